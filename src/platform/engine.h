@@ -1,0 +1,151 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/prefab.h"
+#include "platform/random.h"
+#include "platform/routine_runner.h"
+#include "platform/trigger_world.h"
+#include "platform/tweens.h"
+
+namespace sushi {
+
+class Store;
+class Scenes;
+
+// The engine: owns the objects of the running game, the clocks and the per-frame services, and
+// runs the frame loop. One frame (`Step`) runs, in this fixed order:
+//   1. activate a pending scene;
+//   2. first-frame calls (Start) of components created or enabled since the last frame;
+//   3. trigger enter and leave;
+//   4. per-frame updates;
+//   5. routines;
+//   6. tweens;
+//   7. late updates;
+//   8. deferred destruction;
+//   9. the store commits the frame's writes.
+// Drawing, in the windowed build, follows the step.
+class Engine {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+
+  explicit Engine(std::uint64_t seed = 1);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  void Step(float dt = kFixedStep);
+
+  // Objects ------------------------------------------------------------------------------------
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // Builds a template under `parent` keeping the template's own local pose.
+  GameObject& Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+  // Builds a template at a world position and rotation.
+  GameObject& Instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                          GameObject* parent = nullptr);
+  // Deferred to the end of the frame; the object's routines stop at once.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Keeps a root object (with its children) alive across scene loads.
+  void KeepAlive(GameObject& object);
+  // Destroys every object that is not kept alive, at once (a scene being replaced).
+  void DestroySceneObjects();
+
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& object : objects_) {
+      if (object->IsDestroyQueued() || !object->activeInHierarchy()) continue;
+      if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& object : objects_) {
+      if (object->IsDestroyQueued() || !object->activeInHierarchy()) continue;
+      object->GetComponents(out);
+    }
+    return out;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // While a build scope is open, Awake and OnEnable of new components wait until it closes, so
+  // that a template or scene is wired completely before any of its components wakes.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+    ~BuildScope() { engine_.EndBuild(); }
+
+   private:
+    Engine& engine_;
+  };
+
+  // Services -----------------------------------------------------------------------------------
+  const Clock& clock() const { return clock_; }
+  Clock& clock() { return clock_; }
+  Random& random() { return random_; }
+  RoutineRunner& routines() { return routines_; }
+  Tweens& tweens() { return tweens_; }
+  TriggerWorld& triggers() { return triggers_; }
+  DebugLog& log() { return log_; }
+  Scenes& scenes() { return *scenes_; }
+  // The persistent store; set by the application before the first frame.
+  Store& store() { return *store_; }
+  bool hasStore() const { return store_ != nullptr; }
+  void SetStore(Store* store) { store_ = store; }
+
+  // Lifecycle glue called by objects and components: not for game code.
+  void OnComponentAdded(Component& component);
+  void OnActiveChanged(GameObject& object, bool nowActive);
+  void OnEnabledChanged(Component& component);
+  std::size_t UpdatingCount() const;
+
+ private:
+  void EndBuild();
+  void Wake(Component& component);
+  void Enable(Component& component);
+  void Disable(Component& component);
+  void QueueStart(Component& component);
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void RunDestruction();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void Unlist(Component& component);
+  static void CompactList(std::vector<Component*>& list, bool late);
+
+  Clock clock_;
+  Random random_;
+  DebugLog log_;
+  RoutineRunner routines_{clock_};
+  Tweens tweens_;
+  TriggerWorld triggers_;
+  std::unique_ptr<Scenes> scenes_;
+  Store* store_ = nullptr;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Handle<Component>> pendingWake_;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateList_;
+  std::vector<Handle<GameObject>> destroyObjects_;
+  std::vector<Handle<Component>> destroyComponents_;
+  int buildDepth_ = 0;
+  bool updateListDirty_ = false;
+  bool lateListDirty_ = false;
+  bool objectsDirty_ = false;
+};
+
+}  // namespace sushi

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace sushi {
+
+class GameObject;
+
+// Where an object is: local position, rotation and scale under an optional parent, and the world
+// pose derived from them. Axes: y up, +x right, +z forward; Euler angles in degrees, applied z,
+// then x, then y.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  glm::vec3 localPosition() const { return localPosition_; }
+  glm::quat localRotation() const { return localRotation_; }
+  glm::vec3 localScale() const { return localScale_; }
+  glm::vec3 localEulerAngles() const;
+  void setLocalPosition(glm::vec3 value) { localPosition_ = value; }
+  void setLocalRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
+  void setLocalScale(glm::vec3 value) { localScale_ = value; }
+  void setLocalEulerAngles(glm::vec3 degrees);
+
+  glm::vec3 position() const;
+  glm::quat rotation() const;
+  // The world scale as the product of the scales up the chain (exact without skewing rotations).
+  glm::vec3 lossyScale() const;
+  glm::vec3 eulerAngles() const;
+  void setPosition(glm::vec3 world);
+  void setRotation(glm::quat world);
+  void setEulerAngles(glm::vec3 degrees);
+
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+
+  glm::mat4 LocalMatrix() const;
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(glm::vec3 local) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 world) const;
+
+  Transform* parent() const { return parent_; }
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform* GetChild(std::size_t index) const { return children_.at(index); }
+  // Re-parents (nullptr: to the root). With keepWorldPose the world position, rotation and scale
+  // stay as they are; without, the local values stay and the world pose moves with the parent.
+  void SetParent(Transform* newParent, bool keepWorldPose = true);
+  bool IsChildOf(const Transform& other) const;
+  void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+
+ private:
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+// Euler angle helpers shared by transforms and tweens (degrees, z then x then y).
+glm::quat QuatFromEuler(glm::vec3 degrees);
+glm::vec3 EulerFromQuat(glm::quat rotation);
+// A rotation whose forward axis points along direction (the identity for a zero direction).
+glm::quat LookRotation(glm::vec3 direction, glm::vec3 up = glm::vec3(0, 1, 0));
+
+}  // namespace sushi
