@@ -1,1 +1,57 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/application.h"
+#include "app/headless_runner.h"
+#include "app/options.h"
+#include "app/scenario.h"
+
+#if defined(SUSHI_HAS_WINDOW) && __has_include("app/window_runner.h")
+#include "app/window_runner.h"
+#define SUSHI_WINDOW_READY 1
+#endif
+
+int main(int argc, char** argv) {
+  using namespace sushi;
+  Options options;
+  if (const int code = ParseOptions(argc, argv, options); code >= 0) return code;
+
+  // Every outside input is checked before anything touches the save.
+  Scenario scenario;
+  std::string error;
+  if (!options.scenarioPath.empty() && !LoadScenario(options.scenarioPath, scenario, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
+  AppSettings settings;
+  settings.seed = options.seed.value_or(scenario.seed.value_or(1));
+  settings.storePath = options.storePath;
+  settings.memoryStore = options.memoryStore;
+  settings.tracePath = options.tracePath;
+
+  Application app;
+  if (!app.Start(settings, scenario, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (options.headless) {
+    RunHeadless(app, options.seconds);
+    return 0;
+  }
+#ifdef SUSHI_WINDOW_READY
+  WindowOptions window;
+  window.screenshotPath = options.screenshotPath;
+  window.frames = options.frames;
+  window.fontPath = options.fontPath;
+  window.fullscreen = options.fullscreen;
+  const int code = RunWindowed(app.engine(), window, [&app](Engine&) { app.BeforeFrame(); });
+  app.Finish();
+  return code;
+#else
+  std::printf("The window is not built yet: running the headless game for %g s instead.\n",
+              options.seconds);
+  RunHeadless(app, options.seconds);
+  return 0;
+#endif
+}

@@ -7,10 +7,20 @@
 namespace sushi {
 
 glm::mat4 Camera::ViewMatrix() const {
-  // Our cameras look along their +z axis; lookAt builds GL's view from that.
+  // Our world is left-handed (x right, y up, z forward) and GL's view space right-handed (x
+  // right, y up, looking down -z): the camera's right, up and forward axes map to +x, +y and -z.
+  // A right-handed lookAt here would show the world mirrored, +x on the left of the screen.
   const Transform& t = transform();
   const glm::vec3 eye = t.position();
-  return glm::lookAt(eye, eye + t.forward(), t.up());
+  const glm::vec3 right = t.right();
+  const glm::vec3 up = t.up();
+  const glm::vec3 back = -t.forward();
+  glm::mat4 view(1.0f);
+  view[0] = glm::vec4(right.x, up.x, back.x, 0.0f);
+  view[1] = glm::vec4(right.y, up.y, back.y, 0.0f);
+  view[2] = glm::vec4(right.z, up.z, back.z, 0.0f);
+  view[3] = glm::vec4(-glm::dot(right, eye), -glm::dot(up, eye), -glm::dot(back, eye), 1.0f);
+  return view;
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {

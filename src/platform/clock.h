@@ -14,14 +14,16 @@ class Clock {
   std::int64_t frameCount() const { return frame_; }
 
   // Starts a new frame `dt` seconds after the last one. The first frame is at time 0.
-  void BeginFrame(float dt) {
+  void BeginFrame(double dt) {
     if (started_) {
       time_ += dt;
       ++frame_;
     }
     started_ = true;
-    deltaTime_ = dt;
+    deltaTime_ = static_cast<float>(dt);
   }
+  // The game clock of the frame that `BeginFrame(dt)` would start.
+  double NextFrameTime(double dt) const { return started_ ? time_ + dt : 0.0; }
   void RestartSceneClock() { sceneStart_ = time_; }
 
  private:

@@ -7,9 +7,13 @@
 
 namespace sushi {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
 
 void Component::setEnabled(bool value) {
   if (value == enabled_) return;
@@ -27,7 +31,9 @@ void Component::StartRoutine(Routine routine) {
   engine().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  engine().routines().StopAll(*this);
+}
 
 namespace {
 

@@ -38,16 +38,16 @@ Engine::Engine(std::uint64_t seed) : random_(seed), scenes_(std::make_unique<Sce
 // Tears down without lifecycle calls: the game is over.
 Engine::~Engine() = default;
 
-void Engine::Step(float dt) {
+void Engine::Step(double dt) {
   clock_.BeginFrame(dt);
-  scenes_->ActivatePending();  // 1
-  RunStarts();                 // 2
-  triggers_.Step();            // 3
-  RunUpdates();                // 4
-  routines_.Step();            // 5
-  tweens_.Update(dt);          // 6
-  RunLateUpdates();            // 7
-  RunDestruction();            // 8
+  scenes_->ActivatePending();               // 1
+  RunStarts();                              // 2
+  triggers_.Step();                         // 3
+  RunUpdates();                             // 4
+  routines_.Step();                         // 5
+  tweens_.Update(clock_.deltaTime());       // 6
+  RunLateUpdates();                         // 7
+  RunDestruction();                         // 8
   if (store_ != nullptr) store_->Commit();  // 9
 }
 
@@ -104,7 +104,8 @@ void Engine::KeepAlive(GameObject& object) {
 void Engine::DestroySceneObjects() {
   std::vector<GameObject*> roots;
   for (const auto& object : objects_) {
-    if (object->transform().parent() == nullptr && !object->keepAlive()) roots.push_back(object.get());
+    if (object->transform().parent() == nullptr && !object->keepAlive())
+      roots.push_back(object.get());
   }
   for (GameObject* root : roots) Destroy(*root);
   RunDestruction();
@@ -277,8 +278,8 @@ void Engine::Unlist(Component& component) {
 }
 
 std::size_t Engine::UpdatingCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(updateList_.begin(), updateList_.end(), [](Component* c) { return c != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(updateList_.begin(), updateList_.end(),
+                                                [](Component* c) { return c != nullptr; }));
 }
 
 void Engine::RunDestruction() {

@@ -10,7 +10,9 @@
 #include "platform/debug_log.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
+#include "platform/input.h"
 #include "platform/prefab.h"
+#include "platform/publisher.h"
 #include "platform/random.h"
 #include "platform/routine_runner.h"
 #include "platform/trigger_world.h"
@@ -35,14 +37,15 @@ class Scenes;
 // Drawing, in the windowed build, follows the step.
 class Engine {
  public:
-  static constexpr float kFixedStep = 1.0f / 60.0f;
+  // Kept in double so that the game clock of frame n is n / 60 to the last few bits.
+  static constexpr double kFixedStep = 1.0 / 60.0;
 
   explicit Engine(std::uint64_t seed = 1);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
 
-  void Step(float dt = kFixedStep);
+  void Step(double dt = kFixedStep);
 
   // Objects ------------------------------------------------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -99,7 +102,12 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   TriggerWorld& triggers() { return triggers_; }
   DebugLog& log() { return log_; }
+  // What the window or the scenario timeline feeds in: pointer events, keys, the stick override.
+  Input& input() { return input_; }
   Scenes& scenes() { return *scenes_; }
+  // The publisher SDK; a silent one until the application sets another.
+  Publisher& publisher() { return *publisher_; }
+  void SetPublisher(Publisher* publisher) { publisher_ = publisher ? publisher : &nullPublisher_; }
   // The persistent store; set by the application before the first frame.
   Store& store() { return *store_; }
   bool hasStore() const { return store_ != nullptr; }
@@ -129,11 +137,14 @@ class Engine {
   Clock clock_;
   Random random_;
   DebugLog log_;
+  Input input_;
   RoutineRunner routines_{clock_};
   Tweens tweens_;
   TriggerWorld triggers_;
   std::unique_ptr<Scenes> scenes_;
   Store* store_ = nullptr;
+  NullPublisher nullPublisher_;
+  Publisher* publisher_ = &nullPublisher_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Handle<Component>> pendingWake_;

@@ -47,9 +47,9 @@ void RoutineRunner::StopAll(const Component& owner) {
 }
 
 std::size_t RoutineRunner::CountOf(const Component& owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.owner == &owner && !e.killed;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [&](const Entry& e) { return e.owner == &owner && !e.killed; }));
 }
 
 std::size_t RoutineRunner::Count() const {

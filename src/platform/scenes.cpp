@@ -10,7 +10,9 @@ void Scenes::Register(std::string name, Builder builder) {
   builders_[std::move(name)] = std::move(builder);
 }
 
-bool Scenes::IsRegistered(std::string_view name) const { return builders_.contains(name); }
+bool Scenes::IsRegistered(std::string_view name) const {
+  return builders_.contains(name);
+}
 
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view name) {
   if (!IsRegistered(name)) {

@@ -56,9 +56,13 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
   return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return EulerFromQuat(localRotation_);
+}
 
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = QuatFromEuler(degrees);
+}
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -90,7 +94,9 @@ glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+  return EulerFromQuat(rotation());
+}
 
 void Transform::setPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
@@ -101,7 +107,9 @@ void Transform::setRotation(glm::quat world) {
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
 }
 
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(QuatFromEuler(degrees)); }
+void Transform::setEulerAngles(glm::vec3 degrees) {
+  setRotation(QuatFromEuler(degrees));
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {

@@ -1,0 +1,131 @@
+#include "app/application.h"
+
+#include <fmt/format.h>
+
+#include "app/named_controls.h"
+#include "content/scene_registry.h"
+#include "platform/memory_store.h"
+#include "platform/save_folder.h"
+#include "platform/scenes.h"
+#include "platform/sqlite_store.h"
+
+namespace sushi {
+
+namespace {
+constexpr std::string_view kGameName = "sushi";
+constexpr std::string_view kPublisherFile = "publisher.jsonl";
+}  // namespace
+
+Application::Application() : engine_(std::make_unique<Engine>()), trace_(engine_->clock()) {}
+
+Application::~Application() {
+  // The engine's objects may still reach the store while they are torn down.
+  engine_.reset();
+}
+
+bool Application::Start(const AppSettings& settings, const Scenario& scenario, std::string& error) {
+  scenario_ = scenario;
+  engine_->random().Seed(settings.seed);
+  if (!settings.tracePath.empty()) {
+    error = trace_.Open(settings.tracePath);
+    if (!error.empty()) return false;
+  }
+  WireTrace();
+  if (!OpenStore(settings, error)) return false;
+  RegisterScenes(*engine_);
+  player_ = std::make_unique<ScenarioPlayer>(scenario_, PressNamedControl);
+  engine_->scenes().Load("Game");
+  return true;
+}
+
+bool Application::OpenStore(const AppSettings& settings, std::string& error) {
+  std::filesystem::path publisherFile;
+  if (settings.memoryStore) {
+    store_ = std::make_unique<MemoryStore>();
+  } else {
+    std::filesystem::path file = settings.storePath;
+    if (file.empty()) {
+      const std::filesystem::path folder = DefaultSaveFolder(kGameName);
+      if (folder.empty()) {
+        error = "no save folder: neither XDG_DATA_HOME nor HOME is set (use --store PATH)";
+        return false;
+      }
+      file = folder / kSaveFileName;
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    error = EnsureSaveFolder(folder);
+    if (!error.empty()) return false;
+    SqliteStore::OpenResult opened = SqliteStore::Open(file);
+    if (!opened.store) {
+      error = opened.message;
+      return false;
+    }
+    if (!opened.message.empty()) engine_->log().LogError(opened.message);
+    store_ = std::move(opened.store);
+    publisherFile = folder / kPublisherFile;
+  }
+  for (const auto& entry : scenario_.store) {
+    if (const int* i = std::get_if<int>(&entry.value)) {
+      store_->SetInt(entry.key, *i);
+    } else {
+      store_->SetFloat(entry.key, std::get<float>(entry.value));
+    }
+  }
+  store_->Commit();
+  // Only the game's own writes are traced, not the scenario's starting contents.
+  store_->SetObserver({
+      .onSetInt =
+          [this](std::string_view key, int value) {
+            trace_.Event("store.set", {{"key", key}, {"value", value}});
+          },
+      .onSetFloat =
+          [this](std::string_view key, float value) {
+            trace_.Event("store.set", {{"key", key}, {"value", value}});
+          },
+      .onDelete =
+          [this](std::string_view key) {
+            trace_.Event("store.delete", {{"key", key}});
+          },
+      .onClear = [this] { trace_.Event("store.clear"); },
+  });
+  engine_->SetStore(store_.get());
+  publisher_ = std::make_unique<FilePublisher>(publisherFile);
+  publisher_->SetListener([this](const std::string& ev, int level, bool complete, int score) {
+    if (ev == "sdk.started") {
+      trace_.Event(ev, {{"level", level}});
+    } else {
+      trace_.Event(ev, {{"complete", complete}, {"score", score}});
+    }
+  });
+  engine_->SetPublisher(publisher_.get());
+  return true;
+}
+
+void Application::WireTrace() {
+  engine_->log().SetListener([this](DebugLog::Kind kind, std::string_view text) {
+    trace_.Event("log",
+                 {{"kind", kind == DebugLog::Kind::Error ? "error" : "info"}, {"text", text}});
+  });
+  engine_->scenes().onLoadStarted.Subscribe([this](const std::string& name) {
+    trace_.Event("scene.load", {{"name", name}});
+  });
+  engine_->scenes().onActivated.Subscribe([this](const std::string& name) {
+    trace_.Event("scene.active", {{"name", name}});
+  });
+}
+
+void Application::BeforeFrame(double dt) {
+  if (player_) player_->BeforeFrame(*engine_, engine_->clock().NextFrameTime(dt));
+}
+
+void Application::Step(double dt) {
+  BeforeFrame(dt);
+  engine_->Step(dt);
+}
+
+void Application::Finish() {
+  if (store_) store_->Commit();
+  trace_.Flush();
+}
+
+}  // namespace sushi

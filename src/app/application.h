@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/file_publisher.h"
+#include "app/scenario.h"
+#include "app/scenario_player.h"
+#include "app/trace.h"
+#include "platform/engine.h"
+#include "platform/store.h"
+
+namespace sushi {
+
+// How a run is set up: where the save lives, what is traced, which seed.
+struct AppSettings {
+  std::uint64_t seed = 1;
+  std::string storePath;     // empty: the default save in the user's data folder
+  bool memoryStore = false;  // a store that lives only as long as the run
+  std::string tracePath;     // empty: no trace file
+};
+
+// One running game: the engine with its store, publisher and trace wired up, the scenes
+// registered and the land scene loaded. Headless and windowed runs both drive it frame by frame.
+class Application {
+ public:
+  Application();
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Opens the store (writing the scenario's store contents into it) and loads the land scene.
+  // Returns false, with `error` naming the input and the problem, when the run cannot start.
+  bool Start(const AppSettings& settings, const Scenario& scenario, std::string& error);
+  // Runs one frame, feeding the scenario's input first.
+  void Step(double dt = Engine::kFixedStep);
+  // Feeds the scenario's input for the frame about to run (a runner that steps the engine itself).
+  void BeforeFrame(double dt = Engine::kFixedStep);
+  // Commits the last writes and flushes the trace.
+  void Finish();
+
+  Engine& engine() { return *engine_; }
+  Trace& trace() { return trace_; }
+
+ private:
+  bool OpenStore(const AppSettings& settings, std::string& error);
+  void WireTrace();
+
+  std::unique_ptr<Engine> engine_;
+  Trace trace_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<FilePublisher> publisher_;
+  Scenario scenario_;
+  std::unique_ptr<ScenarioPlayer> player_;
+};
+
+}  // namespace sushi

@@ -1,0 +1,44 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace sushi {
+
+int ParseOptions(int argc, char** argv, Options& options) {
+  CLI::App cli{"Sushi Dive: run a sushi restaurant and dive for its fish."};
+  cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s step");
+  cli.add_option("--seconds", options.seconds, "Simulated seconds of a headless run")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+  auto* store = cli.add_option("--store", options.storePath, "The save file to use");
+  auto* memory =
+      cli.add_flag("--memory-store", options.memoryStore, "Keep the save in memory only");
+  store->excludes(memory);
+  memory->excludes(store);
+  cli.add_option("--scenario", options.scenarioPath, "A scenario file: store contents and input")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--trace", options.tracePath, "Write the run's events as JSON lines to this file");
+  cli.add_option("--screenshot", options.screenshotPath,
+                 "Open the window, run --frames frames and save the last one as a PNG");
+  cli.add_option("--frames", options.frames, "Frames to run before the screenshot")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--font", options.fontPath, "The font file for the game's texts");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (!options.screenshotPath.empty() && options.frames <= 0) {
+    std::fprintf(stderr, "--screenshot needs --frames N (a number of frames to run first)\n");
+    return 2;
+  }
+  if (options.headless && !options.screenshotPath.empty()) {
+    std::fprintf(stderr, "--screenshot needs the window: it cannot be combined with --headless\n");
+    return 2;
+  }
+  return -1;
+}
+
+}  // namespace sushi

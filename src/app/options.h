@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/application.h"
+
+namespace sushi {
+
+// The command line of the game.
+struct Options {
+  bool headless = false;
+  double seconds = 10.0;
+  std::optional<std::uint64_t> seed;
+  std::string storePath;
+  bool memoryStore = false;
+  std::string scenarioPath;
+  std::string tracePath;
+  std::string screenshotPath;
+  int frames = 0;
+  std::string fontPath;
+  bool fullscreen = false;
+};
+
+// Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,
+// 2 for a bad command line, with the message already printed).
+int ParseOptions(int argc, char** argv, Options& options);
+
+}  // namespace sushi

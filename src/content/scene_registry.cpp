@@ -1,0 +1,13 @@
+#include "content/scene_registry.h"
+
+#include "platform/engine.h"
+#include "platform/scenes.h"
+
+namespace sushi {
+
+void RegisterScenes(Engine& engine) {
+  engine.scenes().Register("Game", [](Engine&) {});
+  engine.scenes().Register("Water", [](Engine&) {});
+}
+
+}  // namespace sushi

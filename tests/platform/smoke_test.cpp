@@ -1,8 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "platform/engine.h"
-
-TEST(Smoke, Builds) {
-  sushi::Engine engine;
-  engine.Step();
-}

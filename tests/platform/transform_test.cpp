@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+
+namespace sushi {
+namespace {
+
+using testing::EngineTest;
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class Transforms : public EngineTest {};
+
+TEST_F(Transforms, PositiveTurnAboutYTakesForwardTowardRight) {
+  GameObject& o = engine.CreateObject("o");
+  o.transform().setEulerAngles({0, 90, 0});
+  ExpectNear(o.transform().forward(), {1, 0, 0});
+  ExpectNear(o.transform().right(), {0, 0, -1});
+  ExpectNear(o.transform().up(), {0, 1, 0});
+}
+
+TEST_F(Transforms, EulerAnglesReadBackInZeroTo360) {
+  const std::vector<glm::vec3> cases = {{0, 0, 0},       {10, 20, 30}, {350, 270, 5},
+                                        {-30, -45, -60}, {80, 190, 0}, {0, 0, 359}};
+  for (glm::vec3 angles : cases) {
+    const glm::vec3 back = EulerFromQuat(QuatFromEuler(angles));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0.0f);
+      EXPECT_LT(back[i], 360.0f);
+    }
+    // Same rotation: compare the axes, not the numbers.
+    const glm::quat a = QuatFromEuler(angles);
+    const glm::quat b = QuatFromEuler(back);
+    ExpectNear(a * glm::vec3(0, 0, 1), b * glm::vec3(0, 0, 1));
+    ExpectNear(a * glm::vec3(0, 1, 0), b * glm::vec3(0, 1, 0));
+  }
+  EXPECT_NEAR(EulerFromQuat(QuatFromEuler({-30, -45, -60})).x, 330.0f, 1e-3f);
+}
+
+TEST_F(Transforms, EulerOrderIsZThenXThenY) {
+  // Rolling first keeps the roll about the final forward axis.
+  const glm::quat q = QuatFromEuler({0, 90, 90});
+  ExpectNear(q * glm::vec3(0, 0, 1), {1, 0, 0});
+  ExpectNear(q * glm::vec3(1, 0, 0), {0, 1, 0});
+}
+
+TEST_F(Transforms, ChildFollowsParentPoseAndScale) {
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child", &parent);
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setEulerAngles({0, 90, 0});
+  parent.transform().setLocalScale({2, 2, 2});
+  child.transform().setLocalPosition({0, 0, 1});
+  ExpectNear(child.transform().position(), {12, 0, 0});
+  ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+  child.transform().setPosition({10, 4, 0});
+  ExpectNear(child.transform().localPosition(), {0, 2, 0});
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+  GameObject& parent = engine.CreateObject("parent");
+  parent.transform().setPosition({5, 0, 0});
+  parent.transform().setEulerAngles({0, 90, 0});
+  parent.transform().setLocalScale({2, 2, 2});
+  for (bool keepWorld : {true, false}) {
+    GameObject& o = engine.CreateObject("o");
+    o.transform().setPosition({1, 2, 3});
+    o.transform().SetParent(&parent.transform(), keepWorld);
+    if (keepWorld) {
+      ExpectNear(o.transform().position(), {1, 2, 3});
+      ExpectNear(o.transform().lossyScale(), {1, 1, 1});
+      ExpectNear(o.transform().forward(), {0, 0, 1});
+    } else {
+      ExpectNear(o.transform().localPosition(), {1, 2, 3});
+      ExpectNear(o.transform().position(), parent.transform().TransformPoint({1, 2, 3}));
+    }
+  }
+}
+
+TEST_F(Transforms, ParentingUnderADescendantIsRefused) {
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b", &a);
+  a.transform().SetParent(&b.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+  EXPECT_EQ(b.transform().parent(), &a.transform());
+}
+
+TEST(LookRotation, HeadingOfADirectionIsAtan2OfXAndZ) {
+  const glm::quat q = LookRotation({1, 0, 1});
+  EXPECT_NEAR(EulerFromQuat(q).y, 45.0f, 1e-3f);
+  EXPECT_EQ(LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
+  ExpectNear(LookRotation({0, 1, 0}) * glm::vec3(0, 0, 1), {0, 1, 0});
+}
+
+}  // namespace
+}  // namespace sushi
