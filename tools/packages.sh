@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The Debian packages the game needs, and a check that installs the missing ones.
+# Sourced by tools/play and tools/test.
+
+SUSHI_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libglm-dev libglfw3-dev libgl-dev
+  libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
+  libcli11-dev)
+SUSHI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format)
+
+# Installs what is missing of the given packages: with apt-get when run as root, otherwise it
+# prints the one command to run and fails.
+sushi_require_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+  echo "Installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2 || return 1
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 || return 1
+}
+
+sushi_jobs() {
+  nproc 2>/dev/null || echo 2
+}
