@@ -2,7 +2,9 @@
 
 namespace sushi {
 
-bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
   auto found = values_.find(key);

@@ -144,8 +144,9 @@ Inspection Inspect(sqlite3* db) {
                         static_cast<std::uint32_t>(applicationId), objectCount)};
   }
   if (version != kSchemaVersion) {
-    return {Finding::kForeign, fmt::format("a save of another version (layout {}, this one reads {})",
-                                           version, kSchemaVersion)};
+    return {Finding::kForeign,
+            fmt::format("a save of another version (layout {}, this one reads {})", version,
+                        kSchemaVersion)};
   }
   if (entriesCount != 1) return {Finding::kUnreadable, "its table of entries is missing"};
   return {Finding::kSave, {}};
@@ -163,8 +164,8 @@ Opening OpenConnection(const std::filesystem::path& file) {
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection db(raw);
   if (openCode != SQLITE_OK) {
-    return {nullptr, FromFailure(openCode, raw != nullptr ? sqlite3_errmsg(raw)
-                                                          : sqlite3_errstr(openCode))};
+    return {nullptr,
+            FromFailure(openCode, raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(openCode))};
   }
   sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
 
@@ -269,8 +270,8 @@ struct SqliteStore::Database {
     };
     for (const auto& [statement, sql] : statements) {
       sqlite3_stmt* raw = nullptr;
-      const int code = sqlite3_prepare_v3(connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT,
-                                          &raw, nullptr);
+      const int code =
+          sqlite3_prepare_v3(connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
       statement->reset(raw);
       if (code != SQLITE_OK) return sqlite3_errmsg(connection.get());
     }
@@ -306,8 +307,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
   auto [store, inspection] = attempt();
   if (store != nullptr) return {.store = std::move(store)};
   if (inspection.finding == Finding::kError) {
-    return {.message = fmt::format("cannot open save file \"{}\": {}", file.string(),
-                                   inspection.detail)};
+    return {.message =
+                fmt::format("cannot open save file \"{}\": {}", file.string(), inspection.detail)};
   }
 
   const bool isForeign = inspection.finding == Finding::kForeign;

@@ -4,6 +4,8 @@ namespace sushi {
 
 void Tweens::Update(float /*dt*/) {}
 void Tweens::KillAll() {}
-std::size_t Tweens::Count() const { return 0; }
+std::size_t Tweens::Count() const {
+  return 0;
+}
 
 }  // namespace sushi
