@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "platform/sqlite_store.h"
+#include "support/run_process.h"
+
+namespace sushi {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::string Sushi(const std::string& arguments) {
+  return std::string(SUSHI_EXE) + " " + arguments;
+}
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string Path(const std::string& name) { return (folder / name).string(); }
+};
+
+TEST_F(HeadlessRun, RunsTheLandSceneAndWritesATrace) {
+  const ProcessResult run =
+      RunProcess(Sushi("--headless --seconds 1 --memory-store --trace " + Path("t.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string trace = ReadFile(folder / "t.jsonl");
+  EXPECT_THAT(trace, HasSubstr(R"({"frame":0,"t":0.0,"ev":"scene.load","name":"Game"})"));
+  EXPECT_THAT(trace, HasSubstr(R"({"frame":0,"t":0.0,"ev":"scene.active","name":"Game"})"));
+}
+
+TEST_F(HeadlessRun, SameScenarioGivesAByteIdenticalTrace) {
+  WriteFile(folder / "s.json", R"({ "seed": 7, "store": { "money": 900 },
+      "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 1.0, "press": "NoSuchControl" },
+                 { "at": 1.5, "stick": [0, 0] } ] })");
+  for (const char* name : {"a.jsonl", "b.jsonl"}) {
+    const ProcessResult run = RunProcess(Sushi("--headless --seconds 3 --memory-store --scenario " +
+                                               Path("s.json") + " --trace " + Path(name)));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+  }
+  const std::string a = ReadFile(folder / "a.jsonl");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, ReadFile(folder / "b.jsonl"));
+  EXPECT_THAT(a, HasSubstr(R"(no control named \"NoSuchControl\")"));
+}
+
+TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
+  WriteFile(folder / "broken.json", R"({ "seed": "seven" })");
+  struct Case {
+    std::string arguments;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"--scenario " + Path("broken.json"), "broken.json: $.seed"},
+      {"--scenario " + Path("missing.json"), "missing.json"},
+      {"--speed 3", "--speed"},
+      {"--seconds -1", "--seconds"},
+      {"--memory-store", "excludes"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run =
+        RunProcess(Sushi("--headless --seconds 1 --store " + Path("save.db") + " " + c.arguments));
+    EXPECT_NE(run.exitCode, 0) << c.arguments;
+    EXPECT_THAT(run.output, HasSubstr(c.expected)) << c.arguments;
+    EXPECT_FALSE(std::filesystem::exists(folder / "save.db")) << c.arguments;
+  }
+}
+
+TEST_F(HeadlessRun, ScenarioStoreContentsReachTheSaveFile) {
+  WriteFile(folder / "s.json", R"({ "store": { "money": 900, "position_x": 1.5 } })");
+  ProcessResult run = RunProcess(Sushi("--headless --seconds 0.5 --store " + Path("save.db") +
+                                       " --scenario " + Path("s.json")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  run = RunProcess(Sushi("--headless --seconds 0.5 --store " + Path("save.db")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  SqliteStore::OpenResult opened = SqliteStore::Open(folder / "save.db");
+  ASSERT_NE(opened.store, nullptr) << opened.message;
+  EXPECT_EQ(opened.store->GetInt("money"), 900);
+  EXPECT_EQ(opened.store->GetFloat("position_x"), 1.5f);
+}
+
+TEST_F(HeadlessRun, DamagedSaveIsMovedAsideAndTheGameGoesOn) {
+  WriteFile(folder / "save.db", std::string(4096, 'x'));
+  const ProcessResult run = RunProcess(
+      Sushi("--headless --seconds 0.2 --store " + Path("save.db") + " --trace " + Path("t.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  bool movedAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("save.db.", 0) == 0 && name.find("wal") == std::string::npos &&
+        name.find("shm") == std::string::npos) {
+      movedAside = ReadFile(entry.path()) == std::string(4096, 'x');
+    }
+  }
+  EXPECT_TRUE(movedAside);
+  EXPECT_THAT(ReadFile(folder / "t.jsonl"), HasSubstr(R"("kind":"error")"));
+}
+
+TEST_F(HeadlessRun, UnwritableSaveFolderIsAClearErrorAtStart) {
+  WriteFile(folder / "afile", "not a folder");
+  const ProcessResult run =
+      RunProcess(Sushi("--headless --seconds 0.2 --store " + Path("afile/sub/save.db")));
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_THAT(run.output, HasSubstr("afile"));
+  EXPECT_THAT(run.output, Not(HasSubstr("AddressSanitizer")));
+}
+
+TEST_F(HeadlessRun, HelpListsEveryOption) {
+  const ProcessResult run = RunProcess(Sushi("--help"));
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* option : {"--headless", "--seconds", "--seed", "--store", "--memory-store",
+                             "--scenario", "--trace", "--screenshot", "--frames"}) {
+    EXPECT_THAT(run.output, HasSubstr(option));
+  }
+}
+
+}  // namespace
+}  // namespace sushi
