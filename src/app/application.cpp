@@ -23,7 +23,8 @@ Application::~Application() {
   engine_.reset();
 }
 
-bool Application::Start(const AppSettings& settings, const Scenario& scenario, std::string& error) {
+bool Application::Start(const AppSettings& settings, const Scenario& scenario,
+                        const LevelData& level, std::string& error) {
   scenario_ = scenario;
   engine_->random().Seed(settings.seed);
   if (!settings.tracePath.empty()) {
@@ -32,7 +33,7 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario, s
   }
   WireTrace();
   if (!OpenStore(settings, error)) return false;
-  RegisterScenes(*engine_);
+  RegisterScenes(*engine_, level);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, PressNamedControl);
   engine_->scenes().Load("Game");
   return true;

@@ -9,6 +9,7 @@
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "app/trace.h"
+#include "content/level_data.h"
 #include "platform/engine.h"
 #include "platform/store.h"
 
@@ -33,7 +34,9 @@ class Application {
 
   // Opens the store (writing the scenario's store contents into it) and loads the land scene.
   // Returns false, with `error` naming the input and the problem, when the run cannot start.
-  bool Start(const AppSettings& settings, const Scenario& scenario, std::string& error);
+  // The level data must outlive the application: the game points into it.
+  bool Start(const AppSettings& settings, const Scenario& scenario, const LevelData& level,
+             std::string& error);
   // Runs one frame, feeding the scenario's input first.
   void Step(double dt = Engine::kFixedStep);
   // Feeds the scenario's input for the frame about to run (a runner that steps the engine itself).

@@ -5,6 +5,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/scenario.h"
+#include "content/level_data.h"
 
 #if defined(SUSHI_HAS_WINDOW) && __has_include("app/window_runner.h")
 #include "app/window_runner.h"
@@ -24,6 +25,15 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  LevelData level;
+  const std::string levelPath = options.levelPath.empty()
+                                    ? DefaultLevelPath(argc > 0 ? argv[0] : nullptr)
+                                    : options.levelPath;
+  if (!LoadLevelData(levelPath, level, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+
   AppSettings settings;
   settings.seed = options.seed.value_or(scenario.seed.value_or(1));
   settings.storePath = options.storePath;
@@ -31,7 +41,7 @@ int main(int argc, char** argv) {
   settings.tracePath = options.tracePath;
 
   Application app;
-  if (!app.Start(settings, scenario, error)) {
+  if (!app.Start(settings, scenario, level, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

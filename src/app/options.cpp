@@ -18,6 +18,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   memory->excludes(store);
   cli.add_option("--scenario", options.scenarioPath, "A scenario file: store contents and input")
       ->check(CLI::ExistingFile);
+  cli.add_option("--level", options.levelPath, "The level data file (default: the shipped one)")
+      ->check(CLI::ExistingFile);
   cli.add_option("--trace", options.tracePath, "Write the run's events as JSON lines to this file");
   cli.add_option("--screenshot", options.screenshotPath,
                  "Open the window, run --frames frames and save the last one as a PNG");

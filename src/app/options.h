@@ -15,6 +15,7 @@ struct Options {
   std::string storePath;
   bool memoryStore = false;
   std::string scenarioPath;
+  std::string levelPath;  // empty: the shipped level data
   std::string tracePath;
   std::string screenshotPath;
   int frames = 0;

@@ -5,7 +5,7 @@
 
 namespace sushi {
 
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, const LevelData& /*level*/) {
   engine.scenes().Register("Game", [](Engine&) {});
   engine.scenes().Register("Water", [](Engine&) {});
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "core/fish_object.h"
+#include "core/product_object.h"
+#include "platform/mesh_renderer.h"
+#include "platform/prefab.h"
+#include "upgrades/catcher.h"
+
+namespace sushi {
+
+// One primitive of a model, in the model's own space.
+struct ModelPart {
+  MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
+  glm::vec4 color{1.0f};
+  glm::vec3 position{0.0f};
+  glm::vec3 rotation{0.0f};  // Euler degrees
+  glm::vec3 scale{1.0f};
+};
+using Model = std::vector<ModelPart>;
+
+// The game instance's template values.
+struct InstanceSettings {
+  float transitionDuration = 1.0f;
+  Catcher catcher;
+  // The fish kinds that may swim from the start.
+  std::vector<const FishObject*> availableFish;
+};
+
+// The level designer's values: the product and fish kinds with their looks, and the template
+// values of the game's objects. Loaded once at start; kinds keep their addresses for the run, as
+// the game compares them by identity.
+class LevelData {
+ public:
+  LevelData() = default;
+  LevelData(const LevelData&) = delete;
+  LevelData& operator=(const LevelData&) = delete;
+  LevelData(LevelData&&) = default;
+  LevelData& operator=(LevelData&&) = default;
+
+  const ProductObject* FindProduct(const std::string& name) const;
+  const FishObject* FindFish(const std::string& name) const;
+  // The visual of a fish kind, a model built from its parts.
+  const Prefab* FishModel(const FishObject& fish) const;
+
+  std::deque<ProductObject> products;
+  std::deque<FishObject> fish;
+  InstanceSettings instance;
+
+  // Storage of the templates built from the models; kinds point into it.
+  std::deque<Prefab> prefabs;
+  std::map<const FishObject*, const Prefab*> fishModels;
+};
+
+// Builds the objects of a model under `root`, one child per part.
+void BuildModel(GameObject& root, const Model& model);
+
+// Reads and checks a level data file. On failure returns false with one line per problem, each
+// naming the file, the JSON path of the place and what is wrong.
+bool LoadLevelData(const std::string& path, LevelData& level, std::string& error);
+bool ParseLevelData(const std::string& text, const std::string& name, LevelData& level,
+                    std::string& error);
+
+// The shipped level data: assets/level.json beside the executable.
+std::string DefaultLevelPath(const char* argv0);
+
+}  // namespace sushi

@@ -1,0 +1,137 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "content/level_data.h"
+
+namespace sushi {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The smallest valid file; each broken case below changes one thing in it.
+const char* kMinimal = R"({
+  "products": {
+    "salmon": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 2, "convert": "nigiri",
+                "model": [{"mesh": "capsule", "color": "#ff8800"}] },
+    "nigiri": { "icon": {"shape": "sushi", "color": "#ffffff"}, "cost": 4,
+                "model": [{"mesh": "box", "color": "#ffffff"}] }
+  },
+  "fish": {
+    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
+                     "model": [{"mesh": "sphere", "color": "#ff8800"}] }
+  },
+  "instance": {
+    "transitionDuration": 1,
+    "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4, "capacityMax": 10,
+                "diveMax": 3},
+    "availableFish": ["salmon_fish"]
+  }
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(LevelDataFile, MinimalFileGivesKindsLinkedByIdentity) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelData(kMinimal, "level.json", level, error)) << error;
+  const ProductObject* salmon = level.FindProduct("salmon");
+  const ProductObject* nigiri = level.FindProduct("nigiri");
+  ASSERT_NE(salmon, nullptr);
+  EXPECT_EQ(salmon->convert, nigiri);
+  EXPECT_EQ(nigiri->convert, nullptr);
+  EXPECT_EQ(salmon->cost, 2);
+  EXPECT_EQ(salmon->icon.shape, Sprite::Shape::Fish);
+  EXPECT_NEAR(salmon->icon.color.g, 136.0f / 255.0f, 1e-6f);
+  ASSERT_NE(salmon->prefab, nullptr);
+  const FishObject* fish = level.FindFish("salmon_fish");
+  ASSERT_NE(fish, nullptr);
+  EXPECT_EQ(fish->product, salmon);
+  EXPECT_EQ(fish->wanderRadius, 3.0f);  // the default when the file leaves it out
+  EXPECT_EQ(fish->wanderDuration, glm::vec2(2, 5));
+  EXPECT_NE(level.FishModel(*fish), nullptr);
+  EXPECT_EQ(level.instance.catcher._speed, glm::vec2(2, 6));
+  EXPECT_EQ(level.instance.catcher.upgrades.capacityMax, 10);
+  ASSERT_EQ(level.instance.availableFish.size(), 1u);
+  EXPECT_EQ(level.instance.availableFish[0], fish);
+}
+
+TEST(LevelDataFile, ShippedFileIsValid) {
+  LevelData level;
+  std::string error;
+  const std::string path = std::string(SUSHI_TESTS_DIR) + "/../assets/level.json";
+  EXPECT_TRUE(LoadLevelData(path, level, error)) << error;
+  EXPECT_FALSE(level.products.empty());
+  EXPECT_FALSE(level.instance.availableFish.empty());
+}
+
+TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
+  struct Case {
+    std::string from, to, expected;
+  };
+  const std::vector<Case> cases = {
+      {"\"cost\": 2", "\"cost\": -1",
+       "$.products.salmon.cost: must be a whole number of at least 0"},
+      {"\"cost\": 2", "\"cost\": \"two\"", "$.products.salmon.cost: expected a whole number"},
+      {"\"convert\": \"nigiri\"", "\"convert\": \"maki\"",
+       "$.products.salmon.convert: no product kind named \"maki\""},
+      {"\"cost\": 4,", "\"cost\": 4, \"convert\": \"salmon\",", "the conversions form a cycle"},
+      {"\"product\": \"salmon\"", "\"product\": \"tuna\"",
+       "$.fish.salmon_fish.product: no product kind named \"tuna\""},
+      {"\"speedMax\": 4", "\"speedMax\": 0",
+       "$.instance.catcher.speedMax: must be a whole number of at least 1"},
+      {"\"diveMax\": 3", "\"diveMax\": -2", "$.instance.catcher.diveMax"},
+      {"\"capacity\": [5, 20]", "\"capacity\": [5.5, 20]",
+       "$.instance.catcher.capacity: expected two whole numbers"},
+      {"\"availableFish\": [\"salmon_fish\"]", "\"availableFish\": [\"shark\"]",
+       "$.instance.availableFish[0]: no fish kind named \"shark\""},
+      {"\"mesh\": \"capsule\"", "\"mesh\": \"teapot\"",
+       "$.products.salmon.model[0].mesh: \"teapot\" is not one of"},
+      {"\"color\": \"#ffffff\"}, \"cost\"", "\"color\": \"white\"}, \"cost\"",
+       "$.products.nigiri.icon.color: expected a colour"},
+      {"\"transitionDuration\": 1", "\"transitionDuration\": -1",
+       "$.instance.transitionDuration: must be at least 0"},
+      {"\"transitionDuration\": 1", "\"transitionDurations\": 1",
+       "$.instance.transitionDurations: unknown field"},
+      {"\"model\": [{\"mesh\": \"box\", \"color\": \"#ffffff\"}]", "\"model\": []",
+       "$.products.nigiri.model: expected an array"},
+      {"\"product\": \"salmon\",", "", "$.fish.salmon_fish.product: missing"},
+      {"{\n  \"products\"", "[", "$: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(ParseLevelData(Replace(kMinimal, c.from, c.to), "level.json", level, error))
+        << c.to;
+    EXPECT_THAT(error, HasSubstr("level.json: " + (c.expected[0] == '$' ? c.expected : "")))
+        << c.to;
+    EXPECT_THAT(error, HasSubstr(c.expected)) << c.to;
+  }
+}
+
+TEST(LevelDataFile, EveryProblemIsListed) {
+  LevelData level;
+  std::string error;
+  std::string text = Replace(kMinimal, "\"cost\": 2", "\"cost\": -1");
+  text = Replace(text, "\"speedMax\": 4", "\"speedMax\": 0");
+  text = Replace(text, "\"product\": \"salmon\"", "\"product\": \"tuna\"");
+  EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("$.products.salmon.cost"));
+  EXPECT_THAT(error, HasSubstr("$.instance.catcher.speedMax"));
+  EXPECT_THAT(error, HasSubstr("$.fish.salmon_fish.product"));
+}
+
+TEST(LevelDataFile, MissingFileIsNamed) {
+  LevelData level;
+  std::string error;
+  EXPECT_FALSE(LoadLevelData("no/such/level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("no/such/level.json: cannot read"));
+}
+
+}  // namespace
+}  // namespace sushi
