@@ -14,8 +14,7 @@ inline constexpr std::string_view kSaveFileName = "save.db";
 std::filesystem::path DefaultSaveFolder(std::string_view game);
 
 // Creates `folder` (and its parents) when missing and checks that a file can be written in it.
-// Returns an empty string when the folder is ready, else one line naming the folder and the
-// problem.
+// Returns "" when the folder is ready, else one line naming the folder and the problem.
 std::string EnsureSaveFolder(const std::filesystem::path& folder);
 
 }  // namespace sushi

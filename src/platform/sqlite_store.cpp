@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -81,6 +81,17 @@ bool Run(sqlite3_stmt* statement) {
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   return isDone;
+}
+
+// Binds what a key holds to the parameters ?2 (its kind) and ?3 (its value).
+void BindKindAndValue(sqlite3_stmt* statement, const MemoryStore::Value& value) {
+  if (const int* number = std::get_if<int>(&value)) {
+    sqlite3_bind_text(statement, 2, "int", -1, SQLITE_STATIC);
+    sqlite3_bind_int(statement, 3, *number);
+  } else {
+    sqlite3_bind_text(statement, 2, "float", -1, SQLITE_STATIC);
+    sqlite3_bind_double(statement, 3, std::get<float>(value));
+  }
 }
 
 // Runs one statement of constant text, handing each row to `readRow`. Returns SQLITE_OK, or the
@@ -382,7 +393,7 @@ void SqliteStore::DeleteKey(std::string_view key) {
 
 void SqliteStore::DeleteAll() {
   pending_.clear();
-
+  isClearPending_ = true;
   MemoryStore::DeleteAll();
 }
 
@@ -414,13 +425,7 @@ bool SqliteStore::WritePending() {
   for (const auto& [key, value] : pending_) {
     sqlite3_stmt* statement = value.has_value() ? database.put.get() : database.erase.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int* number = value ? std::get_if<int>(&*value) : nullptr) {
-      sqlite3_bind_text(statement, 2, "int", -1, SQLITE_STATIC);
-      sqlite3_bind_int(statement, 3, *number);
-    } else if (const float* real = value ? std::get_if<float>(&*value) : nullptr) {
-      sqlite3_bind_text(statement, 2, "float", -1, SQLITE_STATIC);
-      sqlite3_bind_double(statement, 3, *real);
-    }
+    if (value.has_value()) BindKindAndValue(statement, *value);
     if (!Run(statement)) return false;
   }
   return true;

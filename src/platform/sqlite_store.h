@@ -45,7 +45,6 @@ class SqliteStore final : public MemoryStore {
 
   // Why the last `Commit` failed, naming the file; empty after one that succeeded.
   const std::string& commitError() const { return commitError_; }
-  const std::filesystem::path& file() const { return file_; }
 
  private:
   struct Database;  // the SQLite connection and its prepared statements, kept out of this header
