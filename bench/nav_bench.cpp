@@ -1,0 +1,182 @@
+// Navigation costs against the frame budget: the underwater field at full dive (150 by 150, 300
+// wandering fish), a restaurant-sized floor with obstacles (path queries of customers walking to
+// seats, and the rebuild after a purchased counter appears).
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/nav_agent_motion.h"
+#include "platform/nav_surface.h"
+
+namespace sushi {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Uniform floats in [a, b] from a fixed seed, the same on every run.
+class Draw {
+ public:
+  explicit Draw(std::uint32_t seed) : engine_(seed) {}
+  float operator()(float a, float b) {
+    return std::uniform_real_distribution<float>(a, b)(engine_);
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+// The underwater field at full dive: every fish picks a new target within ±1.5 of its start point
+// every 2 to 5 seconds, and walks to it.
+void BM_UnderwaterFrame300WanderingFish(benchmark::State& state) {
+  NavSurface surface({{-75, -75, 75, 75}}, 0.5f);
+  surface.Rebuild();
+  Draw draw(7);
+  struct Fish {
+    NavAgentMotion agent;
+    glm::vec3 start;
+    float nextTargetSeconds;
+  };
+  std::vector<Fish> fish;
+  for (int i = 0; i < 300; ++i) {
+    NavAgentSettings settings;
+    settings.speed = 2.0f;
+    settings.stoppingDistance = 0.1f;
+    Fish one{NavAgentMotion(&surface, settings), {draw(-75, 75), 0, draw(-75, 75)}, 0.0f};
+    one.agent.Warp(one.start);
+    one.start = one.agent.Position();
+    fish.push_back(std::move(one));
+  }
+  float clock = 0.0f;
+  auto frame = [&] {
+    for (Fish& f : fish) {
+      if (clock >= f.nextTargetSeconds) {
+        const float rx = draw(-3, 3);
+        const float rz = draw(-3, 3);
+        f.agent.SetDestination(f.start + glm::vec3(rx * 0.5f, 0, rz * 0.5f));
+        f.nextTargetSeconds = clock + draw(2, 5);
+      }
+      f.agent.Step(kFrame);
+    }
+    clock += kFrame;
+  };
+  for (int i = 0; i < 120; ++i) frame();  // past the first frame, where every fish picks at once
+  for (auto _ : state) {
+    frame();
+    benchmark::DoNotOptimize(fish.front().agent.Position());
+  }
+}
+BENCHMARK(BM_UnderwaterFrame300WanderingFish)->Unit(benchmark::kMicrosecond);
+
+// A restaurant: a hall, a kitchen behind a partition with a door, and a pier to the dive zone;
+// counters with seats along them, sushi tables, product stacks, bins and pillars.
+struct Land {
+  NavSurface surface{{{-20, -15, 20, 15}, {-20, 15, -4, 27}, {-3, -35, 3, -15}}, 0.4f};
+  std::vector<glm::vec3> seats;
+  std::vector<glm::vec3> spawns;
+
+  Land() {
+    for (int i = 0; i < 8; ++i) {  // service counters in two rows, every other one turned a little
+      const float x = -15.0f + 10.0f * static_cast<float>(i % 4);
+      const float z = i < 4 ? -6.0f : 4.0f;
+      const float yaw = (i % 2 == 0) ? 0.0f : 15.0f;
+      surface.AddObstacle({{x, 0, z}, {1.6f, 0.5f, 0.6f}, yaw});
+      for (int s = -1; s <= 1; ++s)
+        seats.push_back({x + 1.0f * static_cast<float>(s), 0, z - 1.4f});
+    }
+    for (int i = 0; i < 4; ++i) {  // sushi tables in the kitchen
+      surface.AddObstacle({{-17.0f + 4.0f * static_cast<float>(i), 0, 21}, {1, 0.5f, 1}, 0});
+    }
+    for (int i = 0; i < 6; ++i) {  // product stacks
+      surface.AddObstacle({{-18.0f + 6.0f * static_cast<float>(i), 0, 12}, {0.3f, 1, 0.3f}, 45});
+    }
+    surface.AddObstacle({{17, 0, 12}, {0.4f, 0.5f, 0.4f}, 0});  // bins
+    surface.AddObstacle({{-17, 0, -12}, {0.4f, 0.5f, 0.4f}, 0});
+    surface.AddObstacle({{-16, 0, 15}, {4, 1, 0.15f}, 0});  // kitchen partition, a door at x = -10
+    surface.AddObstacle({{-6, 0, 15}, {2, 1, 0.15f}, 0});
+    for (int i = 0; i < 6; ++i) {  // pillars
+      surface.AddObstacle({{-12.0f + 8.0f * static_cast<float>(i % 4), 0, i < 4 ? -1.0f : 9.0f},
+                           {0.3f, 2, 0.3f},
+                           0});
+    }
+    for (int i = 0; i < 20; ++i) spawns.push_back({-2.5f + 0.25f * static_cast<float>(i), 0, -33});
+    surface.Rebuild();
+  }
+};
+
+void BM_LandPathQueryToASeat(benchmark::State& state) {
+  Land land;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const glm::vec3 from = land.spawns[i % land.spawns.size()];
+    const glm::vec3 to = land.seats[(i * 7) % land.seats.size()];
+    benchmark::DoNotOptimize(land.surface.FindPath(from, to));
+    ++i;
+  }
+}
+BENCHMARK(BM_LandPathQueryToASeat)->Unit(benchmark::kMicrosecond);
+
+// The slowest kinds of query: across the whole floor, into the kitchen through its door, and to a
+// point inside a counter (moved to the nearest reachable point first).
+void BM_LandPathQueryWorstCases(benchmark::State& state) {
+  Land land;
+  const std::vector<std::pair<glm::vec3, glm::vec3>> queries = {
+      {{0, 0, -34}, {-19, 0, 26}},   // pier end to the kitchen's far corner
+      {{19, 0, 14}, {-19, 0, -14}},  // hall corner to hall corner, through the counters
+      {{0, 0, -34}, {5, 0, 4.2f}},   // into a counter
+      {{-19, 0, 26}, {2.5f, 0, -34.5f}},
+  };
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [from, to] = queries[i % queries.size()];
+    benchmark::DoNotOptimize(land.surface.FindPath(from, to));
+    ++i;
+  }
+}
+BENCHMARK(BM_LandPathQueryWorstCases)->Unit(benchmark::kMicrosecond);
+
+// Twenty customers walking from the spawn line to seats (new seats as they arrive): one frame.
+void BM_LandFrame20CustomersWalking(benchmark::State& state) {
+  Land land;
+  std::vector<NavAgentMotion> customers;
+  for (std::size_t i = 0; i < 20; ++i) {
+    NavAgentSettings settings;
+    settings.speed = 2.5f;
+    settings.radius = 0.4f;
+    settings.stoppingDistance = 0.3f;
+    customers.emplace_back(&land.surface, settings);
+    customers.back().Warp(land.spawns[i]);
+    customers.back().SetDestination(land.seats[i]);
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < customers.size(); ++i) {
+      NavAgentMotion& customer = customers[i];
+      customer.Step(kFrame);
+      if (customer.DistanceToDestination() < customer.Settings().stoppingDistance) {
+        customer.Warp(land.spawns[i]);
+        customer.SetDestination(land.seats[next++ % land.seats.size()]);
+      }
+    }
+  }
+}
+BENCHMARK(BM_LandFrame20CustomersWalking)->Unit(benchmark::kMicrosecond);
+
+// A purchase reveals a counter: the obstacle is added and the path graph rebuilt.
+void BM_LandRebuildAfterObstacleAppears(benchmark::State& state) {
+  Land land;
+  for (auto _ : state) {
+    const int id = land.surface.AddObstacle({{10, 0, -11}, {1.6f, 0.5f, 0.6f}, 0});
+    land.surface.Rebuild();
+    state.PauseTiming();
+    land.surface.RemoveObstacle(id);
+    land.surface.Rebuild();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LandRebuildAfterObstacleAppears)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace sushi

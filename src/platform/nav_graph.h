@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace sushi {
+
+class NavFreeSpace;
+
+// The paths of a free space: a visibility graph whose nodes sit just outside the box corners that
+// stick into the free space, joined wherever an agent can walk straight from one to the other and
+// the line only grazes both corners. A shortest path around boxes bends only at such corners, so
+// A* over this graph gives the shortest path itself: no smoothing afterwards.
+class NavGraph {
+ public:
+  // Rebuilds the nodes and links for `space` (work grows with the square of the corner count).
+  void Build(const NavFreeSpace& space);
+
+  // The shortest walk from `from` to `to` (both clear points of the space the graph was built for),
+  // starting with `from` and ending with `to`; none when `to` cannot be reached. Ties between
+  // equally good nodes go to the lower node index, so the answer is the same on every build.
+  std::optional<std::vector<glm::vec2>> FindPath(const NavFreeSpace& space, glm::vec2 from,
+                                                 glm::vec2 to) const;
+
+  // The nodes that can be reached from `from`, in index order.
+  std::vector<glm::vec2> ReachableNodes(const NavFreeSpace& space, glm::vec2 from) const;
+
+ private:
+  struct Node {
+    glm::vec2 position{0.0f, 0.0f};  // the corner moved out a little into the free space
+    glm::vec2 corner{0.0f, 0.0f};
+    glm::vec2 before{0.0f, 0.0f};  // the box's neighbouring corners
+    glm::vec2 after{0.0f, 0.0f};
+  };
+  struct Link {
+    int node = 0;
+    float length = 0.0f;
+  };
+
+  // A straight walk from `from` that turns at this node goes around the corner, not into the box.
+  static bool IsTangent(const Node& node, glm::vec2 from);
+  // Nodes a walk from a free point can head to first.
+  std::vector<Link> StartLinks(const NavFreeSpace& space, glm::vec2 from) const;
+
+  std::vector<Node> nodes_;
+  std::vector<int> firstLink_;  // node i's links are links_[firstLink_[i] .. firstLink_[i + 1])
+  std::vector<Link> links_;
+};
+
+}  // namespace sushi
