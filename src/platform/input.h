@@ -23,6 +23,13 @@ class Input {
   void PushPointer(PointerEvent event) { pointerEvents_.push_back(event); }
   const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
   void ClearPointerEvents() { pointerEvents_.clear(); }
+  // Hands the events over and clears them: what the UI takes it handles once, and an event a
+  // handler pushes while they are handled waits for the next frame.
+  std::vector<PointerEvent> TakePointerEvents() {
+    std::vector<PointerEvent> taken;
+    taken.swap(pointerEvents_);
+    return taken;
+  }
 
   void SetKey(Key key, bool down) { keys_[static_cast<int>(key)] = down; }
   bool IsKeyDown(Key key) const { return keys_[static_cast<int>(key)]; }

@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/fadable.h"
+
+// What the tween update costs per running tween, per frame.
+
+namespace sushi {
+namespace {
+
+constexpr int kTweenCount = 10000;
+// Long enough that no tween ends while it is measured.
+constexpr float kLongSeconds = 1.0e6f;
+
+class FadingImage : public Component, public Fadable {
+ public:
+  float alpha() const override { return alpha_; }
+  void setAlpha(float value) override { alpha_ = value; }
+
+ private:
+  float alpha_ = 1.0f;
+};
+
+std::vector<GameObject*> MakeObjects(Engine& engine, int count, GameObject* parent = nullptr) {
+  std::vector<GameObject*> objects;
+  objects.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) objects.push_back(&engine.CreateObject("box", parent));
+  return objects;
+}
+
+void ReportPerTween(benchmark::State& state, int tweens) {
+  state.SetItemsProcessed(state.iterations() * tweens);
+  state.counters["per_tween"] = benchmark::Counter(
+      static_cast<double>(tweens),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void MeasureUpdate(benchmark::State& state, Tweens& tweens, int count) {
+  for (auto _ : state) tweens.Update(Engine::kFixedStep);
+  ReportPerTween(state, count);
+}
+
+// World moves of objects at the root: the common case (money bundles, products in flight).
+void BM_MoveTweens(benchmark::State& state) {
+  Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  for (GameObject* object : MakeObjects(engine, count)) {
+    engine.tweens().Move(*object, {5.0f, 1.0f, -3.0f}, kLongSeconds);
+  }
+  MeasureUpdate(state, engine.tweens(), count);
+}
+BENCHMARK(BM_MoveTweens)->Arg(kTweenCount);
+
+// Local moves under one parent: no parent matrix to invert.
+void BM_LocalMoveTweensUnderAParent(benchmark::State& state) {
+  Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  GameObject& parent = engine.CreateObject("parent");
+  for (GameObject* object : MakeObjects(engine, count, &parent)) {
+    engine.tweens().LocalMove(*object, {5.0f, 1.0f, -3.0f}, kLongSeconds);
+  }
+  MeasureUpdate(state, engine.tweens(), count);
+}
+BENCHMARK(BM_LocalMoveTweensUnderAParent)->Arg(kTweenCount);
+
+// A mix of every kind, one after another.
+void BM_MixedTweens(benchmark::State& state) {
+  Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  Tweens& tweens = engine.tweens();
+  int i = 0;
+  for (GameObject* object : MakeObjects(engine, count)) {
+    switch (i++ % 5) {
+      case 0:
+        tweens.Move(*object, {5.0f, 1.0f, -3.0f}, kLongSeconds);
+        break;
+      case 1:
+        tweens.Jump(*object, {5.0f, 1.0f, -3.0f}, 2.0f, 2, kLongSeconds);
+        break;
+      case 2:
+        tweens.Scale(*object, 2.0f, kLongSeconds).SetEase(Ease::InOutSine);
+        break;
+      case 3:
+        tweens.Rotate(*object, {0.0f, 90.0f, 0.0f}, kLongSeconds);
+        break;
+      default:
+        tweens.Fade(object->AddComponent<FadingImage>(), 0.0f, kLongSeconds);
+        break;
+    }
+  }
+  MeasureUpdate(state, tweens, count);
+}
+BENCHMARK(BM_MixedTweens)->Arg(kTweenCount);
+
+// Starting tweens and completing them on the next update: the start and end path, with reuse.
+void BM_StartAndCompleteTweens(benchmark::State& state) {
+  Engine engine;
+  const int count = static_cast<int>(state.range(0));
+  const std::vector<GameObject*> objects = MakeObjects(engine, count);
+  Tweens& tweens = engine.tweens();
+  int completed = 0;
+  for (auto _ : state) {
+    for (GameObject* object : objects) {
+      tweens.Scale(*object, 1.0f, 0.0f).OnComplete([&completed] { ++completed; });
+    }
+    tweens.Update(Engine::kFixedStep);
+  }
+  benchmark::DoNotOptimize(completed);
+  ReportPerTween(state, count);
+}
+BENCHMARK(BM_StartAndCompleteTweens)->Arg(kTweenCount);
+
+// No tweens: what the engine pays for the library every frame.
+void BM_IdleUpdate(benchmark::State& state) {
+  Engine engine;
+  for (auto _ : state) engine.tweens().Update(Engine::kFixedStep);
+}
+BENCHMARK(BM_IdleUpdate);
+
+}  // namespace
+}  // namespace sushi
