@@ -2,18 +2,24 @@
 
 #include <fmt/format.h>
 
-#include "app/named_controls.h"
 #include "content/scene_registry.h"
 #include "platform/memory_store.h"
 #include "platform/save_folder.h"
 #include "platform/scenes.h"
 #include "platform/sqlite_store.h"
+#include "platform/ui_button.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/browser_store.h"
+#include "platform/web_local_storage.h"
+#endif
 
 namespace sushi {
 
 namespace {
 constexpr std::string_view kGameName = "sushi";
-constexpr std::string_view kPublisherFile = "publisher.jsonl";
+// Beside the native save; the browser build writes no publisher file.
+[[maybe_unused]] constexpr std::string_view kPublisherFile = "publisher.jsonl";
 }  // namespace
 
 Application::Application() : engine_(std::make_unique<Engine>()), trace_(engine_->clock()) {}
@@ -33,8 +39,9 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   }
   WireTrace();
   if (!OpenStore(settings, error)) return false;
-  RegisterScenes(*engine_, level);
-  player_ = std::make_unique<ScenarioPlayer>(scenario_, PressNamedControl);
+  content_ = std::make_unique<GameContent>(level);
+  RegisterScenes(*engine_, *content_);
+  player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl);
   engine_->scenes().Load("Game");
   return true;
 }
@@ -44,6 +51,11 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
   if (settings.memoryStore) {
     store_ = std::make_unique<MemoryStore>();
   } else {
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the save in the page's local storage, under the same keys.
+    BrowserStore::OpenResult opened =
+        BrowserStore::Open(std::make_unique<WebLocalStorage>(), kGameName);
+#else
     std::filesystem::path file = settings.storePath;
     if (file.empty()) {
       const std::filesystem::path folder = DefaultSaveFolder(kGameName);
@@ -56,14 +68,15 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     error = EnsureSaveFolder(folder);
     if (!error.empty()) return false;
+    publisherFile = folder / kPublisherFile;
     SqliteStore::OpenResult opened = SqliteStore::Open(file);
+#endif
     if (!opened.store) {
       error = opened.message;
       return false;
     }
     if (!opened.message.empty()) engine_->log().LogError(opened.message);
     store_ = std::move(opened.store);
-    publisherFile = folder / kPublisherFile;
   }
   for (const auto& entry : scenario_.store) {
     if (const int* i = std::get_if<int>(&entry.value)) {

@@ -9,6 +9,7 @@
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "app/trace.h"
+#include "content/game_content.h"
 #include "content/level_data.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -51,6 +52,7 @@ class Application {
   bool OpenStore(const AppSettings& settings, std::string& error);
   void WireTrace();
 
+  std::unique_ptr<GameContent> content_;
   std::unique_ptr<Engine> engine_;
   Trace trace_;
   std::unique_ptr<Store> store_;

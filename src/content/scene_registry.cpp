@@ -1,13 +1,19 @@
 #include "content/scene_registry.h"
 
+#include "content/game_content.h"
+#include "content/scene_hub.h"
+#include "content/skeleton_scene.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 
 namespace sushi {
 
-void RegisterScenes(Engine& engine, const LevelData& /*level*/) {
-  engine.scenes().Register("Game", [](Engine&) {});
-  engine.scenes().Register("Water", [](Engine&) {});
+void RegisterScenes(Engine& engine, const GameContent& content) {
+  engine.scenes().Register("Game", [&content](Engine& e) {
+    BuildSceneHub(e, content, true);
+    BuildSkeletonScene(e);
+  });
+  engine.scenes().Register("Water", [&content](Engine& e) { BuildSceneHub(e, content, false); });
 }
 
 }  // namespace sushi

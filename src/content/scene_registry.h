@@ -3,10 +3,10 @@
 namespace sushi {
 
 class Engine;
-class LevelData;
+class GameContent;
 
-// Registers the game's two scenes, the land scene "Game" and the underwater scene "Water".
-// The level data must outlive the engine.
-void RegisterScenes(Engine& engine, const LevelData& level);
+// Registers the game's two scenes, the land scene "Game" and the underwater scene "Water". The
+// content must outlive the engine.
+void RegisterScenes(Engine& engine, const GameContent& content);
 
 }  // namespace sushi

@@ -119,5 +119,27 @@ TEST_F(HeadlessRun, HelpListsEveryOption) {
   }
 }
 
+TEST(HeadlessGameStart, AnnouncesTheGameOnceAtOneSecondWithTheDiveLevel) {
+  TempFolder folder;
+  struct Case {
+    std::string scenario;
+    int level;
+  };
+  for (const Case& c : {Case{"{}", 0}, Case{R"({"store": {"dive_level": 2}})", 2}}) {
+    WriteFile(folder / "s.json", c.scenario);
+    const ProcessResult run = RunProcess(Sushi("--headless --seconds 3 --memory-store --scenario " +
+                                               (folder / "s.json").string() + " --trace " +
+                                               (folder / "t.jsonl").string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string trace = ReadFile(folder / "t.jsonl");
+    const std::string started =
+        R"({"frame":60,"t":1.0,"ev":"sdk.started","level":)" + std::to_string(c.level) + "}";
+    EXPECT_THAT(trace, HasSubstr(started));
+    EXPECT_EQ(trace.find("sdk.started"), trace.rfind("sdk.started"));
+    EXPECT_THAT(trace, HasSubstr(R"("ev":"log","kind":"info","text":"Dive level )" +
+                                 std::to_string(c.level) + "\""));
+  }
+}
+
 }  // namespace
 }  // namespace sushi

@@ -1,0 +1,78 @@
+#include "content/scene_hub.h"
+
+#include "content/game_content.h"
+#include "content/ui_builder.h"
+#include "core/ev_sys.h"
+#include "core/game_manager.h"
+#include "platform/canvas.h"
+#include "platform/engine.h"
+#include "platform/ui_button.h"
+#include "platform/ui_event_system.h"
+#include "platform/ui_group.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_text.h"
+
+namespace sushi {
+
+namespace {
+
+const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 0.97f};
+const glm::vec4 kButtonColor{0.93f, 0.45f, 0.32f, 1.0f};
+const glm::vec4 kInk{0.22f, 0.16f, 0.12f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+
+UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub) {
+  UiRect& panel = ui::Rect(canvas, kUpgradesPanelName, {0.5f, 0.5f}, {0, 0}, {960, 1300});
+  ui::Image(panel, kPanelColor);
+  UiGroup& group = panel.gameObject().AddComponent<UiGroup>();
+  ui::Text(ui::Rect(panel.gameObject(), "Upgrades Title", {0.5f, 1.0f}, {0, -90}, {800, 100}),
+           "Upgrades", 64, kInk);
+  UiRect& close = ui::Rect(panel.gameObject(), "Close", {0.5f, 0.0f}, {0, 110}, {420, 130});
+  ui::Image(close, kButtonColor);
+  ui::Text(ui::Rect(close.gameObject(), "Close Label", {0.5f, 0.5f}, {0, 0}, {400, 120}), "Close",
+           52, kWhite);
+  Handle<GameManager> target(hub);
+  ui::Button(close, kCloseUpgradesControl).onClick.Subscribe([target] {
+    if (GameManager* h = target.get()) h->CloseUpgrades();
+  });
+  return group;
+}
+
+void BuildOpenUpgradesButton(GameObject& canvas, GameManager& hub) {
+  UiRect& open = ui::Rect(canvas, "Open Upgrades", {1.0f, 1.0f}, {-130, -130}, {170, 170});
+  ui::Image(open, kButtonColor, "star");
+  Handle<GameManager> target(hub);
+  ui::Button(open, kOpenUpgradesControl).onClick.Subscribe([target] {
+    if (GameManager* h = target.get()) h->OpenUpgrades();
+  });
+}
+
+}  // namespace
+
+GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool withUpgrades) {
+  GameObject& events = engine.CreateObject("EventSystem");
+  events.AddComponent<UiEventSystem>();
+  events.AddComponent<EvSys>();
+
+  GameObject& hubObject = engine.CreateObject("GameManager");
+  GameManager& hub = hubObject.AddComponent<GameManager>();
+  hub.instance = &content.instanceTemplate;
+
+  Canvas& canvas = ui::ScreenCanvas(engine, "Canvas");
+  hub.canvas = Handle<Canvas>(canvas);
+  if (withUpgrades) {
+    BuildOpenUpgradesButton(canvas.gameObject(), hub);
+    hub.upgradesUI = Handle<UiGroup>(BuildUpgradesPanel(canvas.gameObject(), hub));
+  }
+  // The reset control: a tap in the top-left corner, for testers.
+  Handle<GameManager> target(hub);
+  ui::Button(ui::Rect(canvas.gameObject(), "Reset", {0.0f, 1.0f}, {60, -60}, {100, 100}),
+             kResetControl)
+      .onClick.Subscribe([target] {
+        if (GameManager* h = target.get()) h->ResetEnvironment();
+      });
+  return hub;
+}
+
+}  // namespace sushi

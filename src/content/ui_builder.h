@@ -1,0 +1,32 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace sushi {
+
+class Canvas;
+class Engine;
+class GameObject;
+class UiButton;
+class UiImage;
+class UiRect;
+class UiText;
+
+// Small helpers for building UI trees in scene builders and templates. Positions are in the
+// parent's reference pixels, y up, measured from the anchor.
+namespace ui {
+
+Canvas& ScreenCanvas(Engine& engine, const std::string& name, int sortingOrder = 0,
+                     GameObject* parent = nullptr);
+// A rectangle anchored at `anchor` of its parent (fractions), pivot at its centre.
+UiRect& Rect(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size);
+// A rectangle covering its whole parent.
+UiRect& Stretch(GameObject& parent, const std::string& name);
+UiImage& Image(UiRect& rect, glm::vec4 color, const std::string& icon = "");
+UiText& Text(UiRect& rect, const std::string& text, float fontSize, glm::vec4 color);
+UiButton& Button(UiRect& rect, const std::string& controlName);
+
+}  // namespace ui
+}  // namespace sushi
