@@ -143,3 +143,19 @@ TEST(HeadlessGameStart, AnnouncesTheGameOnceAtOneSecondWithTheDiveLevel) {
 
 }  // namespace
 }  // namespace sushi
+
+namespace sushi {
+namespace {
+
+TEST(HeadlessPublisher, NotificationsGoToAFileInTheSaveFolder) {
+  testing::TempFolder folder;
+  const testing::ProcessResult run =
+      testing::RunProcess(std::string(SUSHI_EXE) + " --headless --seconds 1.5 --store " +
+                          (folder / "save.db").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(testing::ReadFile(folder / "publisher.jsonl"),
+            "{\"event\":\"game_started\",\"level\":0}\n");
+}
+
+}  // namespace
+}  // namespace sushi
