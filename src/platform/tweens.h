@@ -65,6 +65,7 @@ class Tweens {
   void Kill(const EngineObject& target, bool complete = false);
   // Kills every running tween without calling back.
   void KillAll();
+  // Running tweens, all of them or those of one target.
   std::size_t Count() const;
   std::size_t CountOf(const EngineObject& target) const;
 
