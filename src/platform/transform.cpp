@@ -4,6 +4,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
 namespace sushi {
 
 namespace {
@@ -125,9 +128,14 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   const glm::vec3 worldPosition = position();
   const glm::quat worldRotation = rotation();
   const glm::vec3 worldScale = lossyScale();
+  const bool wasActive = owner_->activeInHierarchy();
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  // Moving under an inactive parent (or out from under one) switches the subtree off or on.
+  const bool isActive = owner_->activeInHierarchy();
+  if (wasActive != isActive && owner_->activeSelf())
+    owner_->engine().OnActiveChanged(*owner_, isActive);
   if (!keepWorldPose) return;
   setPosition(worldPosition);
   setRotation(worldRotation);

@@ -207,3 +207,30 @@ TEST_F(EngineLifecycle, ClocksStartAtZeroAndAdvanceByTheStep) {
 
 }  // namespace
 }  // namespace sushi
+
+namespace sushi {
+namespace {
+
+class Reparenting : public testing::EngineTest {
+ protected:
+  std::vector<std::string> journal;
+};
+
+TEST_F(Reparenting, MovingUnderAnInactiveParentSwitchesTheObjectOffAndBackOn) {
+  GameObject& hidden = engine.CreateObject("hidden");
+  hidden.SetActive(false);
+  GameObject& object = engine.CreateObject("a");
+  testing::Probe& probe = object.AddComponent<testing::Probe>(journal, "a");
+  StepFrames(2);
+  object.transform().SetParent(&hidden.transform());
+  StepFrames(2);
+  EXPECT_EQ(probe.updates, 2);
+  object.transform().SetParent(nullptr);
+  engine.Step();
+  EXPECT_EQ(probe.updates, 3);
+  EXPECT_THAT(journal, ::testing::ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.OnDisable",
+                                              "a.OnEnable"));
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace sushi {
+
+// An axis-aligned box in world space: what the broadphase files a volume under. Touching counts.
+struct TriggerBounds {
+  glm::vec3 min{0.0f};
+  glm::vec3 max{0.0f};
+
+  bool Overlaps(const TriggerBounds& other) const {
+    return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
+           other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
+  }
+};
+
+// A trigger volume's shape placed in the world: a sphere, or a box with its own orientation.
+// Shapes that only touch overlap, so a volume resting against another counts as inside it. A
+// shape with non-finite numbers overlaps nothing.
+class TriggerShape {
+ public:
+  // A point at the origin: a placeholder until a volume's shape is first placed.
+  TriggerShape() = default;
+  static TriggerShape Sphere(glm::vec3 center, float radius);
+  // `halfExtents` along the box's own axes, which are `rotation` applied to x, y and z.
+  static TriggerShape Box(glm::vec3 center, glm::quat rotation, glm::vec3 halfExtents);
+
+  bool isBox() const { return isBox_; }
+  glm::vec3 center() const { return center_; }
+  float radius() const { return radius_; }
+  // Unit columns: the box's local x, y and z axes in world space.
+  const glm::mat3& axes() const { return axes_; }
+  glm::vec3 halfExtents() const { return halfExtents_; }
+
+  TriggerBounds Bounds() const;
+  // Exact for every pair of kinds, and symmetric up to rounding.
+  bool Overlaps(const TriggerShape& other) const;
+
+ private:
+  glm::mat3 axes_{1.0f};
+  glm::vec3 center_{0.0f};
+  glm::vec3 halfExtents_{0.0f};
+  float radius_ = 0.0f;
+  bool isBox_ = false;
+  bool isFinite_ = true;
+};
+
+}  // namespace sushi
