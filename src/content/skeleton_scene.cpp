@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,8 +13,9 @@
 #include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav_agent_motion.h"
-#include "platform/nav_surface.h"
+#include "platform/nav_agent.h"
+#include "platform/nav_obstacle.h"
+#include "platform/navigation_surface.h"
 #include "platform/ui_event_system.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -81,15 +81,9 @@ class SkeletonWalker : public Component {
   static constexpr float kTurnRate = 10.0f;
   static constexpr float kSmoothingRate = 5.0f;
 
-  std::unique_ptr<NavSurface> surface;
+  Handle<NavAgent> agent;
   Handle<Animator> animator;
   Handle<Joystick> joystick;
-
-  void Start() override {
-    agent_.SetSurface(surface.get());
-    agent_.Warp(transform().position());
-    transform().setPosition(agent_.Position());
-  }
 
   void Update() override {
     const float dt = engine().clock().deltaTime();
@@ -103,15 +97,13 @@ class SkeletonWalker : public Component {
     if (Animator* a = animator.get()) a->SetBool("Movement", isWalking);
     if (!isWalking) return;
     // Stick up walks away from the camera (+z), stick right walks to +x.
-    agent_.Move(lerped_ * kSpeed * dt);
-    transform().setPosition(agent_.Position());
+    if (NavAgent* a = agent.get()) a->Move(lerped_ * kSpeed * dt);
     const glm::quat facing = LookRotation(glm::vec3(lerped_.x, 0.0f, lerped_.z));
     transform().setRotation(
         glm::slerp(transform().rotation(), facing, std::min(dt * kTurnRate, 1.0f)));
   }
 
  private:
-  NavAgentMotion agent_;
   glm::vec3 lerped_{0.0f};
 };
 
@@ -164,11 +156,14 @@ void BuildFloor(Engine& engine) {
   }
 }
 
-void AddObstacle(NavSurface& surface, glm::vec3 centre, glm::vec3 size) {
-  surface.AddObstacle({centre, size * 0.5f, 0.0f});
+// Keeps the walker off the object: a box around its origin, `size` across.
+void AddObstacle(GameObject& object, glm::vec3 size) {
+  auto& obstacle = object.AddComponent<NavMeshObstacle>();
+  obstacle.setCenter({0.0f, size.y / 2, 0.0f});
+  obstacle.setSize(size);
 }
 
-void BuildCounter(Engine& engine, NavSurface& surface) {
+void BuildCounter(Engine& engine) {
   GameObject& counter = engine.CreateObject("Sushi Counter");
   counter.transform().setPosition({-1.0f, 0.0f, 6.5f});
   Piece(engine, &counter, "Base", Mesh::Box, {0, 0.5f, 0}, {6.0f, 1.0f, 1.2f}, kCounterWood);
@@ -187,10 +182,10 @@ void BuildCounter(Engine& engine, NavSurface& surface) {
                               {0.16f, 0.7f, 0.16f}, kTrim);
     Piece(engine, &stool, "Cushion", Mesh::Cylinder, {0, 0.55f, 0}, {3.6f, 0.16f, 3.6f}, kCushion);
   }
-  AddObstacle(surface, {-1.0f, 0.0f, 6.5f}, {6.3f, 1.0f, 1.45f});
+  AddObstacle(counter, {6.3f, 1.0f, 1.45f});
 }
 
-void BuildTable(Engine& engine, NavSurface& surface, glm::vec3 at) {
+void BuildTable(Engine& engine, glm::vec3 at) {
   GameObject& table = engine.CreateObject("Table");
   table.transform().setPosition(at);
   Piece(engine, &table, "Top", Mesh::Box, {0, 0.75f, 0}, {1.6f, 0.1f, 1.6f}, kCounterTop);
@@ -200,17 +195,17 @@ void BuildTable(Engine& engine, NavSurface& surface, glm::vec3 at) {
   Piece(engine, &table, "Roll", Mesh::Cylinder, {-0.08f, 0.9f, 0}, {0.16f, 0.12f, 0.16f}, kRice);
   Piece(engine, &table, "Roll", Mesh::Cylinder, {0.12f, 0.9f, 0.05f}, {0.16f, 0.12f, 0.16f},
         kSalmon);
-  AddObstacle(surface, at, {1.6f, 1.0f, 1.6f});
+  AddObstacle(table, {1.6f, 1.0f, 1.6f});
 }
 
-void BuildPlant(Engine& engine, NavSurface& surface, glm::vec3 at) {
+void BuildPlant(Engine& engine, glm::vec3 at) {
   GameObject& plant = engine.CreateObject("Plant");
   plant.transform().setPosition(at);
   Piece(engine, &plant, "Pot", Mesh::Cylinder, {0, 0.3f, 0}, {0.7f, 0.6f, 0.7f}, kPot);
   Piece(engine, &plant, "Leaves", Mesh::Sphere, {0, 0.95f, 0}, {0.95f, 0.85f, 0.95f}, kLeaves);
   Piece(engine, &plant, "Leaves", Mesh::Sphere, {0.12f, 1.35f, -0.05f}, {0.6f, 0.55f, 0.6f},
         kLeaves);
-  AddObstacle(surface, at, {0.8f, 1.0f, 0.8f});
+  AddObstacle(plant, {0.8f, 1.0f, 0.8f});
 }
 
 GameObject& BuildPlayer(Engine& engine) {
@@ -233,7 +228,7 @@ GameObject& BuildPlayer(Engine& engine) {
         Piece(engine, &pivot, "Arm", Mesh::Capsule, {0.36f * side, 0.88f, 0}, {0.16f, 0.2f, 0.16f},
               kJacket, side < 0 ? Part::LeftArm : Part::RightArm);
     // The hand is a child of the arm, its scale undoing the arm's.
-    Piece(engine, &arm, "Hand", Mesh::Sphere, {0, -1.05f, 0}, {0.9f, 0.72f, 0.9f}, kSkin);
+    Piece(engine, &arm, "Hand", Mesh::Sphere, {0, -1.2f, 0}, {0.9f, 0.72f, 0.9f}, kSkin);
   }
   GameObject& head = Piece(engine, &pivot, "Head", Mesh::Sphere, {0, 1.38f, 0.02f},
                            {0.52f, 0.5f, 0.5f}, kSkin, Part::Head);
@@ -302,22 +297,29 @@ Joystick& BuildUi(Engine& engine) {
 }  // namespace
 
 void BuildSkeletonScene(Engine& engine) {
-  // First, so that the joystick carries each frame's presses before anything reads it.
-  engine.CreateObject("Event System").AddComponent<UiEventSystem>();
-  auto surface = std::make_unique<NavSurface>(std::vector<NavFloorArea>{kFloor}, kAgentRadius);
+  // The scene's event system comes first, so that the joystick carries each frame's presses
+  // before anything reads it; a scene hub built before this may have made it already.
+  if (engine.FindObjectOfType<UiEventSystem>() == nullptr) {
+    engine.CreateObject("Event System").AddComponent<UiEventSystem>();
+  }
+  engine.CreateObject("Navigation")
+      .AddComponent<NavigationSurface>()
+      .SetFloor({kFloor}, kAgentRadius);
   BuildFloor(engine);
-  BuildCounter(engine, *surface);
-  BuildTable(engine, *surface, {-3.0f, 0.0f, 1.5f});
-  BuildTable(engine, *surface, {3.0f, 0.0f, 0.5f});
-  BuildTable(engine, *surface, {-2.5f, 0.0f, -4.5f});
-  BuildPlant(engine, *surface, {-4.9f, 0.0f, 9.0f});
-  BuildPlant(engine, *surface, {4.9f, 0.0f, 9.0f});
-  BuildPlant(engine, *surface, {4.9f, 0.0f, -6.8f});
+  BuildCounter(engine);
+  BuildTable(engine, {-3.0f, 0.0f, 1.5f});
+  BuildTable(engine, {3.0f, 0.0f, 0.5f});
+  BuildTable(engine, {-2.5f, 0.0f, -4.5f});
+  BuildPlant(engine, {-4.9f, 0.0f, 9.0f});
+  BuildPlant(engine, {4.9f, 0.0f, 9.0f});
+  BuildPlant(engine, {4.9f, 0.0f, -6.8f});
 
   GameObject& player = BuildPlayer(engine);
+  auto& agent = player.AddComponent<NavAgent>();
+  agent.radius = kAgentRadius;
   auto& walker = player.AddComponent<SkeletonWalker>();
+  walker.agent = Handle<NavAgent>(agent);
   walker.animator = Handle<Animator>(player.GetComponent<Animator>());
-  walker.surface = std::move(surface);
   walker.joystick = Handle<Joystick>(BuildUi(engine));
 
   GameObject& cameraObject = engine.CreateObject("Main Camera");

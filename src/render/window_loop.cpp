@@ -1,0 +1,100 @@
+#include "render/window_loop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/store.h"
+#include "render/font.h"
+#include "render/renderer.h"
+#include "render/screenshot.h"
+#include "render/window.h"
+
+namespace sushi {
+
+namespace {
+
+constexpr float kLongestStep = 0.1f;
+
+void Report(const std::string& message) {
+  std::fprintf(stderr, "sushi: %s\n", message.c_str());
+}
+
+}  // namespace
+
+int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFrame& beforeFrame) {
+  const bool isScreenshotRun = !options.screenshotPath.empty();
+  Window::Settings settings;
+  settings.size = {options.width, options.height};
+  settings.isFullscreen = options.fullscreen;
+  settings.hasVsync = options.hasVsync && !isScreenshotRun;
+  settings.samples = options.samples;
+  std::string error;
+  // The font first: a missing one stops the game before any window flashes up.
+  std::unique_ptr<Font> font =
+      Font::Load(options.fontPath.empty() ? Font::kDefaultPath : options.fontPath, error);
+  if (!font) {
+    Report(error);
+    return kNoRenderer;
+  }
+  std::unique_ptr<Window> window = Window::Open(settings, error);
+  if (window && settings.samples > 1 && window->IsSoftwareRenderer()) {
+    // On a CPU rasteriser multisampling would cost the frame rate: open again without it.
+    window.reset();
+    settings.samples = 0;
+    window = Window::Open(settings, error);
+  }
+  if (!window) {
+    Report(error + ". Run with --headless to play without a window.");
+    return kNoWindow;
+  }
+  std::unique_ptr<Renderer> renderer = Renderer::Create(std::move(font), error);
+  if (!renderer) {
+    Report(error);
+    return kNoRenderer;
+  }
+
+  const int frames = isScreenshotRun ? std::max(options.frames, 1) : options.frames;
+  int frame = 0;
+  double lastSeconds = window->Seconds();
+  bool wasPaused = false;
+  int code = kDone;
+  while (!window->ShouldClose()) {
+    window->PollEvents(engine.input());
+    if (!isScreenshotRun && window->IsPaused()) {
+      wasPaused = true;
+      window->WaitEvents();
+      continue;
+    }
+    const double now = window->Seconds();
+    float dt = Engine::kFixedStep;
+    // The first frame after a pause carries none of the time spent away.
+    if (!isScreenshotRun && frame > 0 && !wasPaused) {
+      dt = std::clamp(static_cast<float>(now - lastSeconds), 0.0f, kLongestStep);
+    }
+    lastSeconds = now;
+    wasPaused = false;
+
+    if (beforeFrame) beforeFrame(engine);
+    engine.Step(dt);
+    // Pointer events are for the frame they arrived in; whatever the UI did not take is dropped.
+    engine.input().ClearPointerEvents();
+    renderer->Draw(engine, window->framebufferSize());
+    ++frame;
+    if (isScreenshotRun && frame >= frames) {
+      if (!Screenshot::Capture(window->framebufferSize()).WritePng(options.screenshotPath, error)) {
+        Report(error);
+        code = kNoScreenshot;
+      }
+      break;
+    }
+    window->SwapBuffers();
+    if (frames > 0 && frame >= frames) break;
+  }
+  if (engine.hasStore()) engine.store().Commit();
+  return code;
+}
+
+}  // namespace sushi

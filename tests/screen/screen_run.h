@@ -1,0 +1,59 @@
+#pragma once
+
+// Runs a scene in a real window for the screen tests and reads the last frame back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "picture.h"
+#include "platform/engine.h"
+#include "platform/scenes.h"
+#include "render/window_loop.h"
+
+namespace sushi::testing {
+
+// An engine with one scene registered under `sceneName` and loaded, as the game starts.
+class ScreenRun : public ::testing::Test {
+ protected:
+  void Use(const std::string& sceneName, Scenes::Builder builder) {
+    engine.log().SetEchoToStderr(false);
+    engine.scenes().Register(sceneName, std::move(builder));
+    engine.scenes().Load(sceneName);
+  }
+
+  // Runs `frames` frames in a 540 x 960 window and returns the last one.
+  Picture Shoot(int frames, const WindowLoop::BeforeFrame& beforeFrame = {}) {
+    WindowOptions options;
+    options.screenshotPath = TempPath("frame.png").string();
+    options.frames = frames;
+    const int code = WindowLoop::Run(engine, options, beforeFrame);
+    EXPECT_EQ(code, WindowLoop::kDone);
+    Picture picture = Picture::Load(options.screenshotPath);
+    // SUSHI_KEEP_SCREENSHOTS=folder keeps the frames to look at.
+    if (const char* keep = std::getenv("SUSHI_KEEP_SCREENSHOTS")) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::filesystem::copy_file(
+          options.screenshotPath,
+          std::filesystem::path(keep) /
+              (std::string(test->test_suite_name()) + "." + test->name() + ".png"),
+          std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove(options.screenshotPath);
+    return picture;
+  }
+
+  // The first object of that name; null before the scene is built (in the first frame's step).
+  GameObject* Find(const std::string& name) {
+    for (const auto& object : engine.objects()) {
+      if (object->name() == name) return object.get();
+    }
+    return nullptr;
+  }
+
+  Engine engine;
+};
+
+}  // namespace sushi::testing
