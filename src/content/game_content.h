@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/level_data.h"
+#include "content/player_content.h"
 #include "platform/prefab.h"
 
 namespace sushi {
@@ -19,6 +20,8 @@ class GameContent {
   Prefab instanceTemplate;
   // The small fish icon that flies to the fish counter.
   Prefab fishIconTemplate;
+  // The player and what comes with it: templates, animation controller, floors.
+  PlayerContent player;
 
  private:
   const LevelData& level_;

@@ -16,12 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::map<std::string, MeshRenderer::Mesh> kMeshes = {
-    {"box", MeshRenderer::Mesh::Box},           {"sphere", MeshRenderer::Mesh::Sphere},
-    {"cylinder", MeshRenderer::Mesh::Cylinder}, {"cone", MeshRenderer::Mesh::Cone},
-    {"capsule", MeshRenderer::Mesh::Capsule},   {"plane", MeshRenderer::Mesh::Plane},
-};
-
 const std::map<std::string, Sprite::Shape> kShapes = {
     {"square", Sprite::Shape::Square}, {"circle", Sprite::Shape::Circle},
     {"fish", Sprite::Shape::Fish},     {"sushi", Sprite::Shape::Sushi},
@@ -58,35 +52,13 @@ Sprite ReadIcon(JsonReader& reader, const Json& parent, const std::string& path,
   return icon;
 }
 
-Model ReadModel(JsonReader& reader, const Json& parent, const std::string& path) {
-  Model model;
-  const std::string at = JsonReader::Join(path, "model");
+// A kind's visual: at least one part.
+Model ReadKindModel(JsonReader& reader, const Json& parent, const std::string& path) {
   const auto found = parent.find("model");
-  if (found == parent.end()) {
-    reader.Problem(at, "missing");
-    return model;
+  if (found != parent.end() && found->is_array() && found->empty()) {
+    reader.Problem(JsonReader::Join(path, "model"), "expected an array of model parts");
   }
-  if (!found->is_array() || found->empty()) {
-    reader.Problem(at, "expected an array of model parts");
-    return model;
-  }
-  for (std::size_t i = 0; i < found->size(); ++i) {
-    const Json& part = (*found)[i];
-    const std::string partPath = fmt::format("{}[{}]", at, i);
-    if (!part.is_object()) {
-      reader.Problem(partPath, "expected an object");
-      continue;
-    }
-    reader.OnlyKeys(part, partPath, {"mesh", "color", "position", "rotation", "scale"});
-    ModelPart p;
-    p.mesh = Choice(reader, part, "mesh", partPath, kMeshes).value_or(MeshRenderer::Mesh::Box);
-    p.color = reader.Color(part, "color", partPath).value_or(glm::vec4(1.0f));
-    p.position = reader.Vec3(part, "position", partPath, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
-    p.rotation = reader.Vec3(part, "rotation", partPath, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
-    p.scale = reader.Vec3(part, "scale", partPath, glm::vec3(1.0f)).value_or(glm::vec3(1.0f));
-    model.push_back(p);
-  }
-  return model;
+  return ReadModel(reader, parent, "model", path, true);
 }
 
 const Prefab* AddModelPrefab(LevelData& level, const std::string& name, Model model) {
@@ -111,7 +83,7 @@ void ReadProducts(JsonReader& reader, const Json& root, LevelData& level) {
     product.name = name;
     product.icon = ReadIcon(reader, json, path, name);
     product.cost = reader.Int(json, "cost", path, 0).value_or(0);
-    product.prefab = AddModelPrefab(level, name, ReadModel(reader, json, path));
+    product.prefab = AddModelPrefab(level, name, ReadKindModel(reader, json, path));
     level.products.push_back(product);
   }
   for (const auto& [name, json] : products->items()) {
@@ -166,7 +138,7 @@ void ReadFish(JsonReader& reader, const Json& root, LevelData& level) {
       reader.Problem(path + ".wanderDuration", "expected [min, max] with 0 <= min <= max");
     }
     kind.wanderDuration = duration;
-    const Model model = ReadModel(reader, json, path);
+    const Model model = ReadKindModel(reader, json, path);
     level.fish.push_back(kind);
     level.fishModels[&level.fish.back()] = AddModelPrefab(level, name, model);
   }
@@ -238,18 +210,6 @@ const Prefab* LevelData::FishModel(const FishObject& kind) const {
   return found == fishModels.end() ? nullptr : found->second;
 }
 
-void BuildModel(GameObject& root, const Model& model) {
-  for (const ModelPart& part : model) {
-    GameObject& piece = root.engine().CreateObject(root.name() + " part", &root);
-    piece.transform().setLocalPosition(part.position);
-    piece.transform().setLocalEulerAngles(part.rotation);
-    piece.transform().setLocalScale(part.scale);
-    auto& renderer = piece.AddComponent<MeshRenderer>();
-    renderer.mesh = part.mesh;
-    renderer.color = part.color;
-  }
-}
-
 bool ParseLevelData(const std::string& text, const std::string& name, LevelData& level,
                     std::string& error) {
   level = LevelData{};
@@ -265,10 +225,13 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   if (!root.is_object()) {
     reader.Problem("$", "expected an object");
   } else {
-    reader.OnlyKeys(root, "$", {"products", "fish", "instance"});
+    std::vector<std::string> sections = {"products", "fish", "instance"};
+    for (const std::string& section : PlayerDataSections()) sections.push_back(section);
+    reader.OnlyKeys(root, "$", sections);
     ReadProducts(reader, root, level);
     ReadFish(reader, root, level);
     ReadInstance(reader, root, level);
+    ReadPlayerData(reader, root, level.player);
   }
   error = reader.Report();
   return !reader.HasProblems();

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/model.h"
+#include "content/player_data.h"
 #include "core/fish_object.h"
 #include "core/product_object.h"
 #include "platform/mesh_renderer.h"
@@ -14,16 +16,6 @@
 #include "upgrades/catcher.h"
 
 namespace sushi {
-
-// One primitive of a model, in the model's own space.
-struct ModelPart {
-  MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
-  glm::vec4 color{1.0f};
-  glm::vec3 position{0.0f};
-  glm::vec3 rotation{0.0f};  // Euler degrees
-  glm::vec3 scale{1.0f};
-};
-using Model = std::vector<ModelPart>;
 
 // The game instance's template values.
 struct InstanceSettings {
@@ -52,14 +44,13 @@ class LevelData {
   std::deque<ProductObject> products;
   std::deque<FishObject> fish;
   InstanceSettings instance;
+  // The player, its camera and the scenes' floors.
+  PlayerData player;
 
   // Storage of the templates built from the models; kinds point into it.
   std::deque<Prefab> prefabs;
   std::map<const FishObject*, const Prefab*> fishModels;
 };
-
-// Builds the objects of a model under `root`, one child per part.
-void BuildModel(GameObject& root, const Model& model);
 
 // Reads and checks a level data file. On failure returns false with one line per problem, each
 // naming the file, the JSON path of the place and what is wrong.

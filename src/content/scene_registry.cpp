@@ -1,8 +1,9 @@
 #include "content/scene_registry.h"
 
 #include "content/game_content.h"
+#include "content/land_scene.h"
 #include "content/scene_hub.h"
-#include "content/skeleton_scene.h"
+#include "content/water_scene.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 
@@ -11,9 +12,12 @@ namespace sushi {
 void RegisterScenes(Engine& engine, const GameContent& content) {
   engine.scenes().Register("Game", [&content](Engine& e) {
     BuildSceneHub(e, content, true);
-    BuildSkeletonScene(e);
+    BuildLandScene(e, content, content.player);
   });
-  engine.scenes().Register("Water", [&content](Engine& e) { BuildSceneHub(e, content, false); });
+  engine.scenes().Register("Water", [&content](Engine& e) {
+    BuildSceneHub(e, content, false);
+    BuildWaterScene(e, content, content.player);
+  });
 }
 
 }  // namespace sushi

@@ -1,5 +1,6 @@
 #include "core/game_manager.h"
 
+#include "actors/player.h"
 #include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -17,6 +18,7 @@ void GameManager::Awake() {
     // The game instance wakes inside this call; it fades in on its own first frame.
     engine().Instantiate(*instance);
   }
+  player = Handle<Player>(engine().FindObjectOfType<Player>());
   UpgradesUI(false, 0.2f);
 }
 

@@ -8,6 +8,7 @@ namespace sushi {
 
 class Canvas;
 class GameObject;
+class Player;
 class UiGroup;
 
 // The hub of a scene: makes sure the game instance exists and fades the screen in, and gives the
@@ -22,6 +23,8 @@ class GameManager : public Component {
   // The game instance's template, instantiated when no game instance exists yet.
   const Prefab* instance = nullptr;
   Handle<UiGroup> upgradesUI;
+  // The player character, looked up in the scene on creation.
+  Handle<Player> player;
   Handle<Canvas> canvas;
 
   // Shows (true) or hides (false) the upgrades panel over `duration` seconds.

@@ -26,7 +26,9 @@ const char* kMinimal = R"({
     "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4, "capacityMax": 10,
                 "diveMax": 3},
     "availableFish": ["salmon_fish"]
-  }
+  },
+  "landScene": { "floor": [[-5, -5, 5, 5]] },
+  "waterScene": { "floor": [[-5, -5, 5, 5]] }
 })";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {

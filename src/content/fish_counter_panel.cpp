@@ -1,0 +1,56 @@
+#include "content/fish_counter_panel.h"
+
+#include "content/fish_counter_layout.h"
+#include "content/player_content.h"
+#include "content/ui_builder.h"
+#include "fishing/fish_counter.h"
+#include "platform/engine.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_text.h"
+
+namespace sushi {
+
+namespace {
+
+constexpr glm::vec4 kPanel{0.12f, 0.09f, 0.08f, 0.55f};
+constexpr glm::vec4 kFishIcon{0.98f, 0.62f, 0.38f, 1.0f};
+constexpr glm::vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec2 kPanelSize{260.0f, 96.0f};
+
+UiRect& TopLeft(GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
+  UiRect& rect = parent.engine().CreateObject(name, &parent).AddComponent<UiRect>();
+  rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+  rect.setPivot({0.0f, 1.0f});
+  rect.setSizeDelta(size);
+  rect.setAnchoredPosition(position);
+  return rect;
+}
+
+}  // namespace
+
+FishCounterPanel BuildFishCounterPanel(GameObject& canvas, const PlayerContent& content) {
+  const PlayerData::FishCounter& data = content.data().fishCounter;
+  UiRect& panel = TopLeft(canvas, kFishCounterName, data.position, kPanelSize);
+  ui::Image(panel, kPanel).isRaycastTarget = false;
+
+  UiRect& icon = ui::Rect(panel.gameObject(), kFishCounterPointName, {0.0f, 0.5f},
+                          {kPanelSize.y * 0.5f + 4.0f, 0.0f}, glm::vec2(kPanelSize.y - 16.0f));
+  ui::Image(icon, kFishIcon, "fish").isRaycastTarget = false;
+  UiRect& label = ui::Rect(panel.gameObject(), "Capacity", {0.0f, 0.5f},
+                           {kPanelSize.y + 70.0f, 0.0f}, {150.0f, kPanelSize.y - 10.0f});
+  UiText& capacity = ui::Text(label, "0/0", 56.0f, kInk);
+  capacity.horizontalAlign = UiText::HorizontalAlign::Left;
+
+  // The rows hang below the panel.
+  UiRect& rows = TopLeft(panel.gameObject(), "Rows", {0.0f, -kPanelSize.y - 8.0f}, {0.0f, 0.0f});
+  rows.gameObject().AddComponent<FishCounterLayout>().rowHeight = data.rowHeight;
+
+  FishCounter& counter = panel.gameObject().AddComponent<FishCounter>();
+  counter.parent = Handle<GameObject>(rows.gameObject());
+  counter.item = &content.fishCounterRowTemplate;
+  counter.capacityText = Handle<UiText>(capacity);
+  return {&counter, &icon.gameObject()};
+}
+
+}  // namespace sushi

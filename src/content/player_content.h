@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "content/player_data.h"
+#include "platform/animator_controller.h"
+#include "platform/prefab.h"
+
+namespace sushi {
+
+// The player's templates, made once from the level data and kept as long as the engine: the
+// figure with all its companions, the splash, the backpack's fish figure and the fish counter's
+// row. The scene builders instantiate them and wire the scene's references.
+class PlayerContent {
+ public:
+  explicit PlayerContent(PlayerData data);
+  PlayerContent(const PlayerContent&) = delete;
+  PlayerContent& operator=(const PlayerContent&) = delete;
+
+  const PlayerData& data() const { return data_; }
+
+  // The player: Player, Movement, NavAgent, Animator and PlayerUpgrader on the root; the figure,
+  // backpack, costume sets and outfit under its pivot; the rope above its head. `land` is off and
+  // the camera, stick, hint and `direction` are the scene's to set.
+  Prefab playerTemplate;
+  Prefab splashTemplate;
+  Prefab backpackFishTemplate;
+  Prefab fishCounterRowTemplate;
+  // The player's animation controller: flags "Movement" and "Carry", trigger "Water Jump", and the
+  // states "Jump" and "Go Up" on the layer above the base.
+  std::shared_ptr<const AnimatorController> controller;
+
+ private:
+  PlayerData data_;
+};
+
+// Names of the objects that tools, tests and scenarios look for.
+inline constexpr const char* kPlayerName = "Player";
+inline constexpr const char* kPlayerPivotName = "Pivot";
+inline constexpr const char* kBackpackName = "Backpack";
+inline constexpr const char* kRopeName = "Rope";
+
+}  // namespace sushi

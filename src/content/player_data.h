@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "actors/movement_preference.h"
+#include "content/model.h"
+#include "platform/nav_agent_motion.h"
+#include "platform/nav_surface.h"
+
+namespace sushi {
+
+class JsonReader;
+
+// The level designer's values for the player and the scenes it walks in, read from the level data
+// file's sections "player", "camera", "fishCounter", "landScene" and "waterScene". Every value
+// starts at the game's default; a section gives what it changes.
+struct PlayerData {
+  // One costume set: the parts worn from a dive level on.
+  struct Costume {
+    int level = 0;
+    Model model;
+  };
+  // A box that blocks the way, standing on the floor.
+  struct Obstacle {
+    glm::vec3 position{0.0f};
+    glm::vec3 size{1.0f};
+    float yaw = 0.0f;  // degrees about y
+    glm::vec4 color{1.0f};
+  };
+  // Where a scene's player walks and starts.
+  struct Scene {
+    std::vector<NavFloorArea> floor;
+    glm::vec3 spawn{0.0f};
+    float spawnYaw = 0.0f;
+    glm::vec4 floorColor{1.0f};
+    std::vector<Obstacle> obstacles;
+  };
+  struct Camera {
+    glm::vec3 offset{0.0f, 15.0f, -10.5f};
+    glm::vec3 eulerAngles{55.0f, 0.0f, 0.0f};
+    float sharpness = 6.0f;
+  };
+  struct FishCounter {
+    // The panel's top-left corner from the screen's top-left corner, reference pixels, y up.
+    glm::vec2 position{40.0f, -240.0f};
+    float rowHeight = 84.0f;
+  };
+
+  // "player"
+  int capacity = 6;
+  MovementPreference movement;
+  NavAgentSettings agent;
+  float ropeHeight = 0.0f;
+  glm::vec2 backpackRadius{0.0f, 0.0f};
+  std::vector<Costume> costumes;
+  // The outfit shown while jumping into and out of the water, one piece per part.
+  Model uniform;
+  // "camera", "fishCounter", "landScene", "waterScene"
+  Camera camera;
+  FishCounter fishCounter;
+  Scene land;
+  Scene water;
+};
+
+// The top-level sections this reader owns, for the level file's check of unknown sections.
+const std::vector<std::string>& PlayerDataSections();
+
+// Reads the sections into `data`, reporting problems to `reader` with their JSON paths. Sections
+// and fields left out keep their defaults, except the scenes' floors, which are required.
+void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
+// The same from a whole level data text or file; on failure false with one line per problem, each
+// naming the file, the JSON path and what is wrong. Other sections of the file are not looked at.
+bool ParsePlayerData(const std::string& text, const std::string& name, PlayerData& data,
+                     std::string& error);
+bool LoadPlayerData(const std::string& path, PlayerData& data, std::string& error);
+
+}  // namespace sushi

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/backpack.h"
+#include "actors/movement.h"
+#include "actors/player.h"
+#include "core/game_manager.h"
+#include "core/instance.h"
+#include "platform/animator.h"
+#include "platform/blend_shapes.h"
+#include "platform/follow_camera.h"
+#include "platform/joystick.h"
+#include "platform/memory_store.h"
+#include "platform/nav_agent.h"
+#include "platform/navigation_surface.h"
+#include "platform/ui_group.h"
+#include "support/engine_fixture.h"
+
+namespace sushi::testing {
+
+// A scene with the game instance (underwater speed 4 to 8 over 4 speed levels, hold capacity 5),
+// a hub with an upgrades panel, a 40 by 40 floor and a player at (0, 0, 0) with its movement,
+// agent, animator, backpack, outfit, rope, camera and stick, on a memory store.
+class PlayerScene : public EngineTest {
+ protected:
+  static constexpr float kRopeHeight = 4.0f;
+
+  explicit PlayerScene(bool land = true) {
+    engine.SetStore(&store);
+    Instance& created = engine.CreateObject("instance").AddComponent<Instance>();
+    created._catcher._speed = {4.0f, 8.0f};
+    created._catcher.upgrades.speedMax = 4;
+    created._catcher._capacity = {5, 5};
+    created._catcher.upgrades.capacityMax = 1;
+    instance = &created;
+    Build(land);
+  }
+
+  void Build(bool land) {
+    Engine::BuildScope scope(engine);
+    GameObject& hubObject = engine.CreateObject("hub");
+    hub = &hubObject.AddComponent<GameManager>();
+    upgrades = &engine.CreateObject("upgrades").AddComponent<UiGroup>();
+    hub->upgradesUI = Handle<UiGroup>(*upgrades);
+    engine.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-20, -20, 20, 20}},
+                                                                            0.4f);
+    joystick = &engine.CreateObject("stick").AddComponent<Joystick>();
+    hint = &engine.CreateObject("hint");
+    direction = &engine.CreateObject("direction");
+    camera = &engine.CreateObject("camera").AddComponent<FollowCamera>();
+
+    GameObject& object = engine.CreateObject("player");
+    agent = &object.AddComponent<NavAgent>();
+    agent->radius = 0.4f;
+    animator = &object.AddComponent<Animator>(Controller());
+    movement = &object.AddComponent<Movement>();
+    player = &object.AddComponent<Player>();
+    movement->joystick = Handle<Joystick>(*joystick);
+    movement->controlUI = Handle<GameObject>(*hint);
+
+    GameObject& pivot = engine.CreateObject("pivot", &object);
+    GameObject& pack = engine.CreateObject("backpack", &pivot);
+    backpack = &pack.AddComponent<Backpack>();
+    backpack->mesh =
+        Handle<BlendShapes>(pack.AddComponent<BlendShapes>(std::vector<std::string>{"Fill"}));
+    outfit = &engine.CreateObject("outfit", &pivot);
+    rope = &engine.CreateObject("rope", &object);
+
+    player->land = land;
+    player->pivot = Handle<GameObject>(pivot);
+    player->animator = Handle<Animator>(*animator);
+    player->backpack = Handle<Backpack>(*backpack);
+    player->movement = Handle<Movement>(*movement);
+    player->agent = Handle<NavAgent>(*agent);
+    player->cam = Handle<FollowCamera>(*camera);
+    player->direction = Handle<GameObject>(*direction);
+    player->uniform = {Handle<GameObject>(*outfit)};
+    player->rope = Handle<GameObject>(*rope);
+    player->defRopeHeight = kRopeHeight;
+    player->waterSplash = &splash;
+    player->movementPreference.animationSpeed = {1.5f, 3.0f};
+  }
+
+  // "Movement" on the base layer; "Jump" and "Go Up" on the layer above.
+  static std::shared_ptr<const AnimatorController> Controller() {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->flags = {{"Movement", false}, {"Carry", false}};
+    AnimatorController::Layer base{"Base", {{"Idle"}, {"Walk"}}, {}};
+    AnimatorController::Layer actions{
+        "Actions", {{"Empty"}, {"Jump", 0.65f, false}, {"Go Up"}}, {}};
+    controller->layers = {base, actions};
+    return controller;
+  }
+
+  void Stick(glm::vec2 value) { engine.input().SetStickOverride(true, value); }
+  glm::vec3 Position() const { return player->transform().position(); }
+
+  MemoryStore store;
+  Prefab splash{"splash", [](GameObject&) {}};
+  Instance* instance = nullptr;
+  GameManager* hub = nullptr;
+  UiGroup* upgrades = nullptr;
+  Joystick* joystick = nullptr;
+  GameObject* hint = nullptr;
+  GameObject* direction = nullptr;
+  FollowCamera* camera = nullptr;
+  NavAgent* agent = nullptr;
+  Animator* animator = nullptr;
+  Movement* movement = nullptr;
+  Player* player = nullptr;
+  Backpack* backpack = nullptr;
+  GameObject* outfit = nullptr;
+  GameObject* rope = nullptr;
+};
+
+}  // namespace sushi::testing
