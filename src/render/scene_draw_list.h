@@ -18,8 +18,8 @@ class GameObject;
 
 // What one frame of the scene draws, gathered on the CPU: the visible meshes batched by kind
 // (opaque and see-through apart) with their posed world matrices (swollen by their blend shapes),
-// and the blob shadows as plane instances. Collecting needs no GL, so what the renderer would draw
-// can be checked headless.
+// and the blob shadows as plane instances. Collecting needs no GL, so what the renderer would
+// draw can be checked headless.
 class SceneDrawList {
  public:
   // Tells whether an object is the root of a posed figure (it carries an animation controller)

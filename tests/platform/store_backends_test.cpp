@@ -14,29 +14,15 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 #include "platform/memory_store.h"
 #include "platform/sqlite_store.h"
 
 namespace sushi {
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sushi-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing::TempFolder;
 
 struct MemoryBackend {
   static constexpr const char* kName = "Memory";
@@ -67,8 +53,8 @@ struct BackendName {
 };
 
 template <typename Backend>
-class StoreBackends : public testing::Test {};
-using Backends = testing::Types<MemoryBackend, SqliteBackend>;
+class StoreBackends : public ::testing::Test {};
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(StoreBackends, Backends, BackendName);
 
 constexpr int kNoInt = -7;
