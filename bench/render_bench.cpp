@@ -33,7 +33,7 @@ namespace {
 using Mesh = MeshRenderer::Mesh;
 using Part = MeshRenderer::PosePart;
 
-struct PartSpec {
+struct ModelPiece {
   Mesh mesh;
   glm::vec3 position;
   glm::vec3 scale;
@@ -42,8 +42,8 @@ struct PartSpec {
 };
 
 // The dozen kinds of the mixed scene, each a compound model of primitives.
-const std::vector<std::vector<PartSpec>>& Kinds() {
-  static const std::vector<std::vector<PartSpec>> kinds = {
+const std::vector<std::vector<ModelPiece>>& Kinds() {
+  static const std::vector<std::vector<ModelPiece>> kinds = {
       {{Mesh::Box, {0, 0.75f, 0}, {1.6f, 0.1f, 1.6f}, {0.9f, 0.74f, 0.53f, 1}},
        {Mesh::Cylinder, {0, 0.35f, 0}, {0.2f, 0.7f, 0.2f}, {0.55f, 0.36f, 0.24f, 1}}},
       {{Mesh::Cylinder, {0, 0.35f, 0}, {0.16f, 0.7f, 0.16f}, {0.55f, 0.36f, 0.24f, 1}},
@@ -112,16 +112,16 @@ void BuildMixed(Engine& engine, int objects, int kindCount) {
       root.AddComponent<Animator>(controller);
       root.GetComponent<Animator>()->SetBool("Movement", true);
     }
-    for (const PartSpec& spec : kind) {
+    for (const ModelPiece& piece : kind) {
       if (made == objects) break;
       GameObject& part = engine.CreateObject("part", &root);
-      part.transform().setLocalPosition(spec.position);
-      part.transform().setLocalScale(spec.scale);
+      part.transform().setLocalPosition(piece.position);
+      part.transform().setLocalScale(piece.scale);
       auto& renderer = part.AddComponent<MeshRenderer>();
-      renderer.mesh = spec.mesh;
-      renderer.color = spec.color;
-      renderer.posePart = spec.part;
-      renderer.castsBlobShadow = spec.part == Part::Body;
+      renderer.mesh = piece.mesh;
+      renderer.color = piece.color;
+      renderer.posePart = piece.part;
+      renderer.castsBlobShadow = piece.part == Part::Body;
       ++made;
     }
   }
