@@ -6,6 +6,9 @@ SUSHI_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libglm-dev libglfw3-dev l
   libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
   libcli11-dev)
 SUSHI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format)
+# The browser build (tools/serve-web) and its tests (tools/test-web).
+SUSHI_WEB_PACKAGES=(emscripten node-acorn)
+SUSHI_WEB_TEST_PACKAGES=(chromium)
 
 # Installs what is missing of the given packages: with apt-get when run as root, otherwise it
 # prints the one command to run and fails.

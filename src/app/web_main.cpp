@@ -1,0 +1,193 @@
+// The browser build's entry point: the game on the page's canvas, one frame per animation frame
+// of the browser, paused while the tab is hidden. Tells the page when the first frame is drawn
+// (the loading indicator goes) or why the game cannot start.
+
+// Only the browser build compiles this file; the guard keeps a native build whose source list
+// still picks it up from working.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/scenario.h"
+#include "content/level_data.h"
+#include "platform/engine.h"
+#include "platform/store.h"
+#include "platform/web_canvas.h"
+#include "render/renderer.h"
+
+namespace sushi {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kLevelFile = "/assets/level.json";
+constexpr double kLongestStep = 0.1;
+
+// Hands a word (and a line of detail) to the page's script, if it listens.
+EM_JS(void, TellPage, (const char* what, const char* detail), {
+  if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
+});
+
+// The game of the page, from the first frame until the page goes.
+class WebGame {
+ public:
+  bool Start(std::string& error);
+  void Frame();
+  Engine& engine() { return app_.engine(); }
+  int frames() const { return frames_; }
+  bool IsPaused() const { return canvas_ && canvas_->IsHidden(); }
+
+ private:
+  void OnVisibility(bool isHidden);
+  void OnContext(bool isLost);
+
+  LevelData level_;  // outlives the application, which points into it
+  Application app_;
+  std::unique_ptr<WebCanvas> canvas_;
+  std::unique_ptr<Renderer> renderer_;
+  double lastSeconds_ = 0.0;
+  bool wasPaused_ = false;
+  int frames_ = 0;
+};
+
+bool WebGame::Start(std::string& error) {
+  if (!LoadLevelData(kLevelFile, level_, error)) return false;
+  canvas_ = WebCanvas::Open(kCanvas, error);
+  if (!canvas_) return false;
+  renderer_ = Renderer::Create(SUSHI_WEB_FONT_FILE, error);
+  if (!renderer_) return false;
+  AppSettings settings;
+  if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
+  canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
+  return true;
+}
+
+void WebGame::Frame() {
+  canvas_->PollEvents(engine().input());
+  const double now = emscripten_get_now() / 1000.0;
+  double dt = Engine::kFixedStep;
+  // The first frame after a pause carries none of the time spent away.
+  if (frames_ > 0 && !wasPaused_) dt = std::clamp(now - lastSeconds_, 0.0, kLongestStep);
+  lastSeconds_ = now;
+  wasPaused_ = false;
+
+  app_.BeforeFrame(dt);
+  engine().Step(dt);
+  // Pointer events are for the frame they arrived in; whatever the UI did not take is dropped.
+  engine().input().ClearPointerEvents();
+  // Without a context the game goes on, unseen, until the browser gives one back.
+  if (renderer_) renderer_->Draw(engine(), canvas_->drawingSize());
+  if (++frames_ == 1) TellPage("first-frame", "");
+}
+
+void WebGame::OnVisibility(bool isHidden) {
+  if (isHidden) {
+    // The frame loop already committed the last frame's writes; nothing runs until the tab is
+    // back, so the game's clocks stop with it.
+    emscripten_pause_main_loop();
+    wasPaused_ = true;
+    TellPage("paused", "");
+  } else {
+    emscripten_resume_main_loop();
+    TellPage("resumed", "");
+  }
+}
+
+void WebGame::OnContext(bool isLost) {
+  // The renderer's GL objects went with the old context; a new renderer makes its own.
+  renderer_.reset();
+  if (isLost) return;
+  std::string error;
+  renderer_ = Renderer::Create(SUSHI_WEB_FONT_FILE, error);
+  if (!renderer_) {
+    emscripten_pause_main_loop();
+    TellPage("failed", error.c_str());
+  }
+}
+
+// Lives until the page goes: the frame loop outlives main().
+WebGame* theGame = nullptr;
+
+void RunFrame() {
+  theGame->Frame();
+}
+
+GameObject* FindObject(const char* name) {
+  if (theGame == nullptr || name == nullptr) return nullptr;
+  for (const auto& object : theGame->engine().objects()) {
+    if (object->name() == name && !object->IsDestroyQueued()) return object.get();
+  }
+  return nullptr;
+}
+
+Store* RunningStore() {
+  if (theGame == nullptr || !theGame->engine().hasStore()) return nullptr;
+  return &theGame->engine().store();
+}
+
+}  // namespace
+
+// What the page's script and its tests can reach of the running game.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int sushi_frames() {
+  return theGame ? theGame->frames() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int sushi_is_paused() {
+  return theGame && theGame->IsPaused() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int sushi_store_has(const char* key) {
+  Store* store = RunningStore();
+  return store && store->HasKey(key) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE float sushi_store_float(const char* key) {
+  Store* store = RunningStore();
+  return store ? store->GetFloat(key) : 0.0f;
+}
+
+EMSCRIPTEN_KEEPALIVE int sushi_store_int(const char* key) {
+  Store* store = RunningStore();
+  return store ? store->GetInt(key) : 0;
+}
+
+// Writes an int as the game would; it is committed with the next frame's writes.
+EMSCRIPTEN_KEEPALIVE void sushi_store_set_int(const char* key, int value) {
+  if (Store* store = RunningStore()) store->SetInt(key, value);
+}
+
+// One axis (0 x, 1 y, 2 z) of the world position of the first object named `name`; 0 without one.
+EMSCRIPTEN_KEEPALIVE float sushi_object_position(const char* name, int axis) {
+  const GameObject* object = FindObject(name);
+  if (object == nullptr || axis < 0 || axis > 2) return 0.0f;
+  return object->transform().position()[axis];
+}
+
+}  // extern "C"
+
+}  // namespace sushi
+
+int main() {
+  using namespace sushi;
+  theGame = new WebGame();
+  std::string error;
+  if (!theGame->Start(error)) {
+    emscripten_log(EM_LOG_ERROR, "sushi: %s", error.c_str());
+    TellPage("failed", error.c_str());
+    return 1;
+  }
+  // 0: the browser's own frame rate; true: main() ends here and the loop runs on.
+  emscripten_set_main_loop(RunFrame, 0, true);
+  return 0;
+}
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,245 @@
+// What every browser test needs: the built page served on 127.0.0.1, Debian's Chromium with a
+// phone's touch screen, and the game's state read back from the running page.
+
+import { accessSync, constants, existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+// The folder the web build writes the page to; SUSHI_WEB_PAGE points elsewhere.
+export const pageFolder = resolve(process.env.SUSHI_WEB_PAGE ?? join(here, "../../../build-web/page"));
+
+// A phone held upright: the viewport in CSS pixels and a dense screen.
+// (A ratio of 2 rather than 3 keeps the software renderer of the tests fast enough.)
+export const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
+
+const kinds = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// Serves `folder` on 127.0.0.1 at a free port. Resolves to { url, close }.
+export async function servePage(folder = pageFolder) {
+  if (!existsSync(join(folder, "index.html"))) {
+    throw new Error(`no page built in ${folder}: build the "web" preset first (tools/test-web does)`);
+  }
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://page").pathname);
+    const file = resolve(folder, "." + (name === "/" ? "/index.html" : name));
+    if (!file.startsWith(folder + sep) || request.method !== "GET") {
+      response.writeHead(404).end();
+      return;
+    }
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": kinds[extname(file)] ?? "application/octet-stream",
+      "Cache-Control": "no-store",
+    });
+    response.end(body);
+  });
+  await new Promise((done, fail) => {
+    server.once("error", fail);
+    server.listen(0, "127.0.0.1", done);
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  };
+}
+
+// Debian's Chromium: CHROMIUM_PATH, else `chromium` on PATH.
+export function chromiumPath() {
+  const candidates = process.env.CHROMIUM_PATH
+    ? [process.env.CHROMIUM_PATH]
+    : (process.env.PATH ?? "").split(delimiter).filter(Boolean).map((d) => join(d, "chromium"));
+  for (const candidate of candidates) {
+    try {
+      accessSync(candidate, constants.X_OK);
+      if (statSync(candidate).isFile()) return candidate;
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error(
+    "No Chromium found: install Debian's chromium, or set CHROMIUM_PATH to the browser to use");
+}
+
+const chromiumFlags = [
+  "--headless=new",
+  "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+
+// A fresh profile folder for one browser, removed by `removeProfile`.
+export function newProfile() {
+  return mkdtempSync(join(tmpdir(), "sushi-web-profile-"));
+}
+
+export function removeProfile(profile) {
+  rmSync(profile, { recursive: true, force: true });
+}
+
+// Starts Chromium on `profile` as a phone with touch. Resolves to a persistent context whose
+// local storage lives in the profile folder, so a second launch on it is a browser restart.
+export async function launchPhone(profile) {
+  const args = [...chromiumFlags];
+  // The sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  return chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args,
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.deviceScaleFactor,
+    hasTouch: true,
+    isMobile: true,
+  });
+}
+
+// Collects what the page reports that a test may want to show when it fails.
+export function watchConsole(page) {
+  const lines = [];
+  page.on("console", (message) => lines.push(`${message.type()}: ${message.text()}`));
+  page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
+  return lines;
+}
+
+// The page's own word on the game: "loading", "running", "paused" or "failed".
+export function gameState(page) {
+  return page.evaluate(() => document.documentElement.dataset.game);
+}
+
+// Waits until the game has drawn frames (or says it failed, which throws with the reason).
+export async function waitForGame(page, frames = 1) {
+  // The game's functions may only be called once it has drawn its first frame.
+  await page.waitForFunction(
+    (count) => {
+      const state = document.documentElement.dataset.game;
+      return state === "failed" || (state !== "loading" && Module._sushi_frames() >= count);
+    },
+    frames,
+    { timeout: 60_000 });
+  if ((await gameState(page)) === "failed") {
+    const reason = await page.evaluate(() => document.getElementById("problem-text").textContent);
+    throw new Error(`the game failed to start: ${reason}`);
+  }
+}
+
+export function frameCount(page) {
+  return page.evaluate(() => Module._sushi_frames());
+}
+
+// Waits until `count` more frames have run than had when called.
+export async function waitForMoreFrames(page, count) {
+  const start = await frameCount(page);
+  await page.waitForFunction((target) => Module._sushi_frames() >= target, start + count, {
+    timeout: 60_000,
+  });
+}
+
+// The game's store as the running page sees it: a float key, or null when the key is missing.
+export function storeFloat(page, key) {
+  return page.evaluate((name) => {
+    if (!Module.ccall("sushi_store_has", "number", ["string"], [name])) return null;
+    return Module.ccall("sushi_store_float", "number", ["string"], [name]);
+  }, key);
+}
+
+// An int key as the running page reads it (0 when missing), and one written as the game would.
+export function storeInt(page, key) {
+  return page.evaluate((name) => Module.ccall("sushi_store_int", "number", ["string"], [name]), key);
+}
+
+export function setStoreInt(page, key, value) {
+  return page.evaluate(([name, number]) =>
+    Module.ccall("sushi_store_set_int", null, ["string", "number"], [name, number]), [key, value]);
+}
+
+// The world position [x, y, z] of the first object with this name.
+export function objectPosition(page, name) {
+  return page.evaluate((objectName) =>
+    [0, 1, 2].map((axis) =>
+      Module.ccall("sushi_object_position", "number", ["string", "number"], [objectName, axis])),
+    name);
+}
+
+// A finger put down at `from`, moved to `to` in `steps` moves, held there for `holdFrames` frames
+// and lifted: real touch events, in CSS pixels of the viewport.
+export async function touchDrag(page, from, to, { steps = 5, holdFrames = 30 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (x, y) => [{ x, y, id: 7, radiusX: 8, radiusY: 8, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(...from) });
+  for (let i = 1; i <= steps; ++i) {
+    const x = from[0] + ((to[0] - from[0]) * i) / steps;
+    const y = from[1] + ((to[1] - from[1]) * i) / steps;
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(x, y) });
+    await waitForMoreFrames(page, 1);
+  }
+  await waitForMoreFrames(page, holdFrames);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// How much of a PNG is one colour, and how many colours it has, decoded by the browser.
+export function pictureColours(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const counts = new Map();
+    for (let i = 0; i < pixels.length; i += 4) {
+      const colour = (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+      counts.set(colour, (counts.get(colour) ?? 0) + 1);
+    }
+    const largest = Math.max(...counts.values());
+    return { colours: counts.size, largestShare: largest / (pixels.length / 4) };
+  }, png.toString("base64"));
+}
+
+// Opens the game in a fresh phone browser; `use` gets { context, page, console, url } and the
+// browser, profile and server are cleaned up afterwards, whatever happens.
+export async function withGame(use, { profile = null, server = null, beforeLoad = null } = {}) {
+  const ownServer = server === null;
+  const ownProfile = profile === null;
+  const served = ownServer ? await servePage() : server;
+  const folder = ownProfile ? newProfile() : profile;
+  let context = null;
+  try {
+    context = await launchPhone(folder);
+    const page = context.pages()[0] ?? (await context.newPage());
+    const console = watchConsole(page);
+    if (beforeLoad) await beforeLoad(page);
+    try {
+      await page.goto(served.url);
+      await use({ context, page, console, url: served.url });
+    } catch (error) {
+      if (console.length > 0) error.message += `\npage console:\n  ${console.join("\n  ")}`;
+      throw error;
+    }
+  } finally {
+    if (context) await context.close();
+    if (ownProfile) removeProfile(folder);
+    if (ownServer) await served.close();
+  }
+}

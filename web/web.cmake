@@ -1,0 +1,88 @@
+# The browser build: the same sources compiled with emscripten into one folder (page/ in the build
+# folder) holding our index.html, index.js, index.wasm and index.data (the font and the level
+# data, copied in at build time; nothing is fetched). The top-level CMakeLists.txt includes this
+# file in place of its native package look-ups when the toolchain is emscripten, and calls
+# sushi_add_web_page() once the libraries exist.
+
+# The folder where Debian installs Node.js packages: em++ runs acorn from it when it links.
+set(SUSHI_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder holding the Node.js package acorn")
+# Debian's header-only libraries. Each is reached through a folder of its own below the build
+# folder: the host's include folder as a whole would put its libc headers before the toolchain's.
+set(SUSHI_HOST_INCLUDE_DIR "/usr/include" CACHE PATH "Where glm, nlohmann, fmt and stb are installed")
+set(SUSHI_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    CACHE FILEPATH "The TrueType font packed into the page's data")
+
+if(NOT EXISTS "${SUSHI_NODE_PATH}/acorn")
+  message(FATAL_ERROR "No acorn in SUSHI_NODE_PATH (${SUSHI_NODE_PATH}): install node-acorn, "
+                      "or point SUSHI_NODE_PATH at the folder `dpkg -L node-acorn` shows")
+endif()
+
+# Linking runs acorn through Node.js, whatever environment the build tool was started in.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=${SUSHI_NODE_PATH}")
+
+# Makes <library>/... includable from a folder that holds nothing else.
+function(sushi_host_headers target folder)
+  set(source "${SUSHI_HOST_INCLUDE_DIR}/${folder}")
+  if(NOT IS_DIRECTORY "${source}")
+    message(FATAL_ERROR "${source} is missing: install the Debian package of ${target}")
+  endif()
+  set(root "${CMAKE_BINARY_DIR}/host-include/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${source}" "${root}/${folder}" SYMBOLIC)
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${root}")
+endfunction()
+
+sushi_host_headers(glm::glm glm)
+sushi_host_headers(nlohmann_json::nlohmann_json nlohmann)
+sushi_host_headers(fmt::fmt fmt)
+set_target_properties(fmt::fmt PROPERTIES INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+if(NOT EXISTS "${SUSHI_HOST_INCLUDE_DIR}/stb/stb_truetype.h")
+  message(FATAL_ERROR "${SUSHI_HOST_INCLUDE_DIR}/stb is missing: install libstb-dev")
+endif()
+if(NOT EXISTS "${SUSHI_WEB_FONT}")
+  message(FATAL_ERROR "The font ${SUSHI_WEB_FONT} is missing: install fonts-dejavu-core, "
+                      "or set SUSHI_WEB_FONT to another TrueType font")
+endif()
+
+# Without -fexceptions the first throw aborts the page. The experimental coroutine header is all
+# this toolchain has, and it says so on every co_await.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
+# The page: the game's libraries, the renderer against WebGL2, and the browser's entry point.
+function(sushi_add_web_page)
+  file(GLOB_RECURSE render_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/*.cpp)
+  # The browser has no GLFW window: the page's canvas takes its place.
+  list(FILTER render_sources EXCLUDE REGEX "/window[^/]*\\.cpp$")
+  add_library(render STATIC ${render_sources} ${CMAKE_SOURCE_DIR}/src/render_anchor.cpp)
+  target_link_libraries(render PUBLIC platform)
+  target_include_directories(render SYSTEM PRIVATE "${SUSHI_HOST_INCLUDE_DIR}/stb")
+
+  set(page "${CMAKE_BINARY_DIR}/page")
+  add_executable(sushi_web ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+  target_link_libraries(sushi_web PRIVATE app render)
+  target_compile_definitions(sushi_web PRIVATE SUSHI_WEB_FONT_FILE="/fonts/game.ttf")
+  set_target_properties(sushi_web PROPERTIES
+    OUTPUT_NAME index
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${page}"
+    LINK_DEPENDS "${SUSHI_WEB_FONT}")
+  target_link_options(sushi_web PRIVATE
+    -sMIN_WEBGL_VERSION=2
+    -sMAX_WEBGL_VERSION=2
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap']"
+    "SHELL:--preload-file ${SUSHI_WEB_FONT}@/fonts/game.ttf"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+
+  # The page itself is ours, not emscripten's generated one.
+  add_custom_command(
+    OUTPUT "${page}/index.html"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
+            "${page}/index.html"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+  add_custom_target(web_page ALL DEPENDS "${page}/index.html")
+  add_dependencies(sushi_web web_page)
+endfunction()
