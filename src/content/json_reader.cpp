@@ -1,12 +1,34 @@
 #include "content/json_reader.h"
 
 #include <fmt/format.h>
+
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace sushi {
 
 void JsonReader::Problem(const std::string& path, const std::string& what) {
   problems_.push_back(fmt::format("{}: {}: {}", fileName_, path, what));
+}
+
+bool JsonReader::Parse(const std::string& text, Json& root) {
+  try {
+    root = Json::parse(text);
+    return true;
+  } catch (const Json::parse_error& e) {
+    Problem("$", fmt::format("not valid JSON ({})", e.what()));
+    return false;
+  }
+}
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+  std::ifstream file(path);
+  if (!file) return false;
+  std::stringstream content;
+  content << file.rdbuf();
+  text = content.str();
+  return true;
 }
 
 std::string JsonReader::Report() const {

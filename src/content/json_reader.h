@@ -17,6 +17,8 @@ class JsonReader {
   explicit JsonReader(std::string fileName) : fileName_(std::move(fileName)) {}
 
   void Problem(const std::string& path, const std::string& what);
+  // Parses a whole document; bad JSON is a problem at "$" and gives false.
+  bool Parse(const std::string& text, Json& root);
   bool HasProblems() const { return !problems_.empty(); }
   std::string Report() const;
 
@@ -53,5 +55,8 @@ class JsonReader {
   std::string fileName_;
   std::vector<std::string> problems_;
 };
+
+// Reads a whole text file; false when it cannot be read.
+bool ReadTextFile(const std::string& path, std::string& text);
 
 }  // namespace sushi

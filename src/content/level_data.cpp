@@ -215,10 +215,7 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   level = LevelData{};
   JsonReader reader(name);
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    reader.Problem("$", fmt::format("not valid JSON ({})", e.what()));
+  if (!reader.Parse(text, root)) {
     error = reader.Report();
     return false;
   }
@@ -238,14 +235,12 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
 }
 
 bool LoadLevelData(const std::string& path, LevelData& level, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = fmt::format("{}: cannot read the level data file", path);
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseLevelData(text.str(), path, level, error);
+  return ParseLevelData(text, path, level, error);
 }
 
 std::string DefaultLevelPath(const char* argv0) {

@@ -207,10 +207,7 @@ bool ParsePlayerData(const std::string& text, const std::string& name, PlayerDat
   data = PlayerData{};
   JsonReader reader(name);
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    reader.Problem("$", fmt::format("not valid JSON ({})", e.what()));
+  if (!reader.Parse(text, root)) {
     error = reader.Report();
     return false;
   }
@@ -224,14 +221,12 @@ bool ParsePlayerData(const std::string& text, const std::string& name, PlayerDat
 }
 
 bool LoadPlayerData(const std::string& path, PlayerData& data, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     error = fmt::format("{}: cannot read the level data file", path);
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParsePlayerData(text.str(), path, data, error);
+  return ParsePlayerData(text, path, data, error);
 }
 
 }  // namespace sushi

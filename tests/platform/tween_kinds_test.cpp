@@ -8,6 +8,7 @@
 
 #include "platform/engine.h"
 #include "platform/fadable.h"
+#include "support/fading_image.h"
 
 // What each kind of tween does to its target's values, frame by frame.
 
@@ -16,15 +17,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-// A UI image stand-in: a component whose alpha a fade drives.
-class FadingImage : public Component, public Fadable {
- public:
-  float alpha() const override { return alpha_; }
-  void setAlpha(float value) override { alpha_ = value; }
-
- private:
-  float alpha_ = 1.0f;
-};
+using testing::FadingImage;
 
 // A box at (1, 2, 3) turned 20 degrees, a child under a parent at (10, 0, 0), and an image.
 struct TweenScene {

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/fadable.h"
+#include "support/fading_image.h"
 
 // How tweens end: completion, kills, callbacks that start and kill tweens, destroyed targets.
 
@@ -14,15 +15,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
-// A UI image stand-in: a component whose alpha a fade drives.
-class FadingImage : public Component, public Fadable {
- public:
-  float alpha() const override { return alpha_; }
-  void setAlpha(float value) override { alpha_ = value; }
-
- private:
-  float alpha_ = 1.0f;
-};
+using testing::FadingImage;
 
 class TweensTest : public ::testing::Test {
  protected:
