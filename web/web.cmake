@@ -55,7 +55,7 @@ function(sushi_add_web_page)
   file(GLOB_RECURSE render_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/render/*.cpp)
   # The browser has no GLFW window: the page's canvas takes its place.
   list(FILTER render_sources EXCLUDE REGEX "/window[^/]*\\.cpp$")
-  add_library(render STATIC ${render_sources} ${CMAKE_SOURCE_DIR}/src/render_anchor.cpp)
+  add_library(render STATIC ${render_sources})
   target_link_libraries(render PUBLIC platform)
   target_include_directories(render SYSTEM PRIVATE "${SUSHI_HOST_INCLUDE_DIR}/stb")
 
