@@ -10,13 +10,16 @@ import {
   touchDrag,
   waitForGame,
   waitForMoreFrames,
+  waitUntilStill,
   withGame,
 } from "./support/game_page.js";
 
 const timeout = 120_000;
 const player = "Player";
-// The game saves the player's position once a second of game time; a frame is at most 0.1 s.
+// The game saves the player's position once a second of game time; a frame is at most 0.1 s,
+// so 15 frames may hold a save, and at 60 frames a second 120 frames surely do.
 const framesForASave = 15;
+const savePatienceFrames = 120;
 
 // Drags from the middle of the lower screen by `offset` CSS pixels, holds there, and lifts.
 function walk(page, offset) {
@@ -64,11 +67,16 @@ test("the walk changes the saved position to where the player stops", { timeout 
     await waitForMoreFrames(page, framesForASave);
     const savedBefore = await storeFloat(page, "position_x");
     await walk(page, [-90, 0]);
-    // The player glides on a little after the finger lifts: wait for a save after it stopped.
-    await waitForMoreFrames(page, framesForASave * 2);
-    const savedAfter = await storeFloat(page, "position_x");
+    // The player glides on a little after the finger lifts, for longer on a slow machine: wait
+    // until it stands still, then for the next save (a second of game time, however many frames).
+    const standing = await waitUntilStill(page, player);
+    let savedAfter = null;
+    for (let waited = 0; waited < savePatienceFrames; waited += 5) {
+      savedAfter = await storeFloat(page, "position_x");
+      if (savedAfter !== null && Math.abs(savedAfter - standing[0]) < 1e-3) break;
+      await waitForMoreFrames(page, 5);
+    }
     assert.notEqual(savedAfter, null, "no position_x in the store");
-    const standing = await objectPosition(page, player);
     assert.ok(Math.abs(savedAfter - standing[0]) < 1e-3,
       `saved x ${savedAfter}, the player stands at ${standing[0]}`);
     assert.ok(savedBefore === null || savedBefore - savedAfter > 0.5,

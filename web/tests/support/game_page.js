@@ -180,6 +180,21 @@ export function objectPosition(page, name) {
     name);
 }
 
+// Waits until the named object has kept its place for `frames` frames in a row, and returns that
+// place; throws when it is still moving after `limitFrames` frames.
+export async function waitUntilStill(page, name, { frames = 10, limitFrames = 600 } = {}) {
+  let place = await objectPosition(page, name);
+  let still = 0;
+  for (let waited = 0; waited < limitFrames; ++waited) {
+    await waitForMoreFrames(page, 1);
+    const now = await objectPosition(page, name);
+    still = now.every((value, axis) => value === place[axis]) ? still + 1 : 0;
+    place = now;
+    if (still >= frames) return place;
+  }
+  throw new Error(`${name} was still moving after ${limitFrames} frames, at ${place}`);
+}
+
 // A finger put down at `from`, moved to `to` in `steps` moves, held there for `holdFrames` frames
 // and lifted: real touch events, in CSS pixels of the viewport.
 export async function touchDrag(page, from, to, { steps = 5, holdFrames = 30 } = {}) {
