@@ -82,11 +82,13 @@ void Engine::Destroy(GameObject& object) {
   if (object.IsDestroyQueued()) return;
   std::vector<GameObject*> tree;
   CollectTree(object, tree);
+  // Every object of the tree is queued, not only its root: a child moved out of the tree before
+  // the end of the frame is already marked and its routines stopped, so it goes too.
   for (GameObject* o : tree) {
     o->MarkDestroyQueued();
     for (const auto& c : o->components()) routines_.StopAll(*c);
+    destroyObjects_.emplace_back(o);
   }
-  destroyObjects_.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
@@ -293,7 +295,9 @@ void Engine::RunDestruction() {
     std::vector<Handle<GameObject>> objects;
     objects.swap(destroyObjects_);
     for (const auto& handle : objects) {
-      if (GameObject* o = handle.get()) DestroyNow(*o);
+      // Children still in a tree destroyed before them are gone with it already.
+      GameObject* o = handle.get();
+      if (o != nullptr && !o->IsReleased()) DestroyNow(*o);
     }
   }
   if (objectsDirty_) {

@@ -113,6 +113,22 @@ TEST_F(EngineLifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
               ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.OnDisable", "a.OnDestroy"));
 }
 
+TEST_F(EngineLifecycle, ChildMovedOutOfADestroyedTreeBeforeTheFrameEndsGoesWithIt) {
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child", &parent);
+  child.AddComponent<Probe>(journal, "child");
+  GameObject& elsewhere = engine.CreateObject("elsewhere");
+  Handle<GameObject> childHandle(child);
+  engine.Step();
+  engine.Destroy(parent);
+  child.transform().SetParent(&elsewhere.transform(), true);
+  engine.Step();
+  EXPECT_FALSE(childHandle);
+  EXPECT_THAT(journal, ElementsAre("child.Awake", "child.OnEnable", "child.Start",
+                                   "child.OnDisable", "child.OnDestroy"));
+  EXPECT_EQ(elsewhere.transform().childCount(), 0u);
+}
+
 TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject) {
   GameObject& object = engine.CreateObject("a");
   Probe& probe = object.AddComponent<Probe>(journal, "a");
