@@ -24,7 +24,9 @@ void ScenarioPlayer::BeforeFrame(Engine& engine, double frameTime) {
     }
     if (!press_ || !press_(engine, entry.press)) {
       engine.log().LogError(
-          fmt::format("Scenario press at {}s: no control named \"{}\"", entry.at, entry.press));
+          fmt::format("Scenario press at {}s: no control named \"{}\" can be pressed now (none has "
+                      "that name, or each that has it is hidden, disabled or not interactable)",
+                      entry.at, entry.press));
     }
   }
 }
