@@ -166,47 +166,14 @@ std::string BrowserStore::MoveAside(const std::string& text, std::string_view re
   error = storage_->Write(aside, text);
   if (!error.empty()) return {};
   // The slot now holds an empty save, so the text is moved aside once, not at every start.
-  isClearPending_ = true;
+  ClearOnNextCommit();
   Commit();
   return aside;
 }
 
-// Each change is staged before the base class reports it, so a write made by the observer itself
-// is staged after it, as it happens in memory.
-
-void BrowserStore::SetInt(std::string_view key, int value) {
-  Stage(key, Value(value));
-  MemoryStore::SetInt(key, value);
-}
-
-void BrowserStore::SetFloat(std::string_view key, float value) {
-  Stage(key, Value(value));
-  MemoryStore::SetFloat(key, value);
-}
-
-void BrowserStore::DeleteKey(std::string_view key) {
-  Stage(key, std::nullopt);
-  MemoryStore::DeleteKey(key);
-}
-
-void BrowserStore::DeleteAll() {
-  pending_.clear();
-  isClearPending_ = true;
-  MemoryStore::DeleteAll();
-}
-
-void BrowserStore::Stage(std::string_view key, std::optional<Value> value) {
-  if (auto found = pending_.find(key); found != pending_.end()) {
-    found->second = value;
-  } else {
-    pending_.emplace(std::string(key), value);
-  }
-}
-
-void BrowserStore::Commit() {
-  if (pending_.empty() && !isClearPending_) return;
-  Entries next = isClearPending_ ? Entries() : saved_;
-  for (const auto& [key, value] : pending_) {
+std::string BrowserStore::WriteChanges(bool clearFirst, const Changes& changes) {
+  Entries next = clearFirst ? Entries() : saved_;
+  for (const auto& [key, value] : changes) {
     if (value) {
       next.insert_or_assign(key, *value);
     } else if (auto found = next.find(key); found != next.end()) {
@@ -215,14 +182,10 @@ void BrowserStore::Commit() {
   }
   const std::string problem = storage_->Write(slot_, Encode(game_, next));
   if (!problem.empty()) {
-    commitError_ =
-        fmt::format("cannot save to \"{}\" in the browser's storage: {}", slot_, problem);
-    return;
+    return fmt::format("cannot save to \"{}\" in the browser's storage: {}", slot_, problem);
   }
   saved_ = std::move(next);
-  pending_.clear();
-  isClearPending_ = false;
-  commitError_.clear();
+  return {};
 }
 
 }  // namespace sushi

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/memory_store.h"
+#include "platform/staged_store.h"
 
 namespace sushi {
 
@@ -15,7 +15,7 @@ namespace sushi {
 // copy; a commit with changes writes the whole save in one storage write, so a frame's writes land
 // together or not at all. Text in the slot that is not a save of this game is kept aside under
 // another name with the time in it, and a new save starts: nothing is overwritten.
-class BrowserStore final : public MemoryStore {
+class BrowserStore final : public StagedStore {
  public:
   // Named slots of text that outlive the page: the browser's local storage, a map in tests.
   class Storage {
@@ -37,16 +37,6 @@ class BrowserStore final : public MemoryStore {
   // slot is empty.
   static OpenResult Open(std::unique_ptr<Storage> storage, std::string_view game);
 
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-
-  // Writes the save with the changes since the last successful commit. When that fails nothing
-  // of it is stored, `commitError` says why, and the changes stay pending for the next commit.
-  void Commit() override;
-
-  const std::string& commitError() const { return commitError_; }
   const std::string& slot() const { return slot_; }
 
  private:
@@ -56,16 +46,13 @@ class BrowserStore final : public MemoryStore {
   // Keeps the slot's unreadable text under a new name, then starts an empty save in the slot.
   // Returns the new name, or "" with `error` saying why the text could not be kept.
   std::string MoveAside(const std::string& text, std::string_view reason, std::string& error);
-  // Remembers the latest change of `key` for the next commit; no value means deleted.
-  void Stage(std::string_view key, std::optional<Value> value);
+  // Writes the whole save with the changes in one storage write.
+  std::string WriteChanges(bool clearFirst, const Changes& changes) override;
 
   std::unique_ptr<Storage> storage_;
   std::string game_;
   std::string slot_;
   Entries saved_;  // the entries as the slot holds them
-  std::map<std::string, std::optional<Value>, std::less<>> pending_;
-  bool isClearPending_ = false;
-  std::string commitError_;
 };
 
 }  // namespace sushi

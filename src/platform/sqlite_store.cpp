@@ -373,56 +373,21 @@ std::string SqliteStore::Load() {
   return code != SQLITE_OK ? error : problem;
 }
 
-// Each change is staged before the base class reports it, so a write made by the observer itself
-// is staged after it, as it happens in memory.
-
-void SqliteStore::SetInt(std::string_view key, int value) {
-  Stage(key, Value(value));
-  MemoryStore::SetInt(key, value);
-}
-
-void SqliteStore::SetFloat(std::string_view key, float value) {
-  Stage(key, Value(value));
-  MemoryStore::SetFloat(key, value);
-}
-
-void SqliteStore::DeleteKey(std::string_view key) {
-  Stage(key, std::nullopt);
-  MemoryStore::DeleteKey(key);
-}
-
-void SqliteStore::DeleteAll() {
-  pending_.clear();
-  isClearPending_ = true;
-  MemoryStore::DeleteAll();
-}
-
-void SqliteStore::Stage(std::string_view key, std::optional<Value> value) {
-  if (auto found = pending_.find(key); found != pending_.end()) {
-    found->second = value;
-  } else {
-    pending_.emplace(std::string(key), value);
-  }
-}
-
-void SqliteStore::Commit() {
-  if (pending_.empty() && !isClearPending_) return;
+std::string SqliteStore::WriteChanges(bool clearFirst, const Changes& changes) {
   Database& database = *database_;
-  if (Run(database.begin.get()) && WritePending() && Run(database.commit.get())) {
-    pending_.clear();
-    isClearPending_ = false;
-    commitError_.clear();
-    return;
+  if (Run(database.begin.get()) && RunChanges(clearFirst, changes) && Run(database.commit.get())) {
+    return {};
   }
-  commitError_ = fmt::format("cannot save to \"{}\": {}", file_.string(),
-                             sqlite3_errmsg(database.connection.get()));
+  std::string problem = fmt::format("cannot save to \"{}\": {}", file_.string(),
+                                    sqlite3_errmsg(database.connection.get()));
   if (sqlite3_get_autocommit(database.connection.get()) == 0) Run(database.rollback.get());
+  return problem;
 }
 
-bool SqliteStore::WritePending() {
+bool SqliteStore::RunChanges(bool clearFirst, const Changes& changes) {
   Database& database = *database_;
-  if (isClearPending_ && !Run(database.clear.get())) return false;
-  for (const auto& [key, value] : pending_) {
+  if (clearFirst && !Run(database.clear.get())) return false;
+  for (const auto& [key, value] : changes) {
     sqlite3_stmt* statement = value.has_value() ? database.put.get() : database.erase.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (value.has_value()) BindKindAndValue(statement, *value);

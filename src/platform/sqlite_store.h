@@ -1,13 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/memory_store.h"
+#include "platform/staged_store.h"
 
 namespace sushi {
 
@@ -15,7 +13,7 @@ namespace sushi {
 // the disk; the writes of a frame wait in memory and reach the file together, in one transaction,
 // when `Commit` runs. A crash of the game loses at most the frame in progress and never damages
 // the file. Destroying the store drops writes that were not committed.
-class SqliteStore final : public MemoryStore {
+class SqliteStore final : public StagedStore {
  public:
   struct OpenResult {
     std::unique_ptr<SqliteStore> store;  // empty when no store could be opened: `message` says why
@@ -33,35 +31,19 @@ class SqliteStore final : public MemoryStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void DeleteKey(std::string_view key) override;
-  void DeleteAll() override;
-
-  // Writes the changes since the last successful commit in one transaction. When that fails (a
-  // full disk, a vanished folder) nothing of it reaches the file, `commitError` says why, and the
-  // changes stay pending for the next commit.
-  void Commit() override;
-
-  // Why the last `Commit` failed, naming the file; empty after one that succeeded.
-  const std::string& commitError() const { return commitError_; }
-
  private:
   struct Database;  // the SQLite connection and its prepared statements, kept out of this header
 
   SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database);
   // Reads every entry of the file into memory; returns why that failed, or "".
   std::string Load();
-  // Remembers the latest change of `key` for the next commit; no value means deleted.
-  void Stage(std::string_view key, std::optional<Value> value);
-  // Runs the pending changes inside the open transaction; returns false at the first failure.
-  bool WritePending();
+  // Writes the changes in one transaction; a failure rolls it back.
+  std::string WriteChanges(bool clearFirst, const Changes& changes) override;
+  // Runs the changes inside the open transaction; returns false at the first failure.
+  bool RunChanges(bool clearFirst, const Changes& changes);
 
   std::filesystem::path file_;
   std::unique_ptr<Database> database_;
-  std::map<std::string, std::optional<Value>, std::less<>> pending_;
-  bool isClearPending_ = false;
-  std::string commitError_;
 };
 
 }  // namespace sushi
