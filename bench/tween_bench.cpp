@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/fadable.h"
+#include "platform/ui_image.h"
 
 // What the tween update costs per running tween, per frame.
 
@@ -13,15 +13,6 @@ namespace {
 constexpr int kTweenCount = 10000;
 // Long enough that no tween ends while it is measured.
 constexpr float kLongSeconds = 1.0e6f;
-
-class FadingImage : public Component, public Fadable {
- public:
-  float alpha() const override { return alpha_; }
-  void setAlpha(float value) override { alpha_ = value; }
-
- private:
-  float alpha_ = 1.0f;
-};
 
 std::vector<GameObject*> MakeObjects(Engine& engine, int count, GameObject* parent = nullptr) {
   std::vector<GameObject*> objects;
@@ -86,7 +77,7 @@ void BM_MixedTweens(benchmark::State& state) {
         tweens.Rotate(*object, {0.0f, 90.0f, 0.0f}, kLongSeconds);
         break;
       default:
-        tweens.Fade(object->AddComponent<FadingImage>(), 0.0f, kLongSeconds);
+        tweens.Fade(object->AddComponent<UiImage>(), 0.0f, kLongSeconds);
         break;
     }
   }
