@@ -80,43 +80,35 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   canvas->context_ = static_cast<int>(context);
   emscripten_webgl_make_context_current(context);
   canvas->FollowPageSize();
-  canvas->Register();
+  canvas->Route(canvas.get());
   return canvas;
 }
 
 WebCanvas::~WebCanvas() {
-  const char* target = selector_.c_str();
-  emscripten_set_touchstart_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchmove_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchend_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_touchcancel_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousedown_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mousemove_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseup_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_mouseleave_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-  emscripten_set_webglcontextlost_callback(target, nullptr, EM_FALSE, nullptr);
-  emscripten_set_webglcontextrestored_callback(target, nullptr, EM_FALSE, nullptr);
+  Route(nullptr);
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-void WebCanvas::Register() {
+void WebCanvas::Route(WebCanvas* owner) {
   const char* target = selector_.c_str();
-  emscripten_set_touchstart_callback(target, this, EM_FALSE, OnTouch);
-  emscripten_set_touchmove_callback(target, this, EM_FALSE, OnTouch);
-  emscripten_set_touchend_callback(target, this, EM_FALSE, OnTouch);
-  emscripten_set_touchcancel_callback(target, this, EM_FALSE, OnTouch);
-  emscripten_set_mousedown_callback(target, this, EM_FALSE, OnMouse);
-  emscripten_set_mousemove_callback(target, this, EM_FALSE, OnMouse);
-  emscripten_set_mouseup_callback(target, this, EM_FALSE, OnMouse);
-  emscripten_set_mouseleave_callback(target, this, EM_FALSE, OnMouse);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
-  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKey);
-  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-  emscripten_set_webglcontextlost_callback(target, this, EM_FALSE, OnContext);
-  emscripten_set_webglcontextrestored_callback(target, this, EM_FALSE, OnContext);
+  const auto touch = owner != nullptr ? OnTouch : nullptr;
+  const auto mouse = owner != nullptr ? OnMouse : nullptr;
+  const auto key = owner != nullptr ? OnKey : nullptr;
+  const auto visibility = owner != nullptr ? OnVisibility : nullptr;
+  const auto context = owner != nullptr ? OnContext : nullptr;
+  emscripten_set_touchstart_callback(target, owner, EM_FALSE, touch);
+  emscripten_set_touchmove_callback(target, owner, EM_FALSE, touch);
+  emscripten_set_touchend_callback(target, owner, EM_FALSE, touch);
+  emscripten_set_touchcancel_callback(target, owner, EM_FALSE, touch);
+  emscripten_set_mousedown_callback(target, owner, EM_FALSE, mouse);
+  emscripten_set_mousemove_callback(target, owner, EM_FALSE, mouse);
+  emscripten_set_mouseup_callback(target, owner, EM_FALSE, mouse);
+  emscripten_set_mouseleave_callback(target, owner, EM_FALSE, mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_FALSE, key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, owner, EM_FALSE, key);
+  emscripten_set_visibilitychange_callback(owner, EM_FALSE, visibility);
+  emscripten_set_webglcontextlost_callback(target, owner, EM_FALSE, context);
+  emscripten_set_webglcontextrestored_callback(target, owner, EM_FALSE, context);
 }
 
 void WebCanvas::PollEvents(Input& input) {

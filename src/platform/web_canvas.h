@@ -55,7 +55,9 @@ class WebCanvas {
   static int OnVisibility(int eventType, const EmscriptenVisibilityChangeEvent* event,
                           void* canvas);
   static int OnContext(int eventType, const void* reserved, void* canvas);
-  void Register();
+  // Sends the page's touch, mouse, key, visibility and context events to `owner`; null takes
+  // them back (before the canvas goes).
+  void Route(WebCanvas* owner);
   void PushPointer(PointerEvent::Type type, int id, glm::vec2 cssPosition);
   void FollowPageSize();
   // Lets go of every held finger, button and key (the tab went away while they were held).
