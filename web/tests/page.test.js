@@ -8,8 +8,10 @@ import { test } from "node:test";
 import {
   frameCount,
   gameState,
+  pageFolder,
   phone,
   pictureColours,
+  servePage,
   touchDrag,
   waitForGame,
   waitForMoreFrames,
@@ -69,20 +71,22 @@ test("a drag on the canvas neither scrolls nor zooms the page", { timeout }, asy
 test("a loading indicator shows until the first frame is drawn", { timeout }, async () => {
   let releaseWasm = () => {};
   const wasmHeld = new Promise((release) => { releaseWasm = release; });
-  const beforeLoad = async (page) => {
-    // The game's code arrives only when the test has looked at the page.
-    await page.route("**/index.wasm", async (route) => {
-      await wasmHeld;
-      await route.continue();
-    });
-  };
-  await withGame(async ({ page }) => {
-    await page.waitForSelector("#loading", { state: "visible" });
-    assert.equal(await gameState(page), "loading");
+  // The game's code arrives only when the test has looked at the page.
+  const server = await servePage(pageFolder, {
+    holdBack: (name) => (name === "/index.wasm" ? wasmHeld : null),
+  });
+  try {
+    await withGame(async ({ page }) => {
+      await page.waitForSelector("#loading", { state: "visible" });
+      assert.equal(await gameState(page), "loading");
+      releaseWasm();
+      await waitForGame(page);
+      await page.waitForSelector("#loading", { state: "hidden" });
+    }, { server });
+  } finally {
     releaseWasm();
-    await waitForGame(page);
-    await page.waitForSelector("#loading", { state: "hidden" });
-  }, { beforeLoad }).finally(() => releaseWasm());
+    await server.close();
+  }
 });
 
 test("what the canvas shows is a drawn scene, not one flat colour", { timeout }, async () => {
@@ -136,7 +140,7 @@ test("without WebGL2 the page says why instead of loading forever", { timeout },
   await withGame(async ({ page }) => {
     await page.waitForFunction(() => document.documentElement.dataset.game === "failed",
       null, { timeout: 60_000 });
-    assert.match(await page.locator("#problem-text").textContent(), /WebGL2/);
+    assert.match(await page.textContent("#problem-text"), /WebGL2/);
     await page.waitForSelector("#problem", { state: "visible" });
   }, { beforeLoad });
 });

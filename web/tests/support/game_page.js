@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { delimiter, dirname, extname, join, resolve, sep } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
+import { Browser } from "./browser.js";
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -25,13 +25,15 @@ const kinds = {
   ".data": "application/octet-stream",
 };
 
-// Serves `folder` on 127.0.0.1 at a free port. Resolves to { url, close }.
-export async function servePage(folder = pageFolder) {
+// Serves `folder` on 127.0.0.1 at a free port. Resolves to { url, close }. `holdBack(name)` may
+// return a promise for a file's path ("/index.wasm"): its answer waits until that resolves.
+export async function servePage(folder = pageFolder, { holdBack = () => null } = {}) {
   if (!existsSync(join(folder, "index.html"))) {
     throw new Error(`no page built in ${folder}: build the "web" preset first (tools/test-web does)`);
   }
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://page").pathname);
+    await holdBack(name);
     const file = resolve(folder, "." + (name === "/" ? "/index.html" : name));
     if (!file.startsWith(folder + sep) || request.method !== "GET") {
       response.writeHead(404).end();
@@ -96,29 +98,13 @@ export function removeProfile(profile) {
   rmSync(profile, { recursive: true, force: true });
 }
 
-// Starts Chromium on `profile` as a phone with touch. Resolves to a persistent context whose
-// local storage lives in the profile folder, so a second launch on it is a browser restart.
-export async function launchPhone(profile) {
-  const args = [...chromiumFlags];
+// Starts Chromium on `profile`. Its local storage lives in the profile folder, so a second
+// launch on the same folder is a browser restart.
+export function launchBrowser(profile) {
+  const flags = [...chromiumFlags];
   // The sandbox cannot start as root; anyone else keeps it.
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    args,
-    viewport: { width: phone.width, height: phone.height },
-    deviceScaleFactor: phone.deviceScaleFactor,
-    hasTouch: true,
-    isMobile: true,
-  });
-}
-
-// Collects what the page reports that a test may want to show when it fails.
-export function watchConsole(page) {
-  const lines = [];
-  page.on("console", (message) => lines.push(`${message.type()}: ${message.text()}`));
-  page.on("pageerror", (error) => lines.push(`page error: ${error.message}`));
-  return lines;
+  if (process.getuid?.() === 0) flags.push("--no-sandbox");
+  return Browser.launch(chromiumPath(), { profile, flags });
 }
 
 // The page's own word on the game: "loading", "running", "paused" or "failed".
@@ -198,18 +184,16 @@ export async function waitUntilStill(page, name, { frames = 10, limitFrames = 60
 // A finger put down at `from`, moved to `to` in `steps` moves, held there for `holdFrames` frames
 // and lifted: real touch events, in CSS pixels of the viewport.
 export async function touchDrag(page, from, to, { steps = 5, holdFrames = 30 } = {}) {
-  const cdp = await page.context().newCDPSession(page);
   const point = (x, y) => [{ x, y, id: 7, radiusX: 8, radiusY: 8, force: 1 }];
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(...from) });
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(...from) });
   for (let i = 1; i <= steps; ++i) {
     const x = from[0] + ((to[0] - from[0]) * i) / steps;
     const y = from[1] + ((to[1] - from[1]) * i) / steps;
-    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(x, y) });
+    await page.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(x, y) });
     await waitForMoreFrames(page, 1);
   }
   await waitForMoreFrames(page, holdFrames);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  await cdp.detach();
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
 // How much of a PNG is one colour, and how many colours it has, decoded by the browser.
@@ -232,28 +216,29 @@ export function pictureColours(page, png) {
   }, png.toString("base64"));
 }
 
-// Opens the game in a fresh phone browser; `use` gets { context, page, console, url } and the
-// browser, profile and server are cleaned up afterwards, whatever happens.
+// Opens the game in a fresh phone browser; `use` gets { page, url } and the browser, profile and
+// server are cleaned up afterwards, whatever happens. A failure shows what the page's console said.
 export async function withGame(use, { profile = null, server = null, beforeLoad = null } = {}) {
   const ownServer = server === null;
   const ownProfile = profile === null;
   const served = ownServer ? await servePage() : server;
   const folder = ownProfile ? newProfile() : profile;
-  let context = null;
+  let browser = null;
   try {
-    context = await launchPhone(folder);
-    const page = context.pages()[0] ?? (await context.newPage());
-    const console = watchConsole(page);
+    browser = await launchBrowser(folder);
+    const page = await browser.firstPage(phone);
     if (beforeLoad) await beforeLoad(page);
     try {
       await page.goto(served.url);
-      await use({ context, page, console, url: served.url });
+      await use({ page, url: served.url });
     } catch (error) {
-      if (console.length > 0) error.message += `\npage console:\n  ${console.join("\n  ")}`;
+      if (page.console.length > 0) {
+        error.message += `\npage console:\n  ${page.console.join("\n  ")}`;
+      }
       throw error;
     }
   } finally {
-    if (context) await context.close();
+    if (browser) await browser.close();
     if (ownProfile) removeProfile(folder);
     if (ownServer) await served.close();
   }
