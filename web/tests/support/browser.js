@@ -18,6 +18,9 @@ class Connection {
     this.waiting = new Map();
     this.listeners = new Set();
     this.closedError = null;
+    // Rejects when the browser goes away, so that nothing waits for it for ever.
+    this.closed = new Promise((_, reject) => { this.rejectClosed = reject; });
+    this.closed.catch(() => {});
     let buffered = "";
     readable.setEncoding("utf8");
     readable.on("data", (chunk) => {
@@ -71,6 +74,7 @@ class Connection {
   fail(error) {
     if (this.closedError) return;
     this.closedError = error;
+    this.rejectClosed(error);
     for (const call of this.waiting.values()) call.reject(error);
     this.waiting.clear();
   }
@@ -119,13 +123,15 @@ export class Page {
 
   // Resolves to the first event `method` of this page for which `accept(params)` holds.
   nextEvent(method, accept = () => true) {
-    return new Promise((resolve) => {
-      const stop = this.connection.listen((name, params, session) => {
+    let stop = () => {};
+    const event = new Promise((resolve) => {
+      stop = this.connection.listen((name, params, session) => {
         if (session !== this.sessionId || name !== method || !accept(params)) return;
         stop();
         resolve(params);
       });
     });
+    return Promise.race([event, this.connection.closed]).finally(stop);
   }
 
   // Runs `fn(arg)` in the page (awaiting a promise it returns) and resolves to its value, which
