@@ -138,7 +138,13 @@ void Application::Step(double dt) {
 }
 
 void Application::Finish() {
-  if (store_) store_->Commit();
+  if (store_) {
+    store_->Commit();
+    if (!store_->commitError().empty()) {
+      engine_->log().LogError(
+          fmt::format("The last changes could not be saved ({})", store_->commitError()));
+    }
+  }
   trace_.Flush();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/scenes.h"
 #include "platform/store.h"
 
@@ -40,15 +42,15 @@ Engine::~Engine() = default;
 
 void Engine::Step(double dt) {
   clock_.BeginFrame(dt);
-  scenes_->ActivatePending();               // 1
-  RunStarts();                              // 2
-  triggers_.Step();                         // 3
-  RunUpdates();                             // 4
-  routines_.Step();                         // 5
-  tweens_.Update(clock_.deltaTime());       // 6
-  RunLateUpdates();                         // 7
-  RunDestruction();                         // 8
-  if (store_ != nullptr) store_->Commit();  // 9
+  scenes_->ActivatePending();          // 1
+  RunStarts();                         // 2
+  triggers_.Step();                    // 3
+  RunUpdates();                        // 4
+  routines_.Step();                    // 5
+  tweens_.Update(clock_.deltaTime());  // 6
+  RunLateUpdates();                    // 7
+  RunDestruction();                    // 8
+  CommitStore();                       // 9
 }
 
 // Objects ----------------------------------------------------------------------------------------
@@ -307,6 +309,22 @@ void Engine::RunDestruction() {
   if (updateListDirty_) CompactList(updateList_, false);
   if (lateListDirty_) CompactList(lateList_, true);
   updateListDirty_ = lateListDirty_ = false;
+}
+
+// A save that fails keeps failing each frame until the cause goes (a full disk, say): one line
+// when it starts, one when it works again, not one a frame. The writes wait in the store.
+void Engine::CommitStore() {
+  if (store_ == nullptr) return;
+  store_->Commit();
+  const std::string& error = store_->commitError();
+  if (error == reportedCommitError_) return;
+  if (!error.empty()) {
+    log_.LogError(
+        fmt::format("The game could not be saved ({}); it tries again every frame", error));
+  } else {
+    log_.Log("Saving works again");
+  }
+  reportedCommitError_ = error;
 }
 
 void Engine::DestroyComponentNow(Component& component) {

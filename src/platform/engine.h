@@ -33,7 +33,8 @@ class Scenes;
 //   6. tweens;
 //   7. late updates;
 //   8. deferred destruction;
-//   9. the store commits the frame's writes.
+//   9. the store commits the frame's writes (a failing save is logged when it starts failing and
+//      when it works again).
 // Drawing, in the windowed build, follows the step.
 class Engine {
  public:
@@ -129,6 +130,7 @@ class Engine {
   void RunUpdates();
   void RunLateUpdates();
   void RunDestruction();
+  void CommitStore();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void Unlist(Component& component);
@@ -143,6 +145,7 @@ class Engine {
   TriggerWorld triggers_;
   std::unique_ptr<Scenes> scenes_;
   Store* store_ = nullptr;
+  std::string reportedCommitError_;  // the save's failure last logged; empty while it works
   NullPublisher nullPublisher_;
   Publisher* publisher_ = &nullPublisher_;
 

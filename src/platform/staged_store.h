@@ -24,8 +24,7 @@ class StagedStore : public MemoryStore {
   // nothing of it is stored, `commitError` says why, and the changes stay pending.
   void Commit() final;
 
-  // Why the last `Commit` failed, naming where the save lives; empty after one that succeeded.
-  const std::string& commitError() const { return commitError_; }
+  const std::string& commitError() const override { return commitError_; }
 
  protected:
   // The latest change of each key since the last commit; no value means deleted.

@@ -31,6 +31,11 @@ class Store {
 
   // Makes the writes since the last commit durable. The frame loop calls it once a frame.
   virtual void Commit() = 0;
+  // Why the last `Commit` failed, naming where the save lives; empty when it did not fail.
+  virtual const std::string& commitError() const {
+    static const std::string none;
+    return none;
+  }
 
   void SetObserver(StoreObserver observer) { observer_ = std::move(observer); }
 
