@@ -4,6 +4,7 @@
 #include "content/ui_builder.h"
 #include "core/ev_sys.h"
 #include "core/game_manager.h"
+#include "core/pool_manager.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/ui_button.h"
@@ -54,6 +55,8 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
   GameObject& events = engine.CreateObject("EventSystem");
   events.AddComponent<UiEventSystem>();
   events.AddComponent<EvSys>();
+  // Each scene has its own pools: pooled objects die with their scene.
+  engine.CreateObject("PoolManager").AddComponent<PoolManager>();
 
   GameObject& hubObject = engine.CreateObject("GameManager");
   GameManager& hub = hubObject.AddComponent<GameManager>();

@@ -3,6 +3,7 @@
 #include "core/ev_sys.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
+#include "core/pool_manager.h"
 #include "platform/ui_button.h"
 #include "platform/ui_event_system.h"
 #include "platform/ui_group.h"
@@ -56,6 +57,17 @@ TEST_F(GameInstance, LevelsComeFromTheStoreOnceAndSurviveSceneSwitches) {
   EXPECT_EQ(instance->catcher().upgrades.diveLevel, 2);
   ASSERT_EQ(publisher.notifications.size(), 1u);
   EXPECT_EQ(publisher.notifications[0].level, 2);
+}
+
+TEST_F(GameInstance, EachSceneHasAPoolRegistryOfItsOwn) {
+  StartIn("Game");
+  const Handle<PoolManager> landPools = PoolManager::Singleton;
+  ASSERT_TRUE(landPools);
+  Instance::Singleton->Load("Water", 0.0);
+  StepSeconds(1.0);
+  ASSERT_EQ(engine->scenes().activeName(), "Water");
+  EXPECT_FALSE(landPools);
+  EXPECT_TRUE(PoolManager::Singleton);
 }
 
 TEST_F(GameInstance, SceneSwitchWaitsFadesOutActivatesAndFadesIn) {
