@@ -103,7 +103,8 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
       .onClear = [this] { trace_.Event("store.clear"); },
   });
   engine_->SetStore(store_.get());
-  publisher_ = std::make_unique<FilePublisher>(publisherFile);
+  publisher_ = std::make_unique<FilePublisher>(
+      publisherFile, [this](const std::string& message) { engine_->log().LogError(message); });
   publisher_->SetListener([this](const std::string& ev, int level, bool complete, int score) {
     if (ev == "sdk.started") {
       trace_.Event(ev, {{"level", level}});

@@ -157,5 +157,18 @@ TEST(HeadlessPublisher, NotificationsGoToAFileInTheSaveFolder) {
             "{\"event\":\"game_started\",\"level\":0}\n");
 }
 
+TEST(HeadlessPublisher, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
+  testing::TempFolder folder;
+  std::filesystem::create_directory(folder / "publisher.jsonl");
+  const testing::ProcessResult run = testing::RunProcess(
+      std::string(SUSHI_EXE) + " --headless --seconds 1.5 --store " +
+      (folder / "save.db").string() + " --trace " + (folder / "t.jsonl").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("publisher.jsonl could not be opened"));
+  const std::string trace = testing::ReadFile(folder / "t.jsonl");
+  EXPECT_THAT(trace, HasSubstr(R"("ev":"sdk.started","level":0)"));
+  EXPECT_THAT(trace, HasSubstr(R"("kind":"error")"));
+}
+
 }  // namespace
 }  // namespace sushi
