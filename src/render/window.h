@@ -19,7 +19,7 @@ class Window {
  public:
   struct Settings {
     glm::ivec2 size{540, 960};
-    std::string title = "Sushi Bar";
+    std::string title = "Sushi Dive";
     bool isFullscreen = false;
     bool hasVsync = true;
     int samples = 4;  // multisampling; 0 or 1 for none
