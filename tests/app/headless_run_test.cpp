@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sqlite_store.h"
 #include "support/run_process.h"
 
@@ -24,6 +26,30 @@ class HeadlessRun : public ::testing::Test {
   TempFolder folder;
   std::string Path(const std::string& name) { return (folder / name).string(); }
 };
+
+// The player's position as the trace shows it saved, frame by frame.
+struct SavedPosition {
+  std::int64_t frame = 0;
+  float x = 0, y = 0, z = 0;
+};
+
+std::vector<SavedPosition> SavedPositions(const std::filesystem::path& trace) {
+  std::vector<SavedPosition> saved;
+  std::istringstream lines(ReadFile(trace));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line);
+    if (event["ev"] != "store.set") continue;
+    const std::string key = event["key"];
+    if (key.rfind("position_", 0) != 0) continue;
+    const std::int64_t frame = event["frame"];
+    if (saved.empty() || saved.back().frame != frame) saved.push_back({frame});
+    const float value = event["value"];
+    (key == "position_x"   ? saved.back().x
+     : key == "position_y" ? saved.back().y
+                           : saved.back().z) = value;
+  }
+  return saved;
+}
 
 TEST_F(HeadlessRun, RunsTheLandSceneAndWritesATrace) {
   const ProcessResult run =
@@ -55,8 +81,11 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
     std::string arguments;
     std::string expected;
   };
+  WriteFile(folder / "level.json", R"({ "products": 5 })");
   const std::vector<Case> cases = {
       {"--scenario " + Path("broken.json"), "broken.json: $.seed"},
+      {"--level " + Path("level.json"), "level.json: $.products"},
+      {"--level " + Path("no-level.json"), "no-level.json"},
       {"--scenario " + Path("missing.json"), "missing.json"},
       {"--speed 3", "--speed"},
       {"--seconds -1", "--seconds"},
@@ -69,6 +98,44 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
     EXPECT_THAT(run.output, HasSubstr(c.expected)) << c.arguments;
     EXPECT_FALSE(std::filesystem::exists(folder / "save.db")) << c.arguments;
   }
+}
+
+TEST_F(HeadlessRun, AnotherLevelFileIsPlayed) {
+  nlohmann::json level = nlohmann::json::parse(
+      ReadFile(std::filesystem::path(SUSHI_TESTS_DIR) / ".." / "assets" / "level.json"));
+  level["landScene"]["spawn"] = {2.5, 0, 1.5};
+  WriteFile(folder / "level.json", level.dump());
+  const ProcessResult run = RunProcess(Sushi("--headless --seconds 1.5 --memory-store --level " +
+                                             Path("level.json") + " --trace " + Path("t.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<SavedPosition> saved = SavedPositions(folder / "t.jsonl");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].x, 2.5f);
+  EXPECT_EQ(saved[0].z, 1.5f);
+}
+
+TEST_F(HeadlessRun, TheWalkIsSavedOnceASecondAndTheNextRunStartsWhereItEnded) {
+  WriteFile(folder / "walk.json", R"({ "input": [ { "at": 0, "stick": [1, 0] },
+                                                  { "at": 2, "stick": [0, 0] } ] })");
+  ProcessResult run =
+      RunProcess(Sushi("--headless --seconds 2.5 --store " + Path("save.db") + " --scenario " +
+                       Path("walk.json") + " --trace " + Path("walk.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<SavedPosition> walked = SavedPositions(folder / "walk.jsonl");
+  ASSERT_EQ(walked.size(), 2u);
+  EXPECT_EQ(walked[0].frame, 60);
+  EXPECT_EQ(walked[1].frame, 120);
+  EXPECT_GT(walked[1].x, walked[0].x + 1.0f) << "walking to the right";
+  EXPECT_EQ(walked[1].z, walked[0].z);
+
+  run = RunProcess(Sushi("--headless --seconds 1.5 --store " + Path("save.db") + " --trace " +
+                         Path("rest.jsonl")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<SavedPosition> rested = SavedPositions(folder / "rest.jsonl");
+  ASSERT_EQ(rested.size(), 1u);
+  // It starts, and stands, where the first run last saved it.
+  EXPECT_EQ(rested[0].x, walked[1].x);
+  EXPECT_EQ(rested[0].z, walked[1].z);
 }
 
 TEST_F(HeadlessRun, ScenarioStoreContentsReachTheSaveFile) {
