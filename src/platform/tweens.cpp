@@ -108,13 +108,18 @@ std::size_t Tweens::CountOf(const EngineObject& target) const {
 }
 
 void Tweens::Update(float dt) {
-  if (active_.empty()) return;
+  if (active_.empty()) {
+    freshFrom_ = kNoneFresh;
+    return;
+  }
   // Tweens that callbacks start during this loop lie beyond `count`: they wait for the next one.
   const std::size_t count = active_.size();
   bool hasFinished = false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!(*active_[i])->Advance(dt)) hasFinished = true;
+    const float step = i >= freshFrom_ ? 0.0f : dt;
+    if (!(*active_[i])->Advance(step)) hasFinished = true;
   }
+  freshFrom_ = kNoneFresh;
   // Tweens killed beyond `count` are swept by the next Update.
   if (hasFinished) Sweep();
 }

@@ -23,8 +23,10 @@ class GameObject;
 // fades at the component that fades; kills find tweens by that target, and a target that is
 // destroyed takes its tweens with it, without calling back.
 //
-// A tween made inside a completion callback starts from the value at that moment and runs from
-// the next Update on. A tween of duration 0 completes on the next Update.
+// A tween's time is the game time since it was made: one made during a frame, before the tweens'
+// turn, first moves on the next frame, and one made inside a completion callback starts from the
+// value at that moment and runs from the next Update on. So a tween of d seconds made in the frame
+// at time t completes in the frame at t + d. A tween of duration 0 completes on the next Update.
 //
 // The `Tween&` returned stays valid at least until the end of the first Update that ends after the
 // tween completed or was killed: finished tweens are freed only in a sweep at the end of Update,
@@ -69,6 +71,8 @@ class Tweens {
   std::size_t Count() const;
   std::size_t CountOf(const EngineObject& target) const;
 
+  // Marks the start of a frame: tweens made from here until this frame's Update do not move in it.
+  void BeginFrame() { freshFrom_ = active_.size(); }
   void Update(float dt);
 
  private:
@@ -84,6 +88,9 @@ class Tweens {
   std::vector<Slot*> freeSlots_;
   // The live and the finished-but-not-yet-swept tweens, in start order.
   std::vector<Slot*> active_;
+  // Where in `active_` the tweens made in the current frame begin; none between frames.
+  std::size_t freshFrom_ = kNoneFresh;
+  static constexpr std::size_t kNoneFresh = static_cast<std::size_t>(-1);
   // How deep kills with completion nest through callbacks, and how many tweens they completed.
   int killDepth_ = 0;
   std::size_t completionsInKill_ = 0;

@@ -148,6 +148,26 @@ TEST_F(LandScene, UnderwaterThePlayerSwimsAndSavesNothing) {
   EXPECT_TRUE(writes.empty());
 }
 
+TEST_F(LandScene, BackFromADiveThePlayerJumpsAshoreAndGetsControlBackAt085Seconds) {
+  Engine& e = Start("Game");
+  const glm::vec3 water{2, 0, -7};
+  const glm::vec3 shore{2, 0, -3};
+  Instance::Singleton->returnStruct = ReturnStruct(water, shore);
+  e.scenes().Load("Game");
+  e.Step();  // the land scene again, 0 s
+  Player& jumper = ThePlayer();
+  EXPECT_EQ(jumper.transform().position(), water);
+  EXPECT_FALSE(jumper.control());
+  StepSeconds(0.83);
+  EXPECT_FALSE(jumper.control()) << "still in the air";
+  StepSeconds(0.03);
+  EXPECT_TRUE(jumper.control());
+  EXPECT_EQ(jumper.transform().position(), shore);
+  e.input().SetStickOverride(true, {1, 0});
+  StepSeconds(0.5);
+  EXPECT_GT(jumper.transform().position().x, shore.x) << "walks on from the shore";
+}
+
 TEST_F(LandScene, TheCounterOfTheFloorBlocksTheWay) {
   Engine& e = Start("Game");
   Player& walker = ThePlayer();

@@ -50,6 +50,47 @@ TEST_F(TweensTest, CompletesOnceAtItsDurationAndIsGoneAfterThatUpdate) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+// Starts a tween in one of its frame calls at a given frame time, and notes when it completes.
+class TweenStarter : public Component {
+ public:
+  enum class Phase { Update, LateUpdate };
+  TweenStarter(Phase phase, double at) : phase_(phase), at_(at) {}
+
+  void Update() override {
+    if (phase_ == Phase::Update) StartAtTime();
+  }
+  void LateUpdate() override {
+    if (phase_ == Phase::LateUpdate) StartAtTime();
+  }
+
+  double startedAt = -1.0;
+  double completedAt = -1.0;
+
+ private:
+  void StartAtTime() {
+    if (startedAt >= 0.0 || engine().clock().time() + 1e-9 < at_) return;
+    startedAt = engine().clock().time();
+    engine().tweens().Move(gameObject(), kFar, 0.5f).OnComplete([this] {
+      completedAt = engine().clock().time();
+    });
+  }
+
+  Phase phase_;
+  double at_;
+};
+
+TEST_F(TweensTest, ATweenMadeDuringAFrameCompletesItsDurationAfterThatFrame) {
+  for (const auto phase : {TweenStarter::Phase::Update, TweenStarter::Phase::LateUpdate}) {
+    const double at = engine.clock().time() + 0.2;
+    TweenStarter& starter = engine.CreateObject("starter").AddComponent<TweenStarter>(phase, at);
+    StepFrames(kFramesPerSecond);
+    EXPECT_NEAR(starter.startedAt, at, 1e-9);
+    EXPECT_NEAR(starter.completedAt, at + 0.5, 1e-9) << "0.5 s after the frame it was made in";
+    engine.Destroy(starter.gameObject());
+    engine.Step();
+  }
+}
+
 // Steps that add up a little short of the duration in floating point (0.1 s three times is
 // less than 0.3 s) still end the tween on the step that reaches it.
 struct StepCase {
