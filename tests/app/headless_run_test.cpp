@@ -180,8 +180,9 @@ TEST_F(HeadlessRun, UnwritableSaveFolderIsAClearErrorAtStart) {
 TEST_F(HeadlessRun, HelpListsEveryOption) {
   const ProcessResult run = RunProcess(Sushi("--help"));
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--headless", "--seconds", "--seed", "--store", "--memory-store",
-                             "--scenario", "--trace", "--screenshot", "--frames"}) {
+  for (const char* option :
+       {"--headless", "--seconds", "--seed", "--store", "--memory-store", "--scenario", "--trace",
+        "--screenshot", "--frames", "--level", "--font", "--fullscreen"}) {
     EXPECT_THAT(run.output, HasSubstr(option));
   }
 }
