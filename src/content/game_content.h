@@ -33,6 +33,8 @@ inline constexpr const char* kTransitionImageName = "Transition";
 inline constexpr const char* kUpgradesPanelName = "Upgrades";
 inline constexpr const char* kOpenUpgradesControl = "OpenUpgrades";
 inline constexpr const char* kCloseUpgradesControl = "CloseUpgrades";
-inline constexpr const char* kResetControl = "ResetEnvironment";
+// The reset control is held, not pressed by name: a scenario's press cannot wipe the save.
+inline constexpr const char* kResetControlName = "Reset";
+inline constexpr float kResetHoldSeconds = 2.0f;
 
 }  // namespace sushi

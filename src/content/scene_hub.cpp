@@ -10,6 +10,7 @@
 #include "platform/ui_button.h"
 #include "platform/ui_event_system.h"
 #include "platform/ui_group.h"
+#include "platform/ui_hold.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_text.h"
@@ -68,13 +69,17 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
     BuildOpenUpgradesButton(canvas.gameObject(), hub);
     hub.upgradesUI = Handle<UiGroup>(BuildUpgradesPanel(canvas.gameObject(), hub));
   }
-  // The reset control: a tap in the top-left corner, for testers.
+  // The reset control, for testers: the top-left corner held for two seconds, so that a stray
+  // tap never wipes a player's save.
+  UiRect& reset =
+      ui::Rect(canvas.gameObject(), kResetControlName, {0.0f, 1.0f}, {60, -60}, {100, 100});
+  ui::Button(reset, "");
+  UiHold& hold = reset.gameObject().AddComponent<UiHold>();
+  hold.holdSeconds = kResetHoldSeconds;
   Handle<GameManager> target(hub);
-  ui::Button(ui::Rect(canvas.gameObject(), "Reset", {0.0f, 1.0f}, {60, -60}, {100, 100}),
-             kResetControl)
-      .onClick.Subscribe([target] {
-        if (GameManager* h = target.get()) h->ResetEnvironment();
-      });
+  hold.onHeld.Subscribe([target] {
+    if (GameManager* h = target.get()) h->ResetEnvironment();
+  });
   return hub;
 }
 

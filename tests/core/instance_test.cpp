@@ -7,7 +7,10 @@
 #include "platform/ui_button.h"
 #include "platform/ui_event_system.h"
 #include "platform/ui_group.h"
+#include "platform/ui_hit.h"
+#include "platform/ui_hold.h"
 #include "platform/ui_image.h"
+#include "platform/ui_rect.h"
 #include "support/game_fixture.h"
 
 namespace sushi {
@@ -159,7 +162,20 @@ TEST_F(GameInstance, ResetEnvironmentClearsTheStoreButNotTheRunningGame) {
   store.SetInt("dive_level", 1);
   StartIn("Game");
   store.SetInt("money", 300);
-  ASSERT_TRUE(ClickControl(*engine, kResetControl));
+  UiHold* reset = nullptr;
+  for (UiHold* hold : engine->FindObjectsOfType<UiHold>()) {
+    if (hold->gameObject().name() == kResetControlName) reset = hold;
+  }
+  ASSERT_NE(reset, nullptr);
+  const glm::vec2 corner = reset->gameObject().GetComponent<UiRect>()->ScreenRect().center();
+  ASSERT_EQ(UiHit::At(*engine, corner).element, &reset->gameObject());
+  ASSERT_EQ(corner, glm::clamp(corner, glm::vec2(0.0f), glm::vec2(200.0f))) << "top left";
+
+  engine->input().PushPointer({PointerEvent::Type::Down, 0, corner});
+  engine->Step();  // the finger goes down
+  StepSeconds(kResetHoldSeconds - 0.5);
+  EXPECT_TRUE(store.HasKey("money")) << "not held long enough yet";
+  StepSeconds(0.5);
   EXPECT_FALSE(store.HasKey("money"));
   EXPECT_FALSE(store.HasKey("dive_level"));
   EXPECT_EQ(Instance::Singleton->catcher().upgrades.diveLevel, 1);
