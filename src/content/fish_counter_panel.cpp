@@ -13,9 +13,6 @@ namespace sushi {
 
 namespace {
 
-constexpr glm::vec4 kPanel{0.12f, 0.09f, 0.08f, 0.55f};
-constexpr glm::vec4 kFishIcon{0.98f, 0.62f, 0.38f, 1.0f};
-constexpr glm::vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec2 kPanelSize{260.0f, 96.0f};
 
 UiRect& TopLeft(GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size) {
@@ -32,14 +29,14 @@ UiRect& TopLeft(GameObject& parent, const char* name, glm::vec2 position, glm::v
 FishCounterPanel BuildFishCounterPanel(GameObject& canvas, const PlayerContent& content) {
   const PlayerData::FishCounter& data = content.data().fishCounter;
   UiRect& panel = TopLeft(canvas, kFishCounterName, data.position, kPanelSize);
-  ui::Image(panel, kPanel).isRaycastTarget = false;
+  ui::Image(panel, data.panelColor).isRaycastTarget = false;
 
   UiRect& icon = ui::Rect(panel.gameObject(), kFishCounterPointName, {0.0f, 0.5f},
                           {kPanelSize.y * 0.5f + 4.0f, 0.0f}, glm::vec2(kPanelSize.y - 16.0f));
-  ui::Image(icon, kFishIcon, "fish").isRaycastTarget = false;
+  ui::Image(icon, data.iconColor, "fish").isRaycastTarget = false;
   UiRect& label = ui::Rect(panel.gameObject(), "Capacity", {0.0f, 0.5f},
                            {kPanelSize.y + 70.0f, 0.0f}, {150.0f, kPanelSize.y - 10.0f});
-  UiText& capacity = ui::Text(label, "0/0", 56.0f, kInk);
+  UiText& capacity = ui::Text(label, "0/0", 56.0f, data.textColor);
   capacity.horizontalAlign = UiText::HorizontalAlign::Left;
 
   // The rows hang below the panel.

@@ -13,6 +13,7 @@ namespace sushi {
 namespace {
 
 using Json = nlohmann::json;
+using Pose = MeshRenderer::PosePart;
 
 const std::map<std::string, MeshRenderer::Mesh> kMeshes = {
     {"box", MeshRenderer::Mesh::Box},           {"sphere", MeshRenderer::Mesh::Sphere},
@@ -20,26 +21,52 @@ const std::map<std::string, MeshRenderer::Mesh> kMeshes = {
     {"capsule", MeshRenderer::Mesh::Capsule},   {"plane", MeshRenderer::Mesh::Plane},
 };
 
-std::optional<MeshRenderer::Mesh> ReadMesh(JsonReader& reader, const Json& part,
-                                           const std::string& path) {
-  const auto name = reader.String(part, "mesh", path);
+const std::map<std::string, Pose> kPoses = {
+    {"none", Pose::None},         {"body", Pose::Body},         {"head", Pose::Head},
+    {"leftArm", Pose::LeftArm},   {"rightArm", Pose::RightArm}, {"leftLeg", Pose::LeftLeg},
+    {"rightLeg", Pose::RightLeg},
+};
+
+// The value of a name under `key` in `names`; an unknown name is a problem listing the known ones.
+template <class Value>
+std::optional<Value> ReadName(JsonReader& reader, const Json& part, const std::string& key,
+                              const std::string& path, const std::map<std::string, Value>& names,
+                              std::optional<std::string> fallback) {
+  const auto name = reader.String(part, key, path, std::move(fallback));
   if (!name) return std::nullopt;
-  const auto found = kMeshes.find(*name);
-  if (found != kMeshes.end()) return found->second;
-  reader.Problem(
-      JsonReader::Join(path, "mesh"),
-      fmt::format("\"{}\" is not one of box, capsule, cone, cylinder, plane, sphere", *name));
+  const auto found = names.find(*name);
+  if (found != names.end()) return found->second;
+  std::string known;
+  for (const auto& [each, value] : names) known += (known.empty() ? "" : ", ") + each;
+  reader.Problem(JsonReader::Join(path, key), fmt::format("\"{}\" is not one of {}", *name, known));
   return std::nullopt;
 }
 
+bool ReadFlag(JsonReader& reader, const Json& part, const std::string& key,
+              const std::string& path) {
+  const auto found = part.find(key);
+  if (found == part.end()) return false;
+  if (found->is_boolean()) return found->get<bool>();
+  reader.Problem(JsonReader::Join(path, key), "expected true or false");
+  return false;
+}
+
 ModelPart ReadPart(JsonReader& reader, const Json& part, const std::string& at) {
-  reader.OnlyKeys(part, at, {"mesh", "color", "position", "rotation", "scale"});
+  reader.OnlyKeys(part, at,
+                  {"name", "mesh", "color", "position", "rotation", "scale", "pose",
+                   "castsBlobShadow", "blobShadowRadius", "children"});
   ModelPart p;
-  p.mesh = ReadMesh(reader, part, at).value_or(MeshRenderer::Mesh::Box);
+  p.name = reader.String(part, "name", at, "").value_or("");
+  p.mesh =
+      ReadName(reader, part, "mesh", at, kMeshes, std::nullopt).value_or(MeshRenderer::Mesh::Box);
   p.color = reader.Color(part, "color", at, glm::vec4(1.0f)).value_or(glm::vec4(1.0f));
   p.position = reader.Vec3(part, "position", at, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
   p.rotation = reader.Vec3(part, "rotation", at, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
   p.scale = reader.Vec3(part, "scale", at, glm::vec3(1.0f)).value_or(glm::vec3(1.0f));
+  p.pose = ReadName(reader, part, "pose", at, kPoses, "none").value_or(Pose::None);
+  p.castsBlobShadow = ReadFlag(reader, part, "castsBlobShadow", at);
+  p.blobShadowRadius = reader.Float(part, "blobShadowRadius", at, 0.0f, 0.0f).value_or(0.0f);
+  p.children = ReadModel(reader, part, "children", at, false);
   return p;
 }
 
@@ -70,16 +97,24 @@ Model ReadModel(JsonReader& reader, const Json& parent, const std::string& key,
   return model;
 }
 
+GameObject& BuildPart(GameObject& parent, const ModelPart& part) {
+  const std::string name = part.name.empty() ? parent.name() + " part" : part.name;
+  GameObject& piece = parent.engine().CreateObject(name, &parent);
+  piece.transform().setLocalPosition(part.position);
+  piece.transform().setLocalEulerAngles(part.rotation);
+  piece.transform().setLocalScale(part.scale);
+  auto& renderer = piece.AddComponent<MeshRenderer>();
+  renderer.mesh = part.mesh;
+  renderer.color = part.color;
+  renderer.posePart = part.pose;
+  renderer.castsBlobShadow = part.castsBlobShadow;
+  renderer.blobShadowRadius = part.blobShadowRadius;
+  BuildModel(piece, part.children);
+  return piece;
+}
+
 void BuildModel(GameObject& root, const Model& model) {
-  for (const ModelPart& part : model) {
-    GameObject& piece = root.engine().CreateObject(root.name() + " part", &root);
-    piece.transform().setLocalPosition(part.position);
-    piece.transform().setLocalEulerAngles(part.rotation);
-    piece.transform().setLocalScale(part.scale);
-    auto& renderer = piece.AddComponent<MeshRenderer>();
-    renderer.mesh = part.mesh;
-    renderer.color = part.color;
-  }
+  for (const ModelPart& part : model) BuildPart(root, part);
 }
 
 }  // namespace sushi

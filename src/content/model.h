@@ -12,22 +12,32 @@ namespace sushi {
 class GameObject;
 class JsonReader;
 
-// One primitive of a model, in the model's own space.
+// One primitive of a model, in its parent's space: the model's own for a top-level part, the
+// parent part's for a child (a hand below its arm moves and scales with it).
 struct ModelPart {
+  // The object's name; empty gives its parent's name with " part".
+  std::string name;
   MeshRenderer::Mesh mesh = MeshRenderer::Mesh::Box;
   glm::vec4 color{1.0f};
   glm::vec3 position{0.0f};
   glm::vec3 rotation{0.0f};  // Euler degrees
   glm::vec3 scale{1.0f};
+  // Which part of a character figure it is, for the renderer's poses.
+  MeshRenderer::PosePart pose = MeshRenderer::PosePart::None;
+  bool castsBlobShadow = false;
+  float blobShadowRadius = 0.0f;  // 0 takes it from the part's width
+  std::vector<ModelPart> children;
 };
 using Model = std::vector<ModelPart>;
 
-// Reads the model parts in the array under `key` of `parent`; a missing array is a problem only
-// when `required`.
+// Reads the model parts in the array under `key` of `parent`, with their children; a missing
+// array is a problem only when `required`.
 Model ReadModel(JsonReader& reader, const nlohmann::json& parent, const std::string& key,
                 const std::string& path, bool required);
 
-// Builds the objects of a model under `root`, one child per part.
+// Builds one part with its children under `parent` and gives the part's object.
+GameObject& BuildPart(GameObject& parent, const ModelPart& part);
+// Builds the objects of a model under `root`, one child per top-level part.
 void BuildModel(GameObject& root, const Model& model);
 
 }  // namespace sushi

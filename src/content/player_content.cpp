@@ -1,5 +1,6 @@
 #include "content/player_content.h"
 
+#include <cassert>
 #include <string>
 
 #include <fmt/format.h>
@@ -24,35 +25,20 @@ namespace sushi {
 namespace {
 
 using Mesh = MeshRenderer::Mesh;
-using Part = MeshRenderer::PosePart;
 
-// The player wears a coral-red jacket that nothing else in the restaurant wears.
-constexpr glm::vec4 kJacket{0.93f, 0.3f, 0.24f, 1.0f};
-constexpr glm::vec4 kTrousers{0.2f, 0.22f, 0.33f, 1.0f};
-constexpr glm::vec4 kSkin{0.99f, 0.82f, 0.68f, 1.0f};
-constexpr glm::vec4 kHair{0.24f, 0.15f, 0.11f, 1.0f};
-constexpr glm::vec4 kEyes{0.16f, 0.12f, 0.12f, 1.0f};
-// The backpack is a see-through tank, so the catch shows swimming inside.
-constexpr glm::vec4 kTank{0.6f, 0.85f, 0.95f, 0.45f};
-constexpr glm::vec4 kStraps{0.3f, 0.25f, 0.22f, 1.0f};
-constexpr glm::vec4 kBackpackFish{1.0f, 0.6f, 0.3f, 1.0f};
-constexpr glm::vec4 kRope{0.72f, 0.58f, 0.38f, 1.0f};
-constexpr glm::vec4 kSpray{0.85f, 0.95f, 1.0f, 0.9f};
-constexpr glm::vec4 kInk{1.0f, 1.0f, 1.0f, 1.0f};
-
-// The rope hangs from this high above the feet, down to the head when lowered.
-constexpr float kHeadHeight = 1.7f;
-constexpr int kDroplets = 8;
+// The point the backpack's fish figures swim about, in the backpack's space.
+constexpr glm::vec3 kFishPoint{0.0f};
+constexpr float kDropletRing = 0.3f;  // how far out the droplets start
+constexpr float kDropletSize = 0.22f;
 
 GameObject& Piece(GameObject& parent, const std::string& name, Mesh mesh, glm::vec3 position,
-                  glm::vec3 scale, glm::vec4 color, Part part = Part::None) {
+                  glm::vec3 scale, glm::vec4 color) {
   GameObject& object = parent.engine().CreateObject(name, &parent);
   object.transform().setLocalPosition(position);
   object.transform().setLocalScale(scale);
   auto& renderer = object.AddComponent<MeshRenderer>();
   renderer.mesh = mesh;
   renderer.color = color;
-  renderer.posePart = part;
   return object;
 }
 
@@ -84,43 +70,22 @@ std::shared_ptr<const AnimatorController> MakeController() {
   return controller;
 }
 
-void BuildFigure(GameObject& pivot) {
-  for (float side : {-1.0f, 1.0f}) {
-    Piece(pivot, "Leg", Mesh::Capsule, {0.13f * side, 0.26f, 0}, {0.2f, 0.22f, 0.2f}, kTrousers,
-          side < 0 ? Part::LeftLeg : Part::RightLeg);
-  }
-  GameObject& body =
-      Piece(pivot, "Body", Mesh::Capsule, {0, 0.8f, 0}, {0.56f, 0.32f, 0.44f}, kJacket, Part::Body);
-  auto& bodyRenderer = *body.GetComponent<MeshRenderer>();
-  bodyRenderer.castsBlobShadow = true;
-  bodyRenderer.blobShadowRadius = 0.5f;
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm =
-        Piece(pivot, "Arm", Mesh::Capsule, {0.36f * side, 0.88f, 0}, {0.16f, 0.2f, 0.16f}, kJacket,
-              side < 0 ? Part::LeftArm : Part::RightArm);
-    // The hand's scale undoes the arm's.
-    Piece(arm, "Hand", Mesh::Sphere, {0, -1.05f, 0}, {0.9f, 0.72f, 0.9f}, kSkin);
-  }
-  GameObject& head =
-      Piece(pivot, "Head", Mesh::Sphere, {0, 1.38f, 0.02f}, {0.52f, 0.5f, 0.5f}, kSkin, Part::Head);
-  Piece(head, "Hair", Mesh::Sphere, {0, 0.1f, -0.05f}, {1.06f, 0.86f, 1.0f}, kHair);
-  for (float side : {-1.0f, 1.0f}) {
-    Piece(head, "Eye", Mesh::Sphere, {0.17f * side, 0.02f, 0.45f}, {0.1f, 0.14f, 0.06f}, kEyes);
-  }
-}
-
 Backpack& BuildBackpack(GameObject& pivot, const PlayerContent& content) {
-  GameObject& root = Group(pivot, kBackpackName, {0, 0.86f, -0.34f});
-  GameObject& tank = Piece(root, "Tank", Mesh::Box, {0, 0, 0}, {0.46f, 0.54f, 0.28f}, kTank);
-  Piece(root, "Lid", Mesh::Box, {0, 0.29f, 0}, {0.48f, 0.06f, 0.3f}, kStraps);
-  for (float side : {-1.0f, 1.0f}) {
-    Piece(root, "Strap", Mesh::Box, {0.15f * side, 0.05f, 0.15f}, {0.06f, 0.5f, 0.04f}, kStraps);
+  const PlayerData::Backpack& data = content.data().backpack;
+  GameObject& root = Group(pivot, kBackpackName, data.position);
+  GameObject* tank = nullptr;
+  for (const ModelPart& part : data.model) {
+    GameObject& piece = BuildPart(root, part);
+    if (part.name == kTankName) tank = &piece;
   }
+  assert(tank != nullptr && "PlayerData::backpack needs a part named Tank (the reader checks it)");
   Backpack& backpack = root.AddComponent<Backpack>();
-  backpack.mesh =
-      Handle<BlendShapes>(tank.AddComponent<BlendShapes>(std::vector<std::string>{"Fill"}));
+  if (tank != nullptr) {
+    backpack.mesh =
+        Handle<BlendShapes>(tank->AddComponent<BlendShapes>(std::vector<std::string>{"Fill"}));
+  }
   backpack.fishPreferences.figure = &content.backpackFishTemplate;
-  backpack.fishPreferences.point = Handle<GameObject>(Group(root, "Fish Point", {0, 0, 0}));
+  backpack.fishPreferences.point = Handle<GameObject>(Group(root, "Fish Point", kFishPoint));
   backpack.fishPreferences._radius = content.data().backpackRadius;
   return backpack;
 }
@@ -139,16 +104,18 @@ void BuildCostumes(GameObject& pivot, const PlayerData& data, PlayerUpgrader& up
 void BuildOutfit(GameObject& pivot, const PlayerData& data, Player& player) {
   for (const ModelPart& part : data.uniform) {
     GameObject& holder = Group(pivot, "Outfit", part.position);
-    GameObject& shape = Piece(holder, "Outfit Part", part.mesh, {0, 0, 0}, part.scale, part.color);
-    shape.transform().setLocalEulerAngles(part.rotation);
+    ModelPart shape = part;
+    shape.position = glm::vec3(0.0f);
+    if (shape.name.empty()) shape.name = "Outfit Part";
+    BuildPart(holder, shape);
     player.uniform.emplace_back(holder);
   }
 }
 
 // Hangs from above the head; its y scale is its length, pulled in to 0.
-GameObject& BuildRope(GameObject& root, float length) {
-  GameObject& rope = Group(root, kRopeName, {0, kHeadHeight + length, 0});
-  Piece(rope, "Line", Mesh::Cylinder, {0, -0.5f, 0}, {0.05f, 1.0f, 0.05f}, kRope);
+GameObject& BuildRope(GameObject& root, const PlayerData::Rope& data, float length) {
+  GameObject& rope = Group(root, kRopeName, {0, data.headHeight + length, 0});
+  Piece(rope, "Line", Mesh::Cylinder, {0, -0.5f, 0}, {0.05f, 1.0f, 0.05f}, data.color);
   return rope;
 }
 
@@ -166,7 +133,7 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   PlayerUpgrader& upgrader = root.AddComponent<PlayerUpgrader>();
 
   GameObject& pivot = Group(root, kPlayerPivotName, {0, 0, 0});
-  BuildFigure(pivot);
+  BuildModel(pivot, data.figure);
   player.backpack = Handle<Backpack>(BuildBackpack(pivot, content));
   BuildCostumes(pivot, data, upgrader);
   BuildOutfit(pivot, data, player);
@@ -178,43 +145,40 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   player.movement = Handle<Movement>(movement);
   player.agent = Handle<NavAgent>(agent);
   player.waterSplash = &content.splashTemplate;
-  player.rope = Handle<GameObject>(BuildRope(root, data.ropeHeight));
+  player.rope = Handle<GameObject>(BuildRope(root, data.rope, data.ropeHeight));
   player.defRopeHeight = data.ropeHeight;
 }
 
-void BuildSplash(GameObject& root) {
-  for (int i = 0; i < kDroplets; ++i) {
-    const float angle = glm::radians(360.0f * static_cast<float>(i) / kDroplets);
-    Piece(root, "Droplet", Mesh::Sphere, {std::sin(angle) * 0.3f, 0.1f, std::cos(angle) * 0.3f},
-          glm::vec3(0.22f), kSpray);
+void BuildSplash(GameObject& root, const PlayerData::Splash& data) {
+  for (int i = 0; i < data.droplets; ++i) {
+    const float angle =
+        glm::radians(360.0f * static_cast<float>(i) / static_cast<float>(data.droplets));
+    Piece(root, "Droplet", Mesh::Sphere,
+          {std::sin(angle) * kDropletRing, 0.1f, std::cos(angle) * kDropletRing},
+          glm::vec3(kDropletSize), data.color);
   }
-  Piece(root, "Ring", Mesh::Cylinder, {0, 0, 0}, {1.0f, 0.03f, 1.0f}, kSpray);
-  root.AddComponent<PlayerSplash>();
-}
-
-// The figure's root rests at scale 1: the backpack scales figures between 0 and 1.
-void BuildBackpackFish(GameObject& root) {
-  GameObject& body =
-      Piece(root, "Body", Mesh::Capsule, {0, 0, 0}, {0.07f, 0.045f, 0.07f}, kBackpackFish);
-  body.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  GameObject& tail =
-      Piece(root, "Tail", Mesh::Cone, {0, 0, -0.07f}, {0.06f, 0.04f, 0.06f}, kBackpackFish);
-  tail.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  Piece(root, "Ring", Mesh::Cylinder, {0, 0, 0}, {1.0f, 0.03f, 1.0f}, data.color);
+  PlayerSplash& splash = root.AddComponent<PlayerSplash>();
+  splash.lifetimeSeconds = data.lifetimeSeconds;
+  splash.reach = data.reach;
+  splash.height = data.height;
 }
 
 // A row hangs from its top-left corner; the counter's layout stacks the rows.
-void BuildCounterRow(GameObject& root, float rowHeight) {
+void BuildCounterRow(GameObject& root, const PlayerData::FishCounter& data) {
+  const float rowHeight = data.rowHeight;
   UiRect& rect = root.AddComponent<UiRect>();
   rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
   rect.setPivot({0.0f, 1.0f});
-  rect.setSizeDelta({220.0f, rowHeight - 8.0f});
+  rect.setSizeDelta({data.rowWidth, rowHeight - 8.0f});
   FishItem& item = root.AddComponent<FishItem>();
 
   GameObject& icon = root.engine().CreateObject("Icon", &root);
   UiRect& iconRect = icon.AddComponent<UiRect>();
   iconRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-  iconRect.setSizeDelta(glm::vec2(rowHeight - 16.0f));
-  iconRect.setAnchoredPosition({(rowHeight - 16.0f) * 0.5f + 8.0f, 0.0f});
+  const float iconSize = rowHeight - 2.0f * data.iconInset;
+  iconRect.setSizeDelta(glm::vec2(iconSize));
+  iconRect.setAnchoredPosition({iconSize * 0.5f + data.iconInset, 0.0f});
   UiImage& image = icon.AddComponent<UiImage>();
   image.isRaycastTarget = false;
   item.image = Handle<UiImage>(image);
@@ -226,7 +190,7 @@ void BuildCounterRow(GameObject& root, float rowHeight) {
   countRect.setAnchoredPosition({rowHeight * 0.5f, 0.0f});
   UiText& text = count.AddComponent<UiText>();
   text.fontSize = rowHeight * 0.6f;
-  text.color = kInk;
+  text.color = data.textColor;
   text.horizontalAlign = UiText::HorizontalAlign::Left;
   item.text = Handle<UiText>(text);
 }
@@ -236,11 +200,13 @@ void BuildCounterRow(GameObject& root, float rowHeight) {
 PlayerContent::PlayerContent(PlayerData data)
     : controller(MakeController()), data_(std::move(data)) {
   playerTemplate = Prefab{kPlayerName, [this](GameObject& root) { BuildPlayer(root, *this); }};
-  splashTemplate = Prefab{"Water Splash", BuildSplash};
-  backpackFishTemplate = Prefab{"Backpack Fish", BuildBackpackFish};
-  fishCounterRowTemplate = Prefab{"Fish Counter Row", [this](GameObject& root) {
-                                    BuildCounterRow(root, data_.fishCounter.rowHeight);
-                                  }};
+  splashTemplate =
+      Prefab{"Water Splash", [this](GameObject& root) { BuildSplash(root, data_.splash); }};
+  // The figure's root rests at scale 1: the backpack scales figures between 0 and 1.
+  backpackFishTemplate =
+      Prefab{"Backpack Fish", [this](GameObject& root) { BuildModel(root, data_.backpackFish); }};
+  fishCounterRowTemplate = Prefab{
+      "Fish Counter Row", [this](GameObject& root) { BuildCounterRow(root, data_.fishCounter); }};
 }
 
 }  // namespace sushi

@@ -15,6 +15,15 @@ namespace sushi {
 
 class JsonReader;
 
+// The game's own looks for the player, the defaults of the level data's "figure", "backpack" and
+// "backpackFish".
+Model DefaultFigure();
+Model DefaultBackpackModel();
+Model DefaultBackpackFish();
+
+// The name of the backpack part that shows how full it is.
+inline constexpr const char* kTankName = "Tank";
+
 // The level designer's values for the player and the scenes it walks in, read from the level data
 // file's sections "player", "camera", "fishCounter", "landScene" and "waterScene". Every value
 // starts at the game's default; a section gives what it changes.
@@ -39,6 +48,24 @@ struct PlayerData {
     glm::vec4 floorColor{1.0f};
     std::vector<Obstacle> obstacles;
   };
+  // The see-through tank on the figure's back and what holds it on; one top-level part is the tank.
+  struct Backpack {
+    glm::vec3 position{0.0f, 0.86f, -0.34f};
+    Model model = DefaultBackpackModel();
+  };
+  struct Rope {
+    glm::vec4 color{0.72f, 0.58f, 0.38f, 1.0f};
+    // The rope hangs from this high above the feet plus its length, down to the head when lowered.
+    float headHeight = 1.7f;
+  };
+  // The droplets in a ring that fly up and out where the player enters or leaves the water.
+  struct Splash {
+    int droplets = 8;
+    glm::vec4 color{0.85f, 0.95f, 1.0f, 0.9f};  // the droplets and the ring
+    float lifetimeSeconds = 0.6f;
+    float reach = 0.8f;
+    float height = 0.7f;
+  };
   struct Camera {
     glm::vec3 offset{0.0f, 15.0f, -10.5f};
     glm::vec3 eulerAngles{55.0f, 0.0f, 0.0f};
@@ -48,6 +75,13 @@ struct PlayerData {
     // The panel's top-left corner from the screen's top-left corner, reference pixels, y up.
     glm::vec2 position{40.0f, -240.0f};
     float rowHeight = 84.0f;
+    glm::vec4 panelColor{0.12f, 0.09f, 0.08f, 0.55f};
+    glm::vec4 iconColor{0.98f, 0.62f, 0.38f, 1.0f};
+    glm::vec4 textColor{1.0f};
+    // A row of a kind: its width, and its icon, a square of the row height less twice the inset,
+    // that far in from the row's left end.
+    float rowWidth = 220.0f;
+    float iconInset = 8.0f;
   };
 
   // "player"
@@ -59,6 +93,13 @@ struct PlayerData {
   std::vector<Costume> costumes;
   // The outfit shown while jumping into and out of the water, one piece per part.
   Model uniform;
+  // The body with its pose parts and blob shadow; hands, hair and eyes are children of theirs.
+  Model figure = DefaultFigure();
+  Backpack backpack;
+  // The figure of one caught fish in the backpack, at scale 1 (the backpack scales it).
+  Model backpackFish = DefaultBackpackFish();
+  Rope rope;
+  Splash splash;
   // "camera", "fishCounter", "landScene", "waterScene"
   Camera camera;
   FishCounter fishCounter;

@@ -25,10 +25,24 @@ constexpr const char* kFull = R"({
       { "level": 2, "model": [ { "mesh": "sphere", "position": [0, 1.5, 0] },
                                { "mesh": "box", "scale": [0.5, 0.1, 0.2] } ] }
     ],
-    "uniform": [ { "mesh": "box", "color": "#3aa7d8cc", "position": [0, 1.4, 0.25] } ]
+    "uniform": [ { "mesh": "box", "color": "#3aa7d8cc", "position": [0, 1.4, 0.25] } ],
+    "figure": [
+      { "name": "Body", "mesh": "capsule", "pose": "body", "castsBlobShadow": true,
+        "blobShadowRadius": 0.6 },
+      { "name": "Arm", "mesh": "capsule", "pose": "leftArm",
+        "children": [ { "name": "Hand", "mesh": "sphere", "position": [0, -1, 0] } ] }
+    ],
+    "backpack": { "position": [0, 0.9, -0.3],
+                  "model": [ { "name": "Lid", "mesh": "box" }, { "name": "Tank", "mesh": "box" } ] },
+    "backpackFish": [ { "name": "Body", "mesh": "capsule", "rotation": [90, 0, 0] } ],
+    "rope": { "color": "#b89461", "headHeight": 1.5 },
+    "splash": { "droplets": 5, "color": "#d9f2ffe6", "lifetimeSeconds": 0.4, "reach": 1,
+                "height": 0.5 }
   },
   "camera": { "offset": [0, 12, -10], "eulerAngles": [50, 0, 0], "sharpness": 5 },
-  "fishCounter": { "position": [36, -170], "rowHeight": 80 },
+  "fishCounter": { "position": [36, -170], "rowHeight": 80, "panelColor": "#1f17148c",
+                   "iconColor": "#fa9e61", "textColor": "#000000", "rowWidth": 200,
+                   "iconInset": 6 },
   "landScene": {
     "floor": [[-5, -7, 5, 9], [5, 0, 8, 3]], "spawn": [0, 0, -1], "spawnYaw": 180,
     "floorColor": "#d69e6b",
@@ -54,8 +68,34 @@ TEST(PlayerData, ReadsEverySection) {
   EXPECT_EQ(data.costumes[1].model[1].mesh, MeshRenderer::Mesh::Box);
   ASSERT_EQ(data.uniform.size(), 1u);
   EXPECT_NEAR(data.uniform[0].color.a, 0.8f, 1e-6f);
+  ASSERT_EQ(data.figure.size(), 2u);
+  EXPECT_EQ(data.figure[0].pose, MeshRenderer::PosePart::Body);
+  EXPECT_TRUE(data.figure[0].castsBlobShadow);
+  EXPECT_EQ(data.figure[0].blobShadowRadius, 0.6f);
+  EXPECT_EQ(data.figure[1].pose, MeshRenderer::PosePart::LeftArm);
+  EXPECT_FALSE(data.figure[1].castsBlobShadow);
+  ASSERT_EQ(data.figure[1].children.size(), 1u);
+  EXPECT_EQ(data.figure[1].children[0].name, "Hand");
+  EXPECT_EQ(data.figure[1].children[0].position, glm::vec3(0, -1, 0));
+  EXPECT_EQ(data.backpack.position, glm::vec3(0, 0.9f, -0.3f));
+  ASSERT_EQ(data.backpack.model.size(), 2u);
+  EXPECT_EQ(data.backpack.model[1].name, "Tank");
+  ASSERT_EQ(data.backpackFish.size(), 1u);
+  EXPECT_EQ(data.backpackFish[0].rotation, glm::vec3(90, 0, 0));
+  EXPECT_NEAR(data.rope.color.r, 0.72f, 0.5f / 255);
+  EXPECT_EQ(data.rope.headHeight, 1.5f);
+  EXPECT_EQ(data.splash.droplets, 5);
+  EXPECT_NEAR(data.splash.color.a, 0.9f, 1.0f / 255);
+  EXPECT_EQ(data.splash.lifetimeSeconds, 0.4f);
+  EXPECT_EQ(data.splash.reach, 1.0f);
+  EXPECT_EQ(data.splash.height, 0.5f);
   EXPECT_EQ(data.camera.offset, glm::vec3(0, 12, -10));
   EXPECT_EQ(data.fishCounter.rowHeight, 80.0f);
+  EXPECT_NEAR(data.fishCounter.panelColor.a, 0.55f, 0.5f / 255);
+  EXPECT_NEAR(data.fishCounter.iconColor.g, 0.62f, 0.5f / 255);
+  EXPECT_EQ(data.fishCounter.textColor, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(data.fishCounter.rowWidth, 200.0f);
+  EXPECT_EQ(data.fishCounter.iconInset, 6.0f);
   ASSERT_EQ(data.land.floor.size(), 2u);
   EXPECT_EQ(data.land.floor[1].maxX, 8.0f);
   EXPECT_EQ(data.land.spawnYaw, 180.0f);
@@ -77,6 +117,54 @@ TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
   EXPECT_EQ(data.movement.lerp, 5.0f);
   EXPECT_EQ(data.movement.animationSpeed, glm::vec2(1.0f, 2.5f));
   EXPECT_TRUE(data.costumes.empty());
+  EXPECT_EQ(data.figure.size(), 6u) << "legs, body, arms and head";
+  EXPECT_EQ(data.backpack.model.size(), 4u) << "tank, lid and straps";
+  EXPECT_EQ(data.backpackFish.size(), 2u);
+  EXPECT_EQ(data.rope.headHeight, 1.7f);
+  EXPECT_EQ(data.splash.droplets, 8);
+  EXPECT_EQ(data.splash.lifetimeSeconds, 0.6f);
+  EXPECT_EQ(data.splash.reach, 0.8f);
+  EXPECT_EQ(data.splash.height, 0.7f);
+  EXPECT_EQ(data.fishCounter.rowWidth, 220.0f);
+  EXPECT_EQ(data.fishCounter.iconInset, 8.0f);
+}
+
+// An object section changes only the fields it gives; a model given replaces the whole default.
+TEST(PlayerData, ASectionChangesOnlyWhatItGives) {
+  PlayerData data;
+  std::string error;
+  ASSERT_TRUE(ParsePlayerData(R"({
+    "player": { "figure": [ { "mesh": "sphere" } ], "backpack": { "position": [0, 1, 0] },
+                "rope": { "color": "#ff0000" }, "splash": { "droplets": 0 } },
+    "fishCounter": { "rowHeight": 60 },
+    "landScene": { "floor": [[-1, -1, 1, 1]] }, "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
+                              "level.json", data, error))
+      << error;
+  const PlayerData defaults;
+  ASSERT_EQ(data.figure.size(), 1u);
+  EXPECT_EQ(data.figure[0].name, "") << "its object is named after its parent";
+  EXPECT_EQ(data.figure[0].pose, MeshRenderer::PosePart::None);
+  EXPECT_EQ(data.backpack.model.size(), defaults.backpack.model.size());
+  EXPECT_EQ(data.rope.headHeight, defaults.rope.headHeight);
+  EXPECT_EQ(data.splash.droplets, 0) << "a ring without droplets";
+  EXPECT_EQ(data.splash.lifetimeSeconds, defaults.splash.lifetimeSeconds);
+  EXPECT_EQ(data.fishCounter.rowWidth, defaults.fishCounter.rowWidth);
+  EXPECT_EQ(data.fishCounter.iconInset, defaults.fishCounter.iconInset);
+}
+
+TEST(PlayerData, EveryProblemIsListed) {
+  PlayerData data;
+  std::string error;
+  EXPECT_FALSE(ParsePlayerData(R"({
+    "player": { "figure": [ { "mesh": "box", "pose": "tail" },
+                            { "mesh": "box", "children": [ { "mesh": "cube" } ] } ],
+                "splash": { "droplets": -1, "lifetimeSeconds": 0 } },
+    "landScene": { "floor": [[-1, -1, 1, 1]] }, "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
+                               "level.json", data, error));
+  EXPECT_THAT(error, HasSubstr("$.player.figure[0].pose"));
+  EXPECT_THAT(error, HasSubstr("$.player.figure[1].children[0].mesh"));
+  EXPECT_THAT(error, HasSubstr("$.player.splash.droplets"));
+  EXPECT_THAT(error, HasSubstr("$.player.splash.lifetimeSeconds"));
 }
 
 struct BadCase {
@@ -130,7 +218,67 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("player": { "costumes": [ { "level": 1, "model": [ { "mesh": "cube" } ] } ] })"),
             R"($.player.costumes[0].model[0].mesh: "cube" is not one of)"},
         BadCase{WithLand(R"("fishCounter": { "rowHeight": 0 })"),
-                "$.fishCounter.rowHeight: must be at least 1"}));
+                "$.fishCounter.rowHeight: must be at least 1"},
+        BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "pose": "tail" } ] })"),
+                R"($.player.figure[0].pose: "tail" is not one of body, head, leftArm, leftLeg, )"
+                R"(none, rightArm, rightLeg)"},
+        BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "pose": 1 } ] })"),
+                "$.player.figure[0].pose: expected a text"},
+        BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "name": 3 } ] })"),
+                "$.player.figure[0].name: expected a text"},
+        BadCase{
+            WithLand(R"("player": { "figure": [ { "mesh": "box", "castsBlobShadow": "yes" } ] })"),
+            "$.player.figure[0].castsBlobShadow: expected true or false"},
+        BadCase{
+            WithLand(R"("player": { "figure": [ { "mesh": "box", "blobShadowRadius": -0.5 } ] })"),
+            "$.player.figure[0].blobShadowRadius: must be at least 0"},
+        BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "children": {} } ] })"),
+                "$.player.figure[0].children: expected an array of model parts"},
+        BadCase{WithLand(
+                    R"("player": { "figure": [ { "mesh": "box",
+                                    "children": [ { "mesh": "box", "children": [ 7 ] } ] } ] })"),
+                "$.player.figure[0].children[0].children[0]: expected an object"},
+        BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "tint": "#ffffff" } ] })"),
+                "$.player.figure[0].tint: unknown field"},
+        BadCase{WithLand(R"("player": { "figure": {} })"),
+                "$.player.figure: expected an array of model parts"},
+        BadCase{WithLand(R"("player": { "backpackFish": [ { "color": "#ff9900" } ] })"),
+                "$.player.backpackFish[0].mesh: missing"},
+        BadCase{WithLand(R"("player": { "backpack": { "model": [ { "mesh": "box" } ] } })"),
+                R"($.player.backpack.model: expected one part named "Tank")"},
+        BadCase{WithLand(R"("player": { "backpack": { "model": [
+                              { "name": "Tank", "mesh": "box" }, { "name": "Tank", "mesh": "box" } ] } })"),
+                R"($.player.backpack.model: expected one part named "Tank")"},
+        BadCase{WithLand(R"("player": { "backpack": { "position": [0, 1] } })"),
+                "$.player.backpack.position: expected an array of three numbers"},
+        BadCase{WithLand(R"("player": { "backpack": [] })"),
+                "$.player.backpack: expected an object"},
+        BadCase{WithLand(R"("player": { "rope": { "headHeight": 0 } })"),
+                "$.player.rope.headHeight: must be above 0"},
+        BadCase{WithLand(R"("player": { "rope": { "color": "brown" } })"),
+                "$.player.rope.color: expected a colour written #rrggbb or #rrggbbaa"},
+        BadCase{WithLand(R"("player": { "splash": { "droplets": -1 } })"),
+                "$.player.splash.droplets: must be a whole number of at least 0"},
+        BadCase{WithLand(R"("player": { "splash": { "droplets": 2.5 } })"),
+                "$.player.splash.droplets: expected a whole number"},
+        BadCase{WithLand(R"("player": { "splash": { "lifetimeSeconds": 0 } })"),
+                "$.player.splash.lifetimeSeconds: must be above 0"},
+        BadCase{WithLand(R"("player": { "splash": { "lifetimeSeconds": -1 } })"),
+                "$.player.splash.lifetimeSeconds: must be above 0"},
+        BadCase{WithLand(R"("player": { "splash": { "reach": -0.1 } })"),
+                "$.player.splash.reach: must be at least 0"},
+        BadCase{WithLand(R"("player": { "splash": { "height": "high" } })"),
+                "$.player.splash.height: expected a number"},
+        BadCase{WithLand(R"("player": { "splash": { "colour": "#ffffff" } })"),
+                "$.player.splash.colour: unknown field"},
+        BadCase{WithLand(R"("fishCounter": { "panelColor": "#12345" })"),
+                "$.fishCounter.panelColor: expected a colour written #rrggbb or #rrggbbaa"},
+        BadCase{WithLand(R"("fishCounter": { "rowWidth": 0 })"),
+                "$.fishCounter.rowWidth: must be at least 1"},
+        BadCase{WithLand(R"("fishCounter": { "iconInset": -1 })"),
+                "$.fishCounter.iconInset: must be at least 0"},
+        BadCase{WithLand(R"("fishCounter": { "rowHeight": 40, "iconInset": 20 })"),
+                "$.fishCounter.iconInset: must leave room for the icon"}));
 
 TEST(PlayerData, AMissingFileIsNamed) {
   PlayerData data;
