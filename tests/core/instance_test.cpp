@@ -107,6 +107,17 @@ TEST_F(GameInstance, AFadeInDuringAFadeOutCancelsItsCallback) {
   EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
 }
 
+TEST_F(GameInstance, AFadeInDuringASceneSwitchsFadeOutKeepsTheScene) {
+  StartIn("Game");
+  StepSeconds(1.0);
+  Instance::Singleton->Load("Water", 0.0);
+  StepSeconds(0.25);
+  Instance::Singleton->FadeIn();
+  StepSeconds(2.0);
+  EXPECT_EQ(engine->scenes().activeName(), "Game");
+  EXPECT_FLOAT_EQ(FadeAlpha(), 0.0f);
+}
+
 TEST_F(GameInstance, FadeOutOnAnOpaqueScreenStartsFromClear) {
   StartIn("Game");
   StepSeconds(1.0);

@@ -19,7 +19,7 @@ TEST(CatcherStatistics, FollowTheLevelsAsTheRangesSay) {
   const std::vector<Case> cases = {
       {"fresh install", {2, 6}, {5, 20}, 4, 0, 0, 0, 2.0f, 5, 0.0f},
       {"three of four speed levels", {2, 6}, {5, 20}, 4, 3, 0, 0, 5.0f, 5, 0.0f},
-      {"capacity 9.5 truncates to 9", {2, 6}, {5, 24}, 4, 0, 1, 0, 2.0f, 9, 0.0f},
+      {"capacity 9.75 truncates to 9", {2, 6}, {5, 24}, 4, 0, 1, 0, 2.0f, 9, 0.0f},
       {"capacity example: 5 + 15 * 0.3", {2, 6}, {5, 20}, 10, 0, 3, 0, 2.0f, 9, 0.0f},
       {"a level above the maximum counts as the maximum",
        {2, 6},
