@@ -50,10 +50,9 @@ void BackpackFish::Tween(GameObject& fish) {
   const glm::vec3 target = glm::vec3(x, y, z) * 0.5f;
 
   engine.tweens().Kill(fish, false);
-  // The tween turns in world space: the local heading is taken through the parent's rotation.
-  const glm::quat local = LookRotation(target - fish.transform().localPosition());
-  const glm::vec3 facing = EulerFromQuat(parent->transform().rotation() * local);
-  engine.tweens().Rotate(fish, facing, random.Range(kTurnSecondsMin, kTurnSecondsMax));
+  // The heading is relative to the backpack, so the figure keeps it while the player turns.
+  const glm::vec3 facing = EulerFromQuat(LookRotation(target - fish.transform().localPosition()));
+  engine.tweens().LocalRotate(fish, facing, random.Range(kTurnSecondsMin, kTurnSecondsMax));
 
   Handle<GameObject> swimmer(fish);
   Handle<Backpack> backpack = owner;

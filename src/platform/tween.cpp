@@ -122,7 +122,11 @@ void Tween::SetPosition(glm::vec3 value) const {
 
 void Tween::SetRotation(glm::quat value) const {
   if (isSnapping_) value = QuatFromEuler(glm::round(EulerFromQuat(value)));
-  track_.transform->setRotation(value);
+  if (track_.isLocal) {
+    track_.transform->setLocalRotation(value);
+  } else {
+    track_.transform->setRotation(value);
+  }
 }
 
 void Tween::SetAlpha(float value) const {

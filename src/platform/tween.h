@@ -29,14 +29,14 @@ class Tween {
     enum class Kind : std::uint8_t { Position, Scale, Rotation, Alpha };
 
     Kind kind = Kind::Position;
-    // Positions: the parent's space instead of the world.
+    // Positions and rotations: the parent's space instead of the world.
     bool isLocal = false;
     Transform* transform = nullptr;
     Fadable* fadable = nullptr;
     // Positions and scales.
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
-    // Rotations, in world space.
+    // Rotations.
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fromAlpha = 0.0f;

@@ -24,6 +24,18 @@ Tween::Track PositionTrack(Transform& transform, glm::vec3 to, bool isLocal) {
   return track;
 }
 
+Tween::Track RotationTrack(Transform& transform, glm::vec3 eulerDegrees, bool isLocal) {
+  Tween::Track track;
+  track.kind = Tween::Track::Kind::Rotation;
+  track.isLocal = isLocal;
+  track.transform = &transform;
+  track.fromRotation = isLocal ? transform.localRotation() : transform.rotation();
+  track.toRotation = QuatFromEuler(eulerDegrees);
+  // q and -q are the same rotation; the one nearer the start is the short way round.
+  if (glm::dot(track.fromRotation, track.toRotation) < 0.0f) track.toRotation = -track.toRotation;
+  return track;
+}
+
 }  // namespace
 
 Tween& Tweens::Move(GameObject& target, glm::vec3 to, float seconds) {
@@ -56,14 +68,11 @@ Tween& Tweens::Scale(GameObject& target, float to, float seconds) {
 }
 
 Tween& Tweens::Rotate(GameObject& target, glm::vec3 eulerDegrees, float seconds) {
-  Tween::Track track;
-  track.kind = Tween::Track::Kind::Rotation;
-  track.transform = &target.transform();
-  track.fromRotation = target.transform().rotation();
-  track.toRotation = QuatFromEuler(eulerDegrees);
-  // q and -q are the same rotation; the one nearer the start is the short way round.
-  if (glm::dot(track.fromRotation, track.toRotation) < 0.0f) track.toRotation = -track.toRotation;
-  return Start(target, track, seconds);
+  return Start(target, RotationTrack(target.transform(), eulerDegrees, false), seconds);
+}
+
+Tween& Tweens::LocalRotate(GameObject& target, glm::vec3 eulerDegrees, float seconds) {
+  return Start(target, RotationTrack(target.transform(), eulerDegrees, true), seconds);
 }
 
 Tween& Tweens::FadeOf(const EngineObject& target, Fadable& fadable, float alpha, float seconds) {

@@ -52,6 +52,8 @@ class Tweens {
   Tween& Scale(GameObject& target, float to, float seconds);
   // World rotation to Euler angles in degrees, the shortest way round.
   Tween& Rotate(GameObject& target, glm::vec3 eulerDegrees, float seconds);
+  // The same for the rotation relative to the parent: it turns along when the parent turns.
+  Tween& LocalRotate(GameObject& target, glm::vec3 eulerDegrees, float seconds);
   // Alpha of a component that is also Fadable (a UI group or image).
   template <class T>
   Tween& Fade(T& target, float alpha, float seconds) {

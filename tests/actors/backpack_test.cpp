@@ -99,6 +99,29 @@ TEST_F(BackpackTest, FiguresSwimForEverInsideABoxThatGrowsWithTheFill) {
   EXPECT_EQ(Swimming(), 10u);
 }
 
+TEST_F(BackpackTest, FiguresFaceTheWayTheySwimInsideTheBackpackWhileThePlayerTurns) {
+  backpack.Set(1, 10);
+  GameObject& fish = *backpack.fishPreferences.fishInstance.at(0);
+  int moving = 0;
+  int facing = 0;
+  glm::vec3 last = fish.transform().localPosition();
+  for (int frame = 0; frame < 6 * 60; ++frame) {
+    object.transform().setEulerAngles({0.0f, 2.0f * static_cast<float>(frame), 0.0f});
+    engine.Step();
+    const glm::vec3 now = fish.transform().localPosition();
+    if (glm::length(now - last) > 1e-4f) {
+      ++moving;
+      const glm::vec3 forward = glm::inverse(point.transform().rotation()) *
+                                fish.transform().rotation() * glm::vec3(0, 0, 1);
+      facing += glm::dot(forward, glm::normalize(now - last)) > 0.99f ? 1 : 0;
+    }
+    last = now;
+  }
+  ASSERT_GT(moving, 60);
+  // Only the short turns at the start of each swim point elsewhere.
+  EXPECT_GT(facing, moving * 6 / 10) << facing << " of " << moving;
+}
+
 TEST_F(BackpackTest, WithoutAPointOnlyTheBlendShapeFollows) {
   backpack.fishPreferences.point.reset();
   backpack.Set(4, 8);

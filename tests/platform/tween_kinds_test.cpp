@@ -334,6 +334,15 @@ TEST_F(TweenRotation, AimsAtTheWorldRotationUnderATurnedParent) {
   EXPECT_NEAR(child.transform().localEulerAngles().y, 280.0f, 1e-3f);
 }
 
+TEST_F(TweenRotation, ALocalRotationTurnsAlongWithItsParent) {
+  tweens.LocalRotate(child, {0.0f, 10.0f, 0.0f}, 0.5f);
+  StepFrames(kFramesPerSecond / 4);
+  parent.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // the parent turns half-way through
+  StepFrames(kFramesPerSecond / 4);
+  EXPECT_NEAR(child.transform().localEulerAngles().y, 10.0f, 1e-3f);
+  EXPECT_NEAR(child.transform().eulerAngles().y, 100.0f, 1e-3f);
+}
+
 // Snapping ---------------------------------------------------------------------------------------
 
 struct SnapCase {
