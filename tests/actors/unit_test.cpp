@@ -77,7 +77,10 @@ TEST_F(UnitTest, PoseSnapKeepsToTheGroundAndTheHeadingThenBounces) {
   EXPECT_EQ(actor.transform().position(), glm::vec3(1, 0, 3));
   EXPECT_NE(PivotScale(), glm::vec3(1.0f)) << "bouncing";
 
+  StepSeconds(0.5);  // the first bounce is over
   unit.Transform(std::nullopt, glm::vec3(30, 45, 10), 0.1f);
+  StepSeconds(0.2);
+  EXPECT_NE(PivotScale(), glm::vec3(1.0f)) << "a turn alone bounces too";
   StepSeconds(0.5);
   const glm::quat expected = QuatFromEuler({0, 45, 0});
   EXPECT_NEAR(std::abs(glm::dot(actor.transform().rotation(), expected)), 1.0f, 1e-5f);
