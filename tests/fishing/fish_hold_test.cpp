@@ -155,7 +155,9 @@ TEST_F(IconFlight, IconAppearsAtThePlayerFliesToTheCounterAndVanishes) {
       << "it sets off from the player's point on the screen";
   EXPECT_LT(icon.transform().localScale().x, 1.0f) << "it grows from nothing";
 
-  StepFrames(18);  // 0.4 s: the jump of 0.3 s is over
+  StepFrames(6);  // 0.2 s
+  EXPECT_EQ(icon.transform().localScale(), glm::vec3(1.0f)) << "grown in 0.1 s";
+  StepFrames(12);  // 0.4 s: the jump of 0.3 s is over
   EXPECT_NEAR(glm::length(icon.transform().position() - end), 0.0f, 1e-3f);
   EXPECT_TRUE(icon.activeSelf());
   StepFrames(10);  // 0.567 s
