@@ -25,9 +25,12 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !state_.destroyed && gameObject_->activeInHierarchy();
 }
 
+bool Component::IsBeingDestroyed() const {
+  return state_.destroyQueued || state_.destroyed || gameObject_->IsBeingDestroyed();
+}
+
 void Component::StartRoutine(Routine routine) {
-  if (!gameObject_->activeInHierarchy()) return;
-  if (gameObject_->IsDestroyQueued() || state_.destroyQueued) return;
+  if (!gameObject_->activeInHierarchy() || IsBeingDestroyed()) return;
   engine().routines().Start(*this, std::move(routine));
 }
 

@@ -37,8 +37,11 @@ class Component : public EngineObject {
   void setEnabled(bool value);
   bool isActiveAndEnabled() const;
 
-  // Starts a routine already running its first step on this component. Routines of an inactive
-  // component are dropped: they could never resume.
+  // Queued for destruction or destroyed, itself or with its object.
+  bool IsBeingDestroyed() const override;
+
+  // Starts a routine on this component, running its first step at once. A routine of an inactive
+  // component, or of one being destroyed, is dropped without running: it could never resume.
   void StartRoutine(Routine routine);
   void StopAllRoutines();
   // Calls `action` after `delaySeconds`, then every `intervalSeconds` while the component lives

@@ -140,8 +140,8 @@ void Engine::EndBuild() {
 }
 
 void Engine::Wake(Component& component) {
+  if (component.IsBeingDestroyed()) return;
   auto& state = component.engineState();
-  if (state.destroyQueued) return;
   if (!state.awoken) {
     state.awoken = true;
     component.Awake();
@@ -151,7 +151,7 @@ void Engine::Wake(Component& component) {
 
 void Engine::Enable(Component& component) {
   auto& state = component.engineState();
-  if (state.enabledCalled || state.destroyQueued) return;
+  if (state.enabledCalled || component.IsBeingDestroyed()) return;
   state.enabledCalled = true;
   component.OnEnable();
   QueueStart(component);

@@ -30,6 +30,7 @@ class GameObject final : public EngineObject {
   bool activeInHierarchy() const;
   void SetActive(bool value);
   bool IsDestroyQueued() const { return destroyQueued_; }
+  bool IsBeingDestroyed() const override { return destroyQueued_ || released_; }
 
   // Adds a component; it gets Awake and OnEnable at once when the object is active (or at the
   // end of the Instantiate or scene build that adds it).

@@ -14,6 +14,8 @@ class EngineObject {
   virtual ~EngineObject() = default;
 
   std::weak_ptr<const void> LifeToken() const { return life_; }
+  // Destroyed, or queued for destruction at the end of the frame: it takes no more calls.
+  virtual bool IsBeingDestroyed() const = 0;
 
  private:
   std::shared_ptr<const int> life_ = std::make_shared<const int>(0);

@@ -9,8 +9,10 @@
 namespace sushi {
 
 // A timed routine: a coroutine started on a component that waits with `co_await
-// WaitSeconds{s}` (game clock) or `co_await NextFrame{}`. Its first step runs inside the call
-// that creates it; the routine runner resumes it, at most once a frame, from the next frame on.
+// WaitSeconds{s}` (game clock) or `co_await NextFrame{}`. Calling the coroutine function only
+// makes it; its first step runs inside the call that starts it (Component::StartRoutine), so a
+// routine that may not start runs no step at all. The routine runner then resumes it, at most
+// once a frame, from the next frame on.
 class Routine {
  public:
   enum class WaitKind { None, Seconds, Frame };
@@ -24,7 +26,7 @@ class Routine {
     Routine get_return_object() {
       return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
-    co::suspend_never initial_suspend() noexcept { return {}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     // No exception may cross the frame loop.

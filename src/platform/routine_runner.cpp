@@ -1,6 +1,7 @@
 #include "platform/routine_runner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/component.h"
@@ -20,12 +21,29 @@ RoutineRunner::~RoutineRunner() {
 
 void RoutineRunner::Start(Component& owner, Routine routine) {
   if (routine.IsDone()) return;
-  Entry entry;
-  entry.handle = routine.Release();
-  entry.owner = &owner;
-  entry.ownerLife = owner.LifeToken();
+  // Listed before its first step, so that a stop during that step finds it.
+  const std::size_t index = entries_.size();
+  Entry& listed = entries_.emplace_back();
+  listed.handle = routine.Release();
+  listed.owner = &owner;
+  listed.ownerLife = owner.LifeToken();
+  listed.running = true;
+  // No compaction while the step runs: `index` must stay valid.
+  const bool wasStepping = std::exchange(stepping_, true);
+  Routine::HandleType handle = listed.handle;
+  handle.resume();
+  stepping_ = wasStepping;
+  // The vector may have grown during the step: index again.
+  Entry& entry = entries_[index];
+  entry.running = false;
+  if (entry.killed || handle.done()) {
+    handle.destroy();
+    entry.handle = nullptr;
+    entry.killed = true;
+    if (!stepping_) Compact();
+    return;
+  }
   Schedule(entry);
-  entries_.push_back(std::move(entry));
 }
 
 void RoutineRunner::Schedule(Entry& entry) {

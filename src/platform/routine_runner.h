@@ -20,7 +20,8 @@ class RoutineRunner {
   RoutineRunner& operator=(const RoutineRunner&) = delete;
   ~RoutineRunner();
 
-  // Takes over a routine that has run its first step on `owner`.
+  // Takes over a routine made for `owner` and runs its first step at once. A routine stopped
+  // during that step (by itself or by what it does to its component) ends there.
   void Start(Component& owner, Routine routine);
   // Stops every routine of `owner`. A routine stopping itself ends at its next suspension.
   void StopAll(const Component& owner);

@@ -74,7 +74,8 @@ class Tween {
   bool Advance(float dt);
 
  private:
-  bool IsTargetAlive() const { return !targetLife_.expired(); }
+  // A target queued for destruction counts as gone: its tweens die with it that frame.
+  bool IsTargetAlive() const { return !targetLife_.expired() && !target_->IsBeingDestroyed(); }
   void Apply(float progress) const;
   void ApplyEnd() const;
   void SetPosition(glm::vec3 value) const;

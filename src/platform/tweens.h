@@ -21,7 +21,8 @@ class GameObject;
 //
 // A tween takes its start value when it is made. Transform tweens are targeted at the object,
 // fades at the component that fades; kills find tweens by that target, and a target that is
-// destroyed takes its tweens with it, without calling back.
+// destroyed takes its tweens with it, without calling back, from the moment it is queued for
+// destruction.
 //
 // A tween's time is the game time since it was made: one made during a frame, before the tweens'
 // turn, first moves on the next frame, and one made inside a completion callback starts from the

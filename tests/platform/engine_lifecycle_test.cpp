@@ -129,6 +129,23 @@ TEST_F(EngineLifecycle, ChildMovedOutOfADestroyedTreeBeforeTheFrameEndsGoesWithI
   EXPECT_EQ(elsewhere.transform().childCount(), 0u);
 }
 
+TEST_F(EngineLifecycle, DestroyingAChildOfAnInactiveParentWakesNothing) {
+  GameObject& panel = engine.CreateObject("panel");
+  GameObject& woken = engine.CreateObject("woken", &panel);
+  woken.AddComponent<Probe>(journal, "woken");
+  engine.Step();
+  panel.SetActive(false);
+  // One child that woke before its parent was hidden, one that never woke.
+  GameObject& sleeper = engine.CreateObject("sleeper", &panel);
+  sleeper.AddComponent<Probe>(journal, "sleeper");
+  journal.clear();
+  engine.Destroy(woken);
+  engine.Destroy(sleeper);
+  engine.Step();
+  // Freed from the inactive parent, they must not come to life again on their way out.
+  EXPECT_THAT(journal, ElementsAre("woken.OnDestroy"));
+}
+
 TEST_F(EngineLifecycle, DestroyingOneComponentKeepsTheObject) {
   GameObject& object = engine.CreateObject("a");
   Probe& probe = object.AddComponent<Probe>(journal, "a");

@@ -154,10 +154,32 @@ TEST_F(Routines, InvokeWithZeroDelayCallsOnTheNextFrame) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(Routines, InactiveComponentCannotStartRoutines) {
+TEST_F(Routines, ARefusedRoutineRunsNoStepAtAll) {
   host.gameObject().SetActive(false);
-  host.StartRoutine(WaitThenNote(host, 0.1, "r"));
+  host.StartRoutine(WaitThenNote(host, 0.1, "inactive"));
+  host.gameObject().SetActive(true);
+  engine.Destroy(host);
+  host.StartRoutine(WaitThenNote(host, 0.1, "destroyed"));
+  EXPECT_TRUE(host.steps.empty());
   EXPECT_EQ(engine.routines().CountOf(host), 0u);
+}
+
+TEST_F(Routines, ARoutineStoppedInItsFirstStepEndsThere) {
+  struct Hider : Component {
+    int steps = 0;
+    Routine Run() {
+      ++steps;
+      gameObject().SetActive(false);  // stops this component's routines
+      co_await NextFrame{};
+      ++steps;
+    }
+  };
+  auto& hider = engine.CreateObject("hider").AddComponent<Hider>();
+  hider.StartRoutine(hider.Run());
+  hider.gameObject().SetActive(true);
+  StepFrames(3);
+  EXPECT_EQ(hider.steps, 1);
+  EXPECT_EQ(engine.routines().CountOf(hider), 0u);
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ TEST_F(TweensTest, ATweenMadeDuringAFrameCompletesItsDurationAfterThatFrame) {
   }
 }
 
+TEST_F(TweensTest, ATweenDueInTheFrameItsTargetIsDestroyedNeverCallsBack) {
+  tweens.Move(box, kFar, 0.5f).OnComplete(Logs("box"));
+  tweens.Fade(image, 0.0f, 0.5f).OnComplete(Logs("image"));
+  StepFrames(kFramesPerSecond / 2 - 1);
+  // Queued for destruction in the frame the tweens would end, before the tweens' turn.
+  engine.Destroy(box);
+  engine.Destroy(image);
+  EXPECT_EQ(tweens.Count(), 0u);
+  engine.Step();
+  EXPECT_TRUE(log.empty());
+}
+
 // Steps that add up a little short of the duration in floating point (0.1 s three times is
 // less than 0.3 s) still end the tween on the step that reaches it.
 struct StepCase {
