@@ -4,9 +4,10 @@
 
 namespace sushi {
 
-// Trigonometry for the navigation, computed with + - * / and sqrt only. The maths libraries of the
-// native build and the browser build round sin, cos and atan2 differently in the last bit; these
-// do not, so both builds turn agents and place obstacles identically.
+// Trigonometry for the navigation and the transforms' rotations, computed with + - * / and sqrt
+// only. The maths libraries of the native build and the browser build round sin, cos and atan2
+// differently in the last bit; these do not, so both builds turn agents and place obstacles
+// identically.
 
 // Sine and cosine of an angle in degrees. Multiples of 90 degrees give exact 0 and ±1.
 struct NavSinCos {

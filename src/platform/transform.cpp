@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/nav_math.h"
 
 namespace sushi {
 
@@ -21,10 +22,14 @@ float Wrap360(float degrees) {
 }  // namespace
 
 glm::quat QuatFromEuler(glm::vec3 degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  // Half-angle sines and cosines of our own rather than the maths library's, so that a rotation
+  // (an obstacle's heading, say) is the same to the last bit in the native and browser builds.
+  const NavSinCos x = NavSinCosDegrees(degrees.x * 0.5f);
+  const NavSinCos y = NavSinCosDegrees(degrees.y * 0.5f);
+  const NavSinCos z = NavSinCosDegrees(degrees.z * 0.5f);
+  const glm::quat qx(x.cos, x.sin, 0.0f, 0.0f);
+  const glm::quat qy(y.cos, 0.0f, y.sin, 0.0f);
+  const glm::quat qz(z.cos, 0.0f, 0.0f, z.sin);
   return glm::normalize(qy * qx * qz);
 }
 

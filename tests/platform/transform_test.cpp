@@ -41,6 +41,19 @@ TEST_F(Transforms, EulerAnglesReadBackInZeroTo360) {
   EXPECT_NEAR(EulerFromQuat(QuatFromEuler({-30, -45, -60})).x, 330.0f, 1e-3f);
 }
 
+TEST_F(Transforms, RotationsAreTheMathsLibrarysToFloatPrecisionAndQuarterTurnsAreExact) {
+  for (const glm::vec3 angles : {glm::vec3(10, 20, 30), glm::vec3(-75, 400, 3), glm::vec3(33.3f)}) {
+    const glm::vec3 r = glm::radians(angles);
+    const glm::quat library = glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                                             glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                             glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+    EXPECT_NEAR(std::abs(glm::dot(QuatFromEuler(angles), library)), 1.0f, 1e-6f);
+  }
+  // A turned-around counter faces exactly back: no rounding from the maths library.
+  EXPECT_EQ(QuatFromEuler({0, 180, 0}) * glm::vec3(0, 0, 1), glm::vec3(0, 0, -1));
+  EXPECT_EQ(QuatFromEuler({0, 360, 0}), glm::quat(-1, 0, 0, 0));
+}
+
 TEST_F(Transforms, EulerOrderIsZThenXThenY) {
   // Rolling first keeps the roll about the final forward axis.
   const glm::quat q = QuatFromEuler({0, 90, 90});
