@@ -16,7 +16,9 @@ namespace sushi {
 
 // Plays an animation controller on an object: holds its flags and triggers, the current state
 // of each layer and how far it has played, takes the transitions, and calls the functions bound
-// to the events the playing states pass. The renderer poses models from `Pose`.
+// to the events the playing states pass. The renderer poses models from its flags and current
+// states (see AnimatorPoseReader); `Pose` gives each layer's state, time and blend for game code
+// and tests.
 //
 // Each frame (in Update), first every layer takes at most one transition, the first in declared
 // order whose conditions hold; a trigger that fired transitions (on one layer or several) is then
