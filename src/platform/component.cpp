@@ -1,5 +1,6 @@
 #include "platform/component.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/engine.h"
@@ -40,11 +41,17 @@ void Component::StopAllRoutines() {
 
 namespace {
 
-Routine Repeat(std::function<void()> action, double delaySeconds, double intervalSeconds) {
+// Each call is due a whole number of intervals after the first, not an interval after the last
+// one ran: frames of varying length do not add up to drift. With intervals shorter than the
+// frames, it falls back to one call a frame rather than piling up calls it missed.
+Routine Repeat(const Clock& clock, std::function<void()> action, double delaySeconds,
+               double intervalSeconds) {
+  double due = clock.time() + delaySeconds;
   co_await WaitSeconds{delaySeconds};
   while (true) {
     action();
-    co_await WaitSeconds{intervalSeconds};
+    due = std::max(due + intervalSeconds, clock.time());
+    co_await WaitSeconds{due - clock.time()};
   }
 }
 
@@ -57,7 +64,7 @@ Routine Once(std::function<void()> action, double delaySeconds) {
 
 void Component::InvokeRepeating(std::function<void()> action, double delaySeconds,
                                 double intervalSeconds) {
-  StartRoutine(Repeat(std::move(action), delaySeconds, intervalSeconds));
+  StartRoutine(Repeat(engine().clock(), std::move(action), delaySeconds, intervalSeconds));
 }
 
 void Component::Invoke(std::function<void()> action, double delaySeconds) {

@@ -145,6 +145,18 @@ TEST_F(Routines, InvokeRepeatingCallsAfterTheDelayAndThenEveryInterval) {
   EXPECT_THAT(frames, ElementsAre(60, 120, 180));
 }
 
+TEST_F(Routines, InvokeRepeatingDoesNotDriftWithFramesOfVaryingLength) {
+  std::vector<double> times;
+  host.InvokeRepeating([&] { times.push_back(engine.clock().time()); }, 1.0, 1.0);
+  const double steps[] = {0.07, 0.031, 0.1, 0.013};
+  for (int i = 0; engine.clock().time() < 10.5; ++i) engine.Step(steps[i % 4]);
+  ASSERT_EQ(times.size(), 10u);
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    EXPECT_GE(times[k], static_cast<double>(k + 1) - 1e-6) << "call " << k + 1;
+    EXPECT_LT(times[k], static_cast<double>(k + 1) + 0.1) << "call " << k + 1;
+  }
+}
+
 TEST_F(Routines, InvokeWithZeroDelayCallsOnTheNextFrame) {
   engine.Step();
   int calls = 0;
