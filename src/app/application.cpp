@@ -94,7 +94,7 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
           },
       .onSetFloat =
           [this](std::string_view key, float value) {
-            trace_.Event("store.set", {{"key", key}, {"value", value}});
+            trace_.Event("store.set", {{"key", key}, {"value", Trace::Shown(value)}});
           },
       .onDelete =
           [this](std::string_view key) {

@@ -30,7 +30,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // The parser prints the help or the problem; any problem exits with the one code.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   if (!options.screenshotPath.empty() && options.frames <= 0) {
     std::fprintf(stderr, "--screenshot needs --frames N (a number of frames to run first)\n");

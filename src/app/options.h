@@ -24,7 +24,7 @@ struct Options {
 };
 
 // Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,
-// 2 for a bad command line, with the message already printed).
+// 2 for a bad command line, the code of every bad input, with the message already printed).
 int ParseOptions(int argc, char** argv, Options& options);
 
 }  // namespace sushi

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "platform/clock.h"
 
 namespace sushi {
@@ -27,6 +29,12 @@ void Trace::Event(std::string_view ev, Fields fields) {
 
 void Trace::Flush() {
   if (file_.is_open()) file_.flush();
+}
+
+double Trace::Shown(float value) {
+  if (!std::isfinite(value)) return value;
+  // The JSON reader, not strtod: the decimal point must not depend on the locale.
+  return nlohmann::json::parse(fmt::format("{}", value)).get<double>();
 }
 
 }  // namespace sushi

@@ -28,6 +28,10 @@ class Trace {
   void Event(std::string_view ev, Fields fields = Fields::object());
   void Flush();
 
+  // A float as the trace shows it: its shortest decimal form (1.1, not 1.100000023841858),
+  // which reads back as the same float.
+  static double Shown(float value);
+
  private:
   const Clock& clock_;
   std::ofstream file_;

@@ -94,7 +94,7 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
   for (const auto& c : cases) {
     const ProcessResult run =
         RunProcess(Sushi("--headless --seconds 1 --store " + Path("save.db") + " " + c.arguments));
-    EXPECT_NE(run.exitCode, 0) << c.arguments;
+    EXPECT_EQ(run.exitCode, 2) << "bad input: " << c.arguments;
     EXPECT_THAT(run.output, HasSubstr(c.expected)) << c.arguments;
     EXPECT_FALSE(std::filesystem::exists(folder / "save.db")) << c.arguments;
   }
