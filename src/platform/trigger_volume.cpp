@@ -63,6 +63,7 @@ void TriggerVolume::OnEnable() {
 
 void TriggerVolume::OnDisable() {
   if (worldId_ < 0) return;
+  // Queued for destruction, with its object or alone: from then on it takes part in nothing.
   if (IsBeingDestroyed()) {
     engine().triggers().Remove(worldId_);
     worldId_ = -1;
@@ -75,10 +76,6 @@ void TriggerVolume::OnDestroy() {
   if (worldId_ < 0) return;
   engine().triggers().Remove(worldId_);
   worldId_ = -1;
-}
-
-bool TriggerVolume::IsBeingDestroyed() {
-  return engineState().destroyQueued || gameObject().IsDestroyQueued();
 }
 
 void TriggerVolume::ShapeChanged() {

@@ -46,9 +46,6 @@ class TriggerVolume final : public Component {
 
   // The shape where the object is now.
   TriggerShape WorldShape() const;
-  // Queued for destruction, with its object or alone: from then on it takes part in nothing.
-  bool IsBeingDestroyed();
-
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
