@@ -1,0 +1,56 @@
+#include "app/application.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "content/level_data.h"
+#include "platform/publisher.h"
+
+// The trace of a run, event by event, as bots and tests read it.
+
+namespace sushi {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+      << error;
+  Application app;
+  std::vector<std::string> lines;
+  app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  app.Step();
+
+  Store& store = app.engine().store();
+  store.SetInt("money", 5);
+  store.SetFloat("position_x", 1.1f);
+  store.DeleteKey("money");
+  store.DeleteAll();
+  app.engine().publisher().GameFinished(true, 42);
+  app.engine().log().LogError("broken");
+  app.Finish();
+
+  const std::vector<std::string> expected = {
+      R"({"frame":0,"t":0.0,"ev":"scene.load","name":"Game"})",
+      R"({"frame":0,"t":0.0,"ev":"scene.active","name":"Game"})",
+      R"({"frame":0,"t":0.0,"ev":"store.set","key":"money","value":5})",
+      R"({"frame":0,"t":0.0,"ev":"store.set","key":"position_x","value":1.1})",
+      R"({"frame":0,"t":0.0,"ev":"store.delete","key":"money"})",
+      R"({"frame":0,"t":0.0,"ev":"store.clear"})",
+      R"({"frame":0,"t":0.0,"ev":"sdk.finished","complete":true,"score":42})",
+      R"({"frame":0,"t":0.0,"ev":"log","kind":"error","text":"broken"})",
+  };
+  for (const std::string& line : expected) EXPECT_THAT(lines, Contains(line));
+}
+
+}  // namespace
+}  // namespace sushi
