@@ -27,23 +27,28 @@ void RoutineRunner::Start(Component& owner, Routine routine) {
   listed.handle = routine.Release();
   listed.owner = &owner;
   listed.ownerLife = owner.LifeToken();
-  listed.running = true;
   // No compaction while the step runs: `index` must stay valid.
   const bool wasStepping = std::exchange(stepping_, true);
-  Routine::HandleType handle = listed.handle;
-  handle.resume();
+  const bool goesOn = Resume(index);
   stepping_ = wasStepping;
-  // The vector may have grown during the step: index again.
+  if (!goesOn && !stepping_) Compact();
+}
+
+bool RoutineRunner::Resume(std::size_t index) {
+  Routine::HandleType handle = entries_[index].handle;
+  entries_[index].running = true;
+  handle.resume();
+  // The vector may have grown while the routine ran: index again.
   Entry& entry = entries_[index];
   entry.running = false;
   if (entry.killed || handle.done()) {
     handle.destroy();
     entry.handle = nullptr;
     entry.killed = true;
-    if (!stepping_) Compact();
-    return;
+    return false;
   }
   Schedule(entry);
+  return true;
 }
 
 void RoutineRunner::Schedule(Entry& entry) {
@@ -90,19 +95,7 @@ void RoutineRunner::Step() {
       continue;
     }
     if (frame < entries_[i].earliestFrame || now + kWakeTolerance < entries_[i].wakeTime) continue;
-    Routine::HandleType handle = entries_[i].handle;
-    entries_[i].running = true;
-    handle.resume();
-    // The vector may have grown while the routine ran: index again.
-    Entry& entry = entries_[i];
-    entry.running = false;
-    if (entry.killed || handle.done()) {
-      handle.destroy();
-      entry.handle = nullptr;
-      entry.killed = true;
-      continue;
-    }
-    Schedule(entry);
+    Resume(i);
   }
   stepping_ = false;
   Compact();

@@ -41,6 +41,9 @@ class RoutineRunner {
     bool killed = false;
   };
 
+  // Runs the routine of entries_[index] to its next wait and schedules it; false when it ended
+  // or was stopped meanwhile (it is then marked for the next compaction).
+  bool Resume(std::size_t index);
   void Schedule(Entry& entry);
   void Compact();
 
