@@ -94,6 +94,7 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
           },
       .onSetFloat =
           [this](std::string_view key, float value) {
+            if (!trace_.IsOn()) return;  // the shortest form takes a little work
             trace_.Event("store.set", {{"key", key}, {"value", Trace::Shown(value)}});
           },
       .onDelete =

@@ -13,8 +13,9 @@ class Engine;
 // A pressable UI element: its object's UiRect is where it takes presses (no image is needed).
 // A press on it, as the event system delivers it, raises onPointerDown when the finger goes down
 // and onPointerUp when it lifts; onClick follows the up only when the finger lifts over the same
-// button and the button is still clickable. A button that is not clickable gets none of the three
-// and swallows its presses.
+// button and the button is still clickable. onPointerExit is raised once when the pressing finger
+// first slides off the button (it still gets its up, and its click if it comes back). A button
+// that is not clickable gets none of these and swallows its presses.
 class UiButton : public Component {
  public:
   // The name a scenario presses it by (see ClickControl); empty: not pressable by name.
@@ -23,6 +24,7 @@ class UiButton : public Component {
   CallbackList<> onClick;
   CallbackList<> onPointerDown;
   CallbackList<> onPointerUp;
+  CallbackList<> onPointerExit;
 
   // Enabled, on an active object, interactable itself and under interactable groups only.
   bool IsClickable() const;

@@ -34,10 +34,10 @@ void UiEventSystem::Update() {
 }
 
 void UiEventSystem::OnDisable() {
-  for (const Press& press : presses_) {
-    if (Joystick* stick = press.joystick.get()) stick->PointerUp(press.pointerId);
-  }
+  // Taken first: the up handlers may press or release more.
+  const std::vector<Press> held = std::move(presses_);
   presses_.clear();
+  for (const Press& press : held) Release(press, false);
 }
 
 void UiEventSystem::Down(const PointerEvent& event) {
@@ -64,6 +64,11 @@ void UiEventSystem::Move(const PointerEvent& event) {
   const auto press = Find(event.id);
   if (press == presses_.end()) return;
   if (Joystick* stick = press->joystick.get()) stick->PointerMove(event.id, event.position);
+  UiButton* button = press->button.get();
+  if (button == nullptr || press->hasLeftButton) return;
+  if (UiHit::At(engine(), event.position).button == button) return;
+  press->hasLeftButton = true;
+  button->onPointerExit.Invoke();
 }
 
 void UiEventSystem::Up(const PointerEvent& event) {

@@ -15,7 +15,8 @@ class UiButton;
 // a press lands where UiHit says. On a clickable button the button gets down now, and up (then
 // click, when the finger lifts over it again) when that pointer lifts; on any other UI element it
 // is swallowed; on no UI it goes to the joystick, which then follows that pointer until it lifts.
-// Moves only matter to the joystick. One event system per scene; the events it takes are gone.
+// Moves drive the joystick and tell a held button when the finger first slides off it. One event
+// system per scene; the events it takes are gone.
 //
 // Order: put it on the first object the scene builds, so that its Update runs before the game's
 // and the joystick already carries this frame's presses when the game reads it. Created later, it
@@ -26,7 +27,7 @@ class UiEventSystem : public Component {
   Handle<Joystick> joystick;
 
   void Update() override;
-  // Lets go of everything held: the joystick is released, held buttons get no up.
+  // Lets go of everything held: the joystick is released, held buttons get their up (no click).
   void OnDisable() override;
 
  private:
@@ -34,6 +35,7 @@ class UiEventSystem : public Component {
     int pointerId = 0;
     Handle<UiButton> button;
     Handle<Joystick> joystick;
+    bool hasLeftButton = false;
   };
 
   void Down(const PointerEvent& event);

@@ -24,23 +24,25 @@ void UiHold::Awake() {
   Handle<UiHold> self(this);
   button->onPointerDown.Subscribe([self] {
     if (UiHold* hold = self.get(); hold != nullptr && hold->isActiveAndEnabled()) {
-      hold->downAt_ = hold->engine().clock().time();
+      hold->StopAllRoutines();
+      hold->StartRoutine(hold->Hold());
     }
   });
-  button->onPointerUp.Subscribe([self] {
-    if (UiHold* hold = self.get()) hold->downAt_.reset();
-  });
+  auto cancel = [self] {
+    if (UiHold* hold = self.get()) hold->StopAllRoutines();
+  };
+  button->onPointerUp.Subscribe(cancel);
+  button->onPointerExit.Subscribe(cancel);
 }
 
-void UiHold::Update() {
-  if (!downAt_) return;
-  const UiButton* button = gameObject().GetComponent<UiButton>();
-  if (button == nullptr || !button->IsClickable()) {
-    downAt_.reset();
-    return;
-  }
-  if (engine().clock().time() - *downAt_ + kTimeTolerance < holdSeconds) return;
-  downAt_.reset();
+// Runs only while a finger is down; checks each frame that the button can still be pressed.
+Routine UiHold::Hold() {
+  const double due = engine().clock().time() + holdSeconds;
+  do {
+    co_await NextFrame{};
+    const UiButton* button = gameObject().GetComponent<UiButton>();
+    if (button == nullptr || !button->IsClickable()) co_return;
+  } while (engine().clock().time() + kTimeTolerance < due);
   onHeld.Invoke();
 }
 

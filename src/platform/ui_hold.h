@@ -1,16 +1,16 @@
 #pragma once
 
-#include <optional>
-
 #include "platform/callback_list.h"
 #include "platform/component.h"
+#include "platform/routine.h"
 
 namespace sushi {
 
 // Makes the UiButton on its object act only when a finger holds it down for `holdSeconds`: for
 // controls a stray tap must not trigger, like wiping the save. onHeld is raised once per hold,
-// as soon as the time is up, while the finger is still down; lifting earlier, the button turning
-// unclickable or the hold being disabled cancels it. A tap (down and up at once) never holds.
+// as soon as the time is up, while the finger is still down. Lifting earlier, sliding off the
+// button, the button turning unclickable or the hold being disabled cancels it. A tap (down and
+// up at once) never holds. Nothing runs while no finger is down.
 class UiHold : public Component {
  public:
   float holdSeconds = 2.0f;
@@ -18,11 +18,10 @@ class UiHold : public Component {
 
   // Listens to the button added to the object before it; without one it logs an error.
   void Awake() override;
-  void Update() override;
-  void OnDisable() override { downAt_.reset(); }
+  void OnDisable() override { StopAllRoutines(); }
 
  private:
-  std::optional<double> downAt_;
+  Routine Hold();
 };
 
 }  // namespace sushi

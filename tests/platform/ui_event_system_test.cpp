@@ -266,13 +266,29 @@ TEST(UiEventSystem, ComponentsUpdatedAfterItReadTheJoystickOfTheSameFrame) {
   EXPECT_FLOAT_EQ(reader.seen.y, 0.5f);
 }
 
-TEST(UiEventSystem, DisablingItLetsGoOfTheJoystick) {
+TEST(UiEventSystem, DisablingItLetsGoOfTheJoystickAndOfHeldButtonsWithoutAClick) {
   UiScene scene;
+  scene.Button("card", scene.root, {100, 100}, {500, 500});
   scene.Down({500, 1500});
   scene.Drag({580, 1500});
+  scene.Down({300, 300}, 1);
   scene.events.setEnabled(false);
   EXPECT_FALSE(scene.joystick.isHeld());
   EXPECT_EQ(scene.joystick.Value(), glm::vec2(0.0f));
+  EXPECT_THAT(scene.journal, ElementsAre("card.down", "card.up"));
+}
+
+TEST(UiEventSystem, AHeldButtonHearsOnceWhenTheFingerSlidesOffIt) {
+  UiScene scene;
+  UiButton& card = scene.Button("card", scene.root, {100, 100}, {500, 500});
+  card.onPointerExit.Subscribe([&scene] { scene.journal.push_back("card.exit"); });
+  scene.Down({300, 300});
+  scene.Drag({320, 320});  // still on it
+  scene.Drag({800, 300});  // off
+  scene.Drag({900, 300});  // further off
+  scene.Drag({300, 300});  // back on
+  scene.Up({300, 300});
+  EXPECT_THAT(scene.journal, ElementsAre("card.down", "card.exit", "card.up", "card.click"));
 }
 
 TEST(UiEventSystem, PressesGoToTheJoystickItIsGiven) {

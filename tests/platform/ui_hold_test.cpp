@@ -31,7 +31,9 @@ class UiHoldTest : public ::testing::Test {
     engine.Step();
   }
 
-  void Push(PointerEvent::Type type) { engine.input().PushPointer({type, 0, {50, 50}}); }
+  void Push(PointerEvent::Type type, glm::vec2 at = {50, 50}) {
+    engine.input().PushPointer({type, 0, at});
+  }
   void StepSeconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine.Step();
   }
@@ -85,6 +87,23 @@ TEST_F(UiHoldTest, AButtonTurningUnclickableOrTheHoldDisabledCancelsIt) {
   hold->setEnabled(true);
   StepSeconds(2.0);
   EXPECT_EQ(held, 0) << "disabled while held";
+}
+
+TEST_F(UiHoldTest, SlidingOffTheButtonOrTheEventSystemGoingAwayCancelsIt) {
+  Push(PointerEvent::Type::Down);
+  StepSeconds(1.0);
+  Push(PointerEvent::Type::Move, {300, 300});
+  Push(PointerEvent::Type::Move, {50, 50});  // back on: the hold has already let go
+  StepSeconds(2.0);
+  Push(PointerEvent::Type::Up);
+  engine.Step();
+  EXPECT_EQ(held, 0) << "slid off";
+
+  Push(PointerEvent::Type::Down);
+  StepSeconds(1.0);
+  events.setEnabled(false);
+  StepSeconds(2.0);
+  EXPECT_EQ(held, 0) << "the event system let go of the press";
 }
 
 TEST(UiHold, WithoutAButtonIsAnErrorNamingTheObject) {
