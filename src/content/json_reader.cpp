@@ -106,6 +106,17 @@ std::optional<std::string> JsonReader::String(const Json& parent, const std::str
   return value->get<std::string>();
 }
 
+std::optional<bool> JsonReader::Bool(const Json& parent, const std::string& key,
+                                     const std::string& path, std::optional<bool> fallback) {
+  const Json* value = Find(parent, key, path, !fallback.has_value());
+  if (value == nullptr) return fallback;
+  if (!value->is_boolean()) {
+    Problem(Join(path, key), "expected true or false");
+    return std::nullopt;
+  }
+  return value->get<bool>();
+}
+
 namespace {
 
 template <int N>

@@ -33,6 +33,8 @@ class JsonReader {
   std::optional<std::string> String(const Json& parent, const std::string& key,
                                     const std::string& path,
                                     std::optional<std::string> fallback = std::nullopt);
+  std::optional<bool> Bool(const Json& parent, const std::string& key, const std::string& path,
+                           std::optional<bool> fallback = std::nullopt);
   std::optional<glm::vec2> Vec2(const Json& parent, const std::string& key, const std::string& path,
                                 std::optional<glm::vec2> fallback = std::nullopt);
   std::optional<glm::vec3> Vec3(const Json& parent, const std::string& key, const std::string& path,

@@ -42,15 +42,6 @@ std::optional<Value> ReadName(JsonReader& reader, const Json& part, const std::s
   return std::nullopt;
 }
 
-bool ReadFlag(JsonReader& reader, const Json& part, const std::string& key,
-              const std::string& path) {
-  const auto found = part.find(key);
-  if (found == part.end()) return false;
-  if (found->is_boolean()) return found->get<bool>();
-  reader.Problem(JsonReader::Join(path, key), "expected true or false");
-  return false;
-}
-
 ModelPart ReadPart(JsonReader& reader, const Json& part, const std::string& at) {
   reader.OnlyKeys(part, at,
                   {"name", "mesh", "color", "position", "rotation", "scale", "pose",
@@ -64,7 +55,7 @@ ModelPart ReadPart(JsonReader& reader, const Json& part, const std::string& at) 
   p.rotation = reader.Vec3(part, "rotation", at, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
   p.scale = reader.Vec3(part, "scale", at, glm::vec3(1.0f)).value_or(glm::vec3(1.0f));
   p.pose = ReadName(reader, part, "pose", at, kPoses, "none").value_or(Pose::None);
-  p.castsBlobShadow = ReadFlag(reader, part, "castsBlobShadow", at);
+  p.castsBlobShadow = reader.Bool(part, "castsBlobShadow", at, false).value_or(false);
   p.blobShadowRadius = reader.Float(part, "blobShadowRadius", at, 0.0f, 0.0f).value_or(0.0f);
   p.children = ReadModel(reader, part, "children", at, false);
   return p;
