@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "content/model.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -114,14 +115,13 @@ void BuildMixed(Engine& engine, int objects, int kindCount) {
     }
     for (const ModelPiece& piece : kind) {
       if (made == objects) break;
-      GameObject& part = engine.CreateObject("part", &root);
-      part.transform().setLocalPosition(piece.position);
-      part.transform().setLocalScale(piece.scale);
-      auto& renderer = part.AddComponent<MeshRenderer>();
-      renderer.mesh = piece.mesh;
-      renderer.color = piece.color;
-      renderer.posePart = piece.part;
-      renderer.castsBlobShadow = piece.part == Part::Body;
+      BuildPart(root, {.name = "part",
+                       .mesh = piece.mesh,
+                       .color = piece.color,
+                       .position = piece.position,
+                       .scale = piece.scale,
+                       .pose = piece.part,
+                       .castsBlobShadow = piece.part == Part::Body});
       ++made;
     }
   }

@@ -31,15 +31,9 @@ constexpr glm::vec3 kFishPoint{0.0f};
 constexpr float kDropletRing = 0.3f;  // how far out the droplets start
 constexpr float kDropletSize = 0.22f;
 
-GameObject& Piece(GameObject& parent, const std::string& name, Mesh mesh, glm::vec3 position,
-                  glm::vec3 scale, glm::vec4 color) {
-  GameObject& object = parent.engine().CreateObject(name, &parent);
-  object.transform().setLocalPosition(position);
-  object.transform().setLocalScale(scale);
-  auto& renderer = object.AddComponent<MeshRenderer>();
-  renderer.mesh = mesh;
-  renderer.color = color;
-  return object;
+// A plain part of one of the player's pieces (rope line, splash drops).
+ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+  return {.name = name, .mesh = mesh, .color = color, .position = position, .scale = scale};
 }
 
 GameObject& Group(GameObject& parent, const std::string& name, glm::vec3 position) {
@@ -115,7 +109,7 @@ void BuildOutfit(GameObject& pivot, const PlayerData& data, Player& player) {
 // Hangs from above the head; its y scale is its length, pulled in to 0.
 GameObject& BuildRope(GameObject& root, const PlayerData::Rope& data, float length) {
   GameObject& rope = Group(root, kRopeName, {0, data.headHeight + length, 0});
-  Piece(rope, "Line", Mesh::Cylinder, {0, -0.5f, 0}, {0.05f, 1.0f, 0.05f}, data.color);
+  BuildPart(rope, Part("Line", Mesh::Cylinder, {0, -0.5f, 0}, {0.05f, 1.0f, 0.05f}, data.color));
   return rope;
 }
 
@@ -153,11 +147,11 @@ void BuildSplash(GameObject& root, const PlayerData::Splash& data) {
   for (int i = 0; i < data.droplets; ++i) {
     const float angle =
         glm::radians(360.0f * static_cast<float>(i) / static_cast<float>(data.droplets));
-    Piece(root, "Droplet", Mesh::Sphere,
-          {std::sin(angle) * kDropletRing, 0.1f, std::cos(angle) * kDropletRing},
-          glm::vec3(kDropletSize), data.color);
+    BuildPart(root, Part("Droplet", Mesh::Sphere,
+                         {std::sin(angle) * kDropletRing, 0.1f, std::cos(angle) * kDropletRing},
+                         glm::vec3(kDropletSize), data.color));
   }
-  Piece(root, "Ring", Mesh::Cylinder, {0, 0, 0}, {1.0f, 0.03f, 1.0f}, data.color);
+  BuildPart(root, Part("Ring", Mesh::Cylinder, {0, 0, 0}, {1.0f, 0.03f, 1.0f}, data.color));
   PlayerSplash& splash = root.AddComponent<PlayerSplash>();
   splash.lifetimeSeconds = data.lifetimeSeconds;
   splash.reach = data.reach;
