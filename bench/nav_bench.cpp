@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/nav_agent_motion.h"
-#include "platform/nav_surface.h"
+#include "platform/nav/nav_agent_motion.h"
+#include "platform/nav/nav_geometry.h"
 
 namespace sushi {
 namespace {
@@ -31,7 +31,7 @@ class Draw {
 // The underwater field at full dive: every fish picks a new target within ±1.5 of its start point
 // every 2 to 5 seconds, and walks to it.
 void BM_UnderwaterFrame300WanderingFish(benchmark::State& state) {
-  NavSurface surface({{-75, -75, 75, 75}}, 0.5f);
+  NavGeometry surface({{-75, -75, 75, 75}}, 0.5f);
   surface.Rebuild();
   Draw draw(7);
   struct Fish {
@@ -73,7 +73,7 @@ BENCHMARK(BM_UnderwaterFrame300WanderingFish)->Unit(benchmark::kMicrosecond);
 // A restaurant: a hall, a kitchen behind a partition with a door, and a pier to the dive zone;
 // counters with seats along them, sushi tables, product stacks, bins and pillars.
 struct Land {
-  NavSurface surface{{{-20, -15, 20, 15}, {-20, 15, -4, 27}, {-3, -35, 3, -15}}, 0.4f};
+  NavGeometry surface{{{-20, -15, 20, 15}, {-20, 15, -4, 27}, {-3, -35, 3, -15}}, 0.4f};
   std::vector<glm::vec3> seats;
   std::vector<glm::vec3> spawns;
 

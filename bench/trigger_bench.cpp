@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
-#include "platform/trigger_volume.h"
+#include "platform/trigger/trigger_volume.h"
 
 namespace sushi {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/ui_image.h"
+#include "platform/ui/ui_image.h"
 
 // What the tween update costs per running tween, per frame.
 
@@ -28,7 +28,7 @@ void ReportPerTween(benchmark::State& state, int tweens) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void MeasureUpdate(benchmark::State& state, Tweens& tweens, int count) {
+void MeasureUpdate(benchmark::State& state, TweenRunner& tweens, int count) {
   for (auto _ : state) tweens.Update(Engine::kFixedStep);
   ReportPerTween(state, count);
 }
@@ -60,7 +60,7 @@ BENCHMARK(BM_LocalMoveTweensUnderAParent)->Arg(kTweenCount);
 void BM_MixedTweens(benchmark::State& state) {
   Engine engine;
   const int count = static_cast<int>(state.range(0));
-  Tweens& tweens = engine.tweens();
+  TweenRunner& tweens = engine.tweens();
   int i = 0;
   for (GameObject* object : MakeObjects(engine, count)) {
     switch (i++ % 5) {
@@ -90,7 +90,7 @@ void BM_StartAndCompleteTweens(benchmark::State& state) {
   Engine engine;
   const int count = static_cast<int>(state.range(0));
   const std::vector<GameObject*> objects = MakeObjects(engine, count);
-  Tweens& tweens = engine.tweens();
+  TweenRunner& tweens = engine.tweens();
   int completed = 0;
   for (auto _ : state) {
     for (GameObject* object : objects) {

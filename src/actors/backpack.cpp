@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/blend_shapes.h"
+#include "platform/anim/blend_shapes.h"
 
 namespace sushi {
 

@@ -5,10 +5,10 @@
 
 #include "actors/player.h"
 #include "core/instance.h"
-#include "platform/animator.h"
+#include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/joystick.h"
-#include "platform/nav_agent.h"
+#include "platform/nav/nav_agent.h"
 
 namespace sushi {
 

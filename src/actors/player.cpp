@@ -5,11 +5,11 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/tools.h"
-#include "platform/animator.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
-#include "platform/follow_camera.h"
-#include "platform/nav_agent.h"
-#include "platform/store.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/store/store.h"
 
 namespace sushi {
 
@@ -160,7 +160,7 @@ void Player::UpdateBackpack(const std::vector<const FishObject*>& list) {
 }
 
 void Player::Uniform(bool state, bool tween, float duration) {
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   for (const Handle<GameObject>& piece : uniform) {
     GameObject* object = piece.get();
     if (object == nullptr) continue;
@@ -178,7 +178,7 @@ glm::vec3 Player::rs(float height) const {
 void Player::Rope(bool value) {
   GameObject* line = rope.get();
   if (line == nullptr) return;
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   tweens.Kill(*line, false);
   line->transform().setLocalScale(rs(0.0f));
   if (!value) return;

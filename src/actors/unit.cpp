@@ -20,7 +20,7 @@ void Unit::setControl(bool value) {
 
 void Unit::Transform(std::optional<glm::vec3> position, std::optional<glm::vec3> rotation,
                      float duration) {
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   tweens.Kill(gameObject(), true);
   if (position) tweens.Move(gameObject(), {position->x, 0.0f, position->z}, duration);
   if (rotation) tweens.Rotate(gameObject(), {0.0f, rotation->y, 0.0f}, duration);
@@ -30,7 +30,7 @@ void Unit::Transform(std::optional<glm::vec3> position, std::optional<glm::vec3>
 void Unit::ScaleTween(float duration) {
   GameObject* target = pivot.get();
   if (target == nullptr) return;
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   tweens.Kill(*target, true);
   Handle<GameObject> bounced = pivot;
   tweens.Scale(*target, kSquash, Tools::Percentage(duration, 20.0f))

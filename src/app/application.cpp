@@ -3,15 +3,15 @@
 #include <fmt/format.h>
 
 #include "content/scene_registry.h"
-#include "platform/memory_store.h"
-#include "platform/save_folder.h"
 #include "platform/scenes.h"
-#include "platform/sqlite_store.h"
-#include "platform/ui_button.h"
+#include "platform/store/memory_store.h"
+#include "platform/store/save_folder.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/ui/ui_button.h"
 
 #ifdef __EMSCRIPTEN__
-#include "platform/browser_store.h"
-#include "platform/web_local_storage.h"
+#include "platform/store/browser_store.h"
+#include "platform/store/web_local_storage.h"
 #endif
 
 namespace sushi {

@@ -12,7 +12,7 @@
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "platform/engine.h"
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace sushi {
 

@@ -17,9 +17,9 @@
 #include "app/scenario.h"
 #include "content/level_data.h"
 #include "platform/engine.h"
-#include "platform/store.h"
-#include "platform/web_canvas.h"
+#include "platform/store/store.h"
 #include "render/renderer.h"
+#include "render/web_canvas.h"
 
 namespace sushi {
 

@@ -1,7 +1,7 @@
 #include "content/fish_counter_layout.h"
 
 #include "platform/game_object.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sushi {
 

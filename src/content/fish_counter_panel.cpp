@@ -5,9 +5,9 @@
 #include "content/ui_builder.h"
 #include "fishing/fish_counter.h"
 #include "platform/engine.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

@@ -3,10 +3,10 @@
 #include "content/ui_builder.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
-#include "platform/canvas.h"
 #include "platform/engine.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sushi {
 

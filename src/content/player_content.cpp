@@ -11,14 +11,14 @@
 #include "actors/player_upgrader.h"
 #include "content/player_splash.h"
 #include "fishing/fish_item.h"
-#include "platform/animator.h"
-#include "platform/blend_shapes.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav_agent.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/player_data.h"
-#include "platform/animator_controller.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/prefab.h"
 
 namespace sushi {

@@ -8,8 +8,8 @@
 
 #include "actors/movement_preference.h"
 #include "content/model.h"
-#include "platform/nav_agent_motion.h"
-#include "platform/nav_surface.h"
+#include "platform/nav/nav_agent_motion.h"
+#include "platform/nav/nav_geometry.h"
 
 namespace sushi {
 

@@ -2,8 +2,8 @@
 
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav_obstacle.h"
-#include "platform/navigation_surface.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/navigation_surface.h"
 
 namespace sushi {
 

@@ -6,13 +6,13 @@
 #include "content/player_content.h"
 #include "content/ui_builder.h"
 #include "core/game_manager.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
-#include "platform/follow_camera.h"
 #include "platform/joystick.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

@@ -7,7 +7,7 @@
 namespace sushi {
 
 void PlayerSplash::Start() {
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   // A snapshot: the tree must not change under the walk.
   std::vector<Transform*> droplets = transform().children();
   for (Transform* droplet : droplets) {

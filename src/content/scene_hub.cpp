@@ -5,15 +5,15 @@
 #include "core/ev_sys.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
-#include "platform/canvas.h"
 #include "platform/engine.h"
-#include "platform/ui_button.h"
-#include "platform/ui_event_system.h"
-#include "platform/ui_group.h"
-#include "platform/ui_hold.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_group.h"
+#include "platform/ui/ui_hold.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

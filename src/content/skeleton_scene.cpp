@@ -6,20 +6,20 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
-#include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav_agent.h"
-#include "platform/nav_obstacle.h"
-#include "platform/navigation_surface.h"
-#include "platform/ui_event_system.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/navigation_surface.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

@@ -1,7 +1,7 @@
 #include "core/ev_sys.h"
 
 #include "platform/engine.h"
-#include "platform/ui_event_system.h"
+#include "platform/ui/ui_event_system.h"
 
 namespace sushi {
 

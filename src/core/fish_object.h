@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/product_object.h"
-#include "platform/sprite.h"
+#include "platform/ui/sprite.h"
 
 namespace sushi {
 

@@ -3,8 +3,8 @@
 #include "actors/player.h"
 #include "core/instance.h"
 #include "platform/engine.h"
-#include "platform/store.h"
-#include "platform/ui_group.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_group.h"
 
 namespace sushi {
 

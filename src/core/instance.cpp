@@ -6,8 +6,8 @@
 
 #include "platform/engine.h"
 #include "platform/scenes.h"
-#include "platform/store.h"
-#include "platform/ui_image.h"
+#include "platform/store/store.h"
+#include "platform/ui/ui_image.h"
 
 namespace sushi {
 
@@ -57,7 +57,7 @@ void Instance::Transition(bool value, std::function<void()> onComplete) {
     if (onComplete) onComplete();
     return;
   }
-  Tweens& tweens = engine().tweens();
+  TweenRunner& tweens = engine().tweens();
   tweens.Kill(*image, false);
   const float half = transitionDuration * 0.5f;
   tweens.Fade(*image, value ? 0.0f : 1.0f, 0.0f)

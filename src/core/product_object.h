@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/prefab.h"
-#include "platform/sprite.h"
+#include "platform/ui/sprite.h"
 
 namespace sushi {
 

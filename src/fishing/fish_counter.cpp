@@ -7,7 +7,7 @@
 #include "core/instance.h"
 #include "fishing/fish_item.h"
 #include "platform/engine.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

@@ -8,10 +8,10 @@
 #include "core/instance.h"
 #include "core/tools.h"
 #include "fishing/fish_item.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
-#include "platform/ui_image.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
 
 namespace sushi {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 

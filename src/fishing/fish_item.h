@@ -2,7 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
-#include "platform/sprite.h"
+#include "platform/ui/sprite.h"
 
 namespace sushi {
 

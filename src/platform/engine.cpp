@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/scenes.h"
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace sushi {
 

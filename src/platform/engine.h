@@ -15,8 +15,8 @@
 #include "platform/publisher.h"
 #include "platform/random.h"
 #include "platform/routine_runner.h"
-#include "platform/trigger_world.h"
-#include "platform/tweens.h"
+#include "platform/trigger/trigger_world.h"
+#include "platform/tween/tween_runner.h"
 
 namespace sushi {
 
@@ -100,7 +100,7 @@ class Engine {
   Clock& clock() { return clock_; }
   Random& random() { return random_; }
   RoutineRunner& routines() { return routines_; }
-  Tweens& tweens() { return tweens_; }
+  TweenRunner& tweens() { return tweens_; }
   TriggerWorld& triggers() { return triggers_; }
   DebugLog& log() { return log_; }
   // What the window or the scenario timeline feeds in: pointer events, keys, the stick override.
@@ -141,7 +141,7 @@ class Engine {
   DebugLog log_;
   Input input_;
   RoutineRunner routines_{clock_};
-  Tweens tweens_;
+  TweenRunner tweens_;
   TriggerWorld triggers_;
   std::unique_ptr<Scenes> scenes_;
   Store* store_ = nullptr;

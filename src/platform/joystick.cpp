@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/ui/canvas.h"
 
 namespace sushi {
 

@@ -6,7 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/nav_math.h"
+#include "platform/nav/nav_math.h"
 
 namespace sushi {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/animator.h"
+#include "platform/anim/animator.h"
 #include "platform/game_object.h"
 
 namespace sushi {

@@ -1,6 +1,6 @@
 #include "render/renderer.h"
 
-#include "platform/camera.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "render/animator_pose_reader.h"

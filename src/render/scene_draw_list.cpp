@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/blend_shapes.h"
+#include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/transform.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/joystick.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "render/font.h"
 
 namespace sushi {

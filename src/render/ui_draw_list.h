@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui_group.h"
+#include "platform/ui/ui_group.h"
 
 namespace sushi {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/store.h"
+#include "platform/store/store.h"
 #include "render/font.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/store.h"
+#include "platform/store/store.h"
 
 namespace sushi {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/blend_shapes.h"
+#include "platform/anim/blend_shapes.h"
 #include "support/engine_fixture.h"
 
 namespace sushi {

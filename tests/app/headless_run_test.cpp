@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sqlite_store.h"
+#include "platform/store/sqlite_store.h"
 #include "support/run_process.h"
 
 namespace sushi {

@@ -16,11 +16,11 @@
 #include "core/instance.h"
 #include "fishing/fish_counter.h"
 #include "fishing/fish_item.h"
-#include "platform/blend_shapes.h"
+#include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
-#include "platform/memory_store.h"
 #include "platform/scenes.h"
-#include "platform/ui_text.h"
+#include "platform/store/memory_store.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/instance.h"
 #include "fishing/fish_item.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
 
 namespace sushi {

@@ -6,10 +6,10 @@
 #include "actors/player.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
-#include "platform/camera.h"
-#include "platform/canvas.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
+#include "platform/camera/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "support/engine_fixture.h"
 
 namespace sushi {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/staged_store.h"
+#include "platform/store/staged_store.h"
 #include "support/engine_fixture.h"
 
 namespace sushi {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
 #include "platform/joystick.h"
-#include "platform/ui_event_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_event_system.h"
 #include "support/engine_fixture.h"
 
 // The on-screen stick: fed by presses that hit no UI and by the keys, shaped by its dead zone,

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 #include "render/renderer.h"
 #include "render/window.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
+#include "platform/camera/camera.h"
 #include "platform/mesh_renderer.h"
 #include "render/scene_look.h"
 #include "screen_run.h"

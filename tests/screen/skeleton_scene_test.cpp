@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/skeleton_scene.h"
-#include "platform/camera.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 #include "screen_run.h"
 
 namespace sushi {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
-#include "platform/canvas.h"
+#include "platform/camera/camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
-#include "platform/ui_event_system.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_event_system.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 #include "screen_run.h"
 
 namespace sushi {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/component.h"
-#include "platform/fadable.h"
+#include "platform/tween/fadable.h"
 
 namespace sushi::testing {
 

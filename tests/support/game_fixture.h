@@ -9,9 +9,9 @@
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/scene_registry.h"
-#include "platform/memory_store.h"
 #include "platform/recording_publisher.h"
 #include "platform/scenes.h"
+#include "platform/store/memory_store.h"
 #include "support/engine_fixture.h"
 
 namespace sushi::testing {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/memory_store.h"
+#include "platform/store/memory_store.h"
 #include "upgrades/catcher.h"
 
 namespace sushi {

@@ -1,0 +1,47 @@
+#include "platform/camera/follow_camera.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace sushi {
+
+void FollowCamera::SetTarget(GameObject& target) {
+  target_ = Handle<GameObject>(target);
+  const bool isFirst = !hasHadTarget_;
+  hasHadTarget_ = true;
+  if (isFirst && snapsToFirstTarget) Snap();
+}
+
+void FollowCamera::ClearTarget() {
+  target_.reset();
+}
+
+glm::vec3 FollowCamera::DesiredPosition() const {
+  const GameObject* followed = target_.get();
+  return followed != nullptr ? followed->transform().position() + offset : transform().position();
+}
+
+void FollowCamera::Snap() {
+  if (!target_) return;
+  transform().setPosition(DesiredPosition());
+  transform().setEulerAngles(eulerAngles);
+}
+
+void FollowCamera::Follow() {
+  const std::int64_t frame = engine().clock().frameCount();
+  if (frame == followedFrame_) return;
+  followedFrame_ = frame;
+  if (!target_) return;
+  if (sharpnessPerSecond <= 0.0f) {
+    Snap();
+    return;
+  }
+  // Exponential approach: the share of the distance covered depends only on the time passed.
+  const float share = 1.0f - std::exp(-sharpnessPerSecond * engine().clock().deltaTime());
+  const glm::vec3 position = transform().position();
+  transform().setPosition(position + (DesiredPosition() - position) * share);
+  transform().setEulerAngles(eulerAngles);
+}
+
+}  // namespace sushi

@@ -1,0 +1,245 @@
+#include "platform/nav/nav_free_space.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <glm/common.hpp>
+
+namespace sushi {
+
+namespace {
+
+constexpr int kMaxSlides = 4;
+constexpr float kTinyMoveSquared = 1e-12f;
+// Sliding on along a new edge is refused when it would push back into the edge met before by more
+// than this share of the move: in the plane, two edges met one after the other form a corner.
+constexpr float kCornerTolerance = 1e-6f;
+
+float Dot(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+float DistanceSquaredToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 d = b - a;
+  const float lengthSquared = Dot(d, d);
+  float t = lengthSquared > 0.0f ? Dot(p - a, d) / lengthSquared : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const glm::vec2 closest = a + d * t;
+  return Dot(p - closest, p - closest);
+}
+
+}  // namespace
+
+NavFreeSpace::NavFreeSpace(glm::vec2 boundsMin, glm::vec2 boundsMax, std::vector<NavBox> boxes)
+    : empty_(!(boundsMin.x <= boundsMax.x && boundsMin.y <= boundsMax.y)),
+      min_(boundsMin),
+      max_(boundsMax),
+      boxes_(std::move(boxes)) {
+  grownBoxes_.reserve(boxes_.size());
+  for (const NavBox& box : boxes_) grownBoxes_.push_back(box.Grown(kSkin));
+  edges_.reserve(4 * grownBoxes_.size() + 4);
+  for (std::size_t i = 0; i < grownBoxes_.size(); ++i) {
+    const std::array<glm::vec2, 4> corners = grownBoxes_[i].Corners();
+    for (std::size_t j = 0; j < 4; ++j) {
+      edges_.push_back({corners[j], corners[(j + 1) % 4], static_cast<int>(i)});
+    }
+  }
+  const glm::vec2 lo = min_ + glm::vec2(kSkin, kSkin);
+  const glm::vec2 hi = max_ - glm::vec2(kSkin, kSkin);
+  edges_.push_back({{lo.x, lo.y}, {hi.x, lo.y}, -1});
+  edges_.push_back({{hi.x, lo.y}, {hi.x, hi.y}, -1});
+  edges_.push_back({{hi.x, hi.y}, {lo.x, hi.y}, -1});
+  edges_.push_back({{lo.x, hi.y}, {lo.x, lo.y}, -1});
+}
+
+bool NavFreeSpace::IsWalkable(glm::vec2 p) const {
+  if (empty_) return false;
+  if (p.x < min_.x || p.x > max_.x || p.y < min_.y || p.y > max_.y) return false;
+  for (const NavBox& box : boxes_) {
+    if (box.Contains(p)) return false;
+  }
+  return true;
+}
+
+bool NavFreeSpace::IsClear(glm::vec2 p) const {
+  if (empty_) return false;
+  if (p.x < min_.x + kSkin || p.x > max_.x - kSkin || p.y < min_.y + kSkin ||
+      p.y > max_.y - kSkin) {
+    return false;
+  }
+  for (const NavBox& box : grownBoxes_) {
+    if (box.Contains(p)) return false;
+  }
+  return true;
+}
+
+bool NavFreeSpace::IsSegmentClear(glm::vec2 a, glm::vec2 b) const {
+  // The bounds are convex, so a segment between two points inside them stays inside.
+  if (!IsWalkable(a) || !IsWalkable(b)) return false;
+  const glm::vec2 d = b - a;
+  const glm::vec2 lo = glm::min(a, b);
+  const glm::vec2 hi = glm::max(a, b);
+  for (const NavBox& box : boxes_) {
+    if (box.MayTouch(lo, hi) && box.ClipSegment(a, d).hits) return false;
+  }
+  return true;
+}
+
+NavFreeSpace::Hit NavFreeSpace::FirstHit(glm::vec2 a, glm::vec2 d) const {
+  Hit hit;
+  for (int i = 0; i < 2; ++i) {
+    if (d[i] == 0.0f) continue;
+    const bool forward = d[i] > 0.0f;
+    const float t = std::max(((forward ? max_[i] : min_[i]) - a[i]) / d[i], 0.0f);
+    if (t < hit.t) {
+      hit.hits = true;
+      hit.t = t;
+      hit.normal = glm::vec2(0.0f, 0.0f);
+      hit.normal[i] = forward ? -1.0f : 1.0f;
+    }
+  }
+  const glm::vec2 lo = glm::min(a, a + d);
+  const glm::vec2 hi = glm::max(a, a + d);
+  for (const NavBox& box : boxes_) {
+    if (!box.MayTouch(lo, hi)) continue;
+    const NavBox::Clip clip = box.ClipSegment(a, d);
+    if (!clip.hits) continue;
+    const float t = std::max(clip.enter, 0.0f);
+    // Strictly earlier only: of two edges met at the same place the first in order wins.
+    if (t < hit.t) {
+      hit.hits = true;
+      hit.t = t;
+      hit.normal = clip.normal;
+    }
+  }
+  return hit;
+}
+
+glm::vec2 NavFreeSpace::Slide(glm::vec2 from, glm::vec2 offset) const {
+  if (empty_) return from;
+  glm::vec2 position = IsWalkable(from) ? from : NearestClearPoint(from);
+  glm::vec2 move = offset;
+  glm::vec2 lastNormal{0.0f, 0.0f};
+  for (int slide = 0; slide < kMaxSlides && Dot(move, move) > kTinyMoveSquared; ++slide) {
+    const Hit hit = FirstHit(position, move);
+    if (!hit.hits) {
+      const glm::vec2 end = position + move;
+      if (IsWalkable(end)) position = end;
+      break;
+    }
+    const float approach = -Dot(move, hit.normal);  // > 0: the walk goes into the edge
+    const float stop = approach > 0.0f ? std::max(hit.t - kSkin / approach, 0.0f) : 0.0f;
+    glm::vec2 next = position + move * stop;
+    // Already closer than the skin (a start on the edge, or a grazing walk): step back out to it,
+    // so the slide along the edge does not meet the same edge again at once.
+    const float gap = approach * (hit.t - stop);
+    if (gap < kSkin) {
+      const glm::vec2 out = next + hit.normal * (kSkin - gap);
+      if (IsSegmentClear(next, out)) next = out;
+    }
+    if (!IsWalkable(next)) break;  // rounding at a crowded spot: keep the last good position
+    position = next;
+    glm::vec2 rest = move * (1.0f - stop);
+    rest -= hit.normal * Dot(rest, hit.normal);
+    if (Dot(rest, lastNormal) < -kCornerTolerance * std::sqrt(Dot(rest, rest))) break;
+    lastNormal = hit.normal;
+    move = rest;
+  }
+  return position;
+}
+
+void NavFreeSpace::AddClearPieces(const glm::vec2& p, int edgeIndex,
+                                  std::vector<Candidate>& out) const {
+  const Edge& edge = edges_[static_cast<std::size_t>(edgeIndex)];
+  const glm::vec2 d = edge.b - edge.a;
+  float lo = 0.0f;
+  float hi = 1.0f;
+  if (edge.box >= 0) {
+    // The part of a box's edge inside the bounds shrunk by the skin (both closed).
+    for (int i = 0; i < 2; ++i) {
+      const float low = min_[i] + kSkin;
+      const float high = max_[i] - kSkin;
+      if (d[i] == 0.0f) {
+        if (edge.a[i] < low || edge.a[i] > high) return;
+        continue;
+      }
+      const float t0 = (low - edge.a[i]) / d[i];
+      const float t1 = (high - edge.a[i]) / d[i];
+      lo = std::max(lo, std::min(t0, t1));
+      hi = std::min(hi, std::max(t0, t1));
+    }
+    if (lo > hi) return;
+  }
+  std::vector<std::pair<float, float>> covered;
+  const glm::vec2 segmentLo = glm::min(edge.a, edge.b);
+  const glm::vec2 segmentHi = glm::max(edge.a, edge.b);
+  for (std::size_t i = 0; i < grownBoxes_.size(); ++i) {
+    // A box never covers its own edge (rounding could say so when the edge lies on its face).
+    if (static_cast<int>(i) == edge.box || !grownBoxes_[i].MayTouch(segmentLo, segmentHi)) continue;
+    const NavBox::Clip clip = grownBoxes_[i].ClipSegment(edge.a, d);
+    // Not clamped to [lo, hi]: a box that runs on past an end covers that end too.
+    if (clip.hits) covered.emplace_back(clip.enter, clip.exit);
+  }
+  std::sort(covered.begin(), covered.end());
+  const float lengthSquared = Dot(d, d);
+  const float along = lengthSquared > 0.0f ? Dot(p - edge.a, d) / lengthSquared : 0.0f;
+  auto addPiece = [&](float start, float end) {
+    const glm::vec2 point = edge.a + d * std::clamp(along, start, end);
+    out.push_back({Dot(p - point, p - point), edgeIndex, point});
+  };
+  float free = lo;
+  for (const auto& [start, end] : covered) {
+    if (free > hi) break;
+    if (start > free) addPiece(free, std::min(start, hi));
+    free = std::max(free, end);
+  }
+  if (free <= hi) addPiece(free, hi);
+}
+
+glm::vec2 NavFreeSpace::NearestClearPoint(glm::vec2 p) const {
+  if (empty_ || IsClear(p)) return p;
+  // Edges in order of how near they could be; once the next edge is farther than the best clear
+  // point found so far, no later one can beat it.
+  std::vector<std::pair<float, int>> order;
+  order.reserve(edges_.size());
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    order.emplace_back(DistanceSquaredToSegment(p, edges_[i].a, edges_[i].b), static_cast<int>(i));
+  }
+  std::sort(order.begin(), order.end());
+  std::vector<Candidate> pieces;
+  bool found = false;
+  Candidate best;
+  for (const auto& [bound, edgeIndex] : order) {
+    if (found && bound >= best.distanceSquared) break;
+    pieces.clear();
+    AddClearPieces(p, edgeIndex, pieces);
+    for (const Candidate& piece : pieces) {
+      if (!found || piece.distanceSquared < best.distanceSquared) {
+        best = piece;
+        found = true;
+      }
+    }
+  }
+  return found ? best.point : p;
+}
+
+std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhere(
+    glm::vec2 p, const std::function<bool(glm::vec2)>& accept) const {
+  if (empty_) return std::nullopt;
+  if (IsClear(p) && accept(p)) return p;
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < edges_.size(); ++i) {
+    AddClearPieces(p, static_cast<int>(i), candidates);
+  }
+  // Stable: of equally near candidates the one from the earlier edge comes first.
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const Candidate& a, const Candidate& b) { return a.distanceSquared < b.distanceSquared; });
+  for (const Candidate& candidate : candidates) {
+    if (accept(candidate.point)) return candidate.point;
+  }
+  return std::nullopt;
+}
+
+}  // namespace sushi

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/nav/nav_box.h"
+
+namespace sushi {
+
+// Where the centre of an agent may be, in the x/z plane (a glm::vec2 holds x and z): a closed
+// rectangle (the floor's outline, already shrunk by the agent radius) minus open boxes (obstacles
+// grown by the radius, and the gaps of the floor grown by it). Every answer is exact geometry; the
+// points it makes up itself keep `kSkin` away from every edge, so float rounding never lands them
+// inside a box.
+class NavFreeSpace {
+ public:
+  static constexpr float kSkin = 0.001f;  // world units
+
+  // The first place where a walk a + t·d, t in [0, 1], leaves the free space. `normal` is the unit
+  // normal of the edge it meets, pointing back into the free side.
+  struct Hit {
+    bool hits = false;
+    float t = 1.0f;
+    glm::vec2 normal{0.0f, 0.0f};
+  };
+
+  NavFreeSpace() = default;  // nothing is walkable
+  NavFreeSpace(glm::vec2 boundsMin, glm::vec2 boundsMax, std::vector<NavBox> boxes);
+
+  bool IsEmpty() const { return empty_; }
+  const std::vector<NavBox>& Boxes() const { return boxes_; }
+
+  bool IsWalkable(glm::vec2 p) const;
+  // Walkable with at least `kSkin` to spare on every side.
+  bool IsClear(glm::vec2 p) const;
+  // Whether an agent can walk straight from a to b (touching an edge is allowed).
+  bool IsSegmentClear(glm::vec2 a, glm::vec2 b) const;
+  Hit FirstHit(glm::vec2 a, glm::vec2 d) const;
+
+  // Walks from `from` by `offset`, stopping `kSkin` short of an edge it meets and sliding along
+  // it with what is left of the offset (a corner between two edges stops it). It never passes
+  // through a box, however far the offset. A start off the free space is first moved to its
+  // nearest clear point.
+  glm::vec2 Slide(glm::vec2 from, glm::vec2 offset) const;
+
+  // The nearest clear point to p (p itself when it is clear). With nothing walkable, p.
+  glm::vec2 NearestClearPoint(glm::vec2 p) const;
+  // The nearest clear point to p that `accept` takes, or none when it takes no candidate.
+  // `accept` is asked in order of distance, so it should be true for a whole connected part.
+  std::optional<glm::vec2> NearestClearPointWhere(
+      glm::vec2 p, const std::function<bool(glm::vec2)>& accept) const;
+
+ private:
+  // An edge of a box grown by `kSkin`, or of the bounds shrunk by it: the clear points nearest to
+  // a point off the free space lie on the parts of these edges that no other box covers.
+  struct Edge {
+    glm::vec2 a{0.0f, 0.0f};
+    glm::vec2 b{0.0f, 0.0f};
+    int box = -1;  // the box it belongs to, -1 for the bounds
+  };
+  struct Candidate {
+    float distanceSquared = 0.0f;
+    int edge = 0;
+    glm::vec2 point{0.0f, 0.0f};
+  };
+
+  void AddClearPieces(const glm::vec2& p, int edgeIndex, std::vector<Candidate>& out) const;
+
+  bool empty_ = true;
+  glm::vec2 min_{0.0f, 0.0f};
+  glm::vec2 max_{0.0f, 0.0f};
+  std::vector<NavBox> boxes_;
+  std::vector<NavBox> grownBoxes_;  // boxes_ grown by kSkin, same order
+  std::vector<Edge> edges_;
+};
+
+}  // namespace sushi

@@ -1,0 +1,190 @@
+#include "platform/nav/nav_geometry.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/nav/nav_math.h"
+
+namespace sushi {
+
+namespace {
+
+glm::vec2 Flat(glm::vec3 p) {
+  return {p.x, p.z};
+}
+glm::vec3 Lift(glm::vec2 p) {
+  return {p.x, 0.0f, p.y};
+}
+
+std::vector<glm::vec3> Lift(const std::vector<glm::vec2>& points) {
+  std::vector<glm::vec3> lifted;
+  lifted.reserve(points.size());
+  for (const glm::vec2& p : points) lifted.push_back(Lift(p));
+  return lifted;
+}
+
+// The floor shrunk by the radius, as the outline's rectangle shrunk by it minus the gaps grown by
+// it. Shrinking each area on its own would open a seam where two areas meet; shrinking the union
+// keeps a floor made of abutting areas whole. The cut lines of all area edges split the outline
+// into cells that are wholly floor or wholly gap; runs of gap cells are merged into few boxes.
+struct ErodedFloor {
+  glm::vec2 boundsMin{0.0f, 0.0f};
+  glm::vec2 boundsMax{-1.0f, -1.0f};  // empty unless some area is wider than the agent
+  std::vector<NavBox> gaps;
+};
+
+ErodedFloor ErodeFloor(const std::vector<NavFloorArea>& areas, float radius) {
+  ErodedFloor floor;
+  std::vector<float> xs;
+  std::vector<float> zs;
+  for (const NavFloorArea& area : areas) {
+    if (!(area.minX < area.maxX && area.minZ < area.maxZ)) continue;  // degenerate: no floor
+    xs.insert(xs.end(), {area.minX, area.maxX});
+    zs.insert(zs.end(), {area.minZ, area.maxZ});
+  }
+  if (xs.empty()) return floor;
+  std::sort(xs.begin(), xs.end());
+  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+  std::sort(zs.begin(), zs.end());
+  zs.erase(std::unique(zs.begin(), zs.end()), zs.end());
+  floor.boundsMin = {xs.front() + radius, zs.front() + radius};
+  floor.boundsMax = {xs.back() - radius, zs.back() - radius};
+
+  auto isFloor = [&](std::size_t i, std::size_t j) {
+    const float x = (xs[i] + xs[i + 1]) * 0.5f;
+    const float z = (zs[j] + zs[j + 1]) * 0.5f;
+    return std::any_of(areas.begin(), areas.end(), [&](const NavFloorArea& area) {
+      return area.minX <= x && x <= area.maxX && area.minZ <= z && z <= area.maxZ;
+    });
+  };
+  auto addGap = [&](std::size_t i0, std::size_t i1, std::size_t j0, std::size_t j1) {
+    floor.gaps.push_back(NavBox::AxisAligned({xs[i0] - radius, zs[j0] - radius},
+                                             {xs[i1] + radius, zs[j1] + radius}));
+  };
+  // A gap rectangle still growing row by row: cells [i0, i1) of the rows from j0 on.
+  struct Growing {
+    std::size_t i0 = 0;
+    std::size_t i1 = 0;
+    std::size_t j0 = 0;
+  };
+  std::vector<Growing> growing;
+  const std::size_t columns = xs.size() - 1;
+  const std::size_t rows = zs.size() - 1;
+  for (std::size_t j = 0; j < rows; ++j) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t i = 0; i < columns;) {
+      if (isFloor(i, j)) {
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < columns && !isFloor(i, j)) ++i;
+      runs.emplace_back(start, i);
+    }
+    std::vector<Growing> next;
+    for (const Growing& gap : growing) {
+      const auto same = std::find(runs.begin(), runs.end(), std::make_pair(gap.i0, gap.i1));
+      if (same != runs.end()) {
+        next.push_back(gap);
+        runs.erase(same);
+      } else {
+        addGap(gap.i0, gap.i1, gap.j0, j);
+      }
+    }
+    for (const auto& [i0, i1] : runs) next.push_back({i0, i1, j});
+    growing = std::move(next);
+  }
+  for (const Growing& gap : growing) addGap(gap.i0, gap.i1, gap.j0, rows);
+  return floor;
+}
+
+}  // namespace
+
+NavGeometry::NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agentRadius)
+    : agentRadius_(std::max(agentRadius, 0.0f)) {
+  ErodedFloor floor = ErodeFloor(floorAreas, agentRadius_);
+  boundsMin_ = floor.boundsMin;
+  boundsMax_ = floor.boundsMax;
+  floorGaps_ = std::move(floor.gaps);
+  UpdateFreeSpace();
+}
+
+int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
+  const int id = nextObstacleId_++;
+  const glm::vec2 half = Flat(obstacle.halfExtents) + glm::vec2(agentRadius_, agentRadius_);
+  obstacles_.emplace(id,
+                     NavBox(Flat(obstacle.centre), half, NavSinCosDegrees(obstacle.yawDegrees)));
+  UpdateFreeSpace();
+  return id;
+}
+
+bool NavGeometry::RemoveObstacle(int id) {
+  if (obstacles_.erase(id) == 0) return false;
+  UpdateFreeSpace();
+  return true;
+}
+
+void NavGeometry::UpdateFreeSpace() {
+  std::vector<NavBox> boxes = floorGaps_;
+  for (const auto& [id, box] : obstacles_) boxes.push_back(box);
+  freeSpace_ = NavFreeSpace(boundsMin_, boundsMax_, std::move(boxes));
+  isGraphStale_ = true;
+  ++version_;
+}
+
+void NavGeometry::Rebuild() {
+  graph_.Build(freeSpace_);
+  isGraphStale_ = false;
+}
+
+void NavGeometry::UpdateGraphIfStale() const {
+  if (!isGraphStale_) return;
+  graph_.Build(freeSpace_);
+  isGraphStale_ = false;
+}
+
+glm::vec2 NavGeometry::ClearPoint(glm::vec2 p) const {
+  return freeSpace_.IsClear(p) ? p : freeSpace_.NearestClearPoint(p);
+}
+
+std::vector<glm::vec3> NavGeometry::FindPath(glm::vec3 from, glm::vec3 to) const {
+  if (freeSpace_.IsEmpty()) return {};
+  const glm::vec2 start = ClearPoint(Flat(from));
+  const glm::vec2 goal = ClearPoint(Flat(to));
+  // The open floor's common case: no graph needed.
+  if (freeSpace_.IsSegmentClear(start, goal)) return {Lift(start), Lift(goal)};
+  UpdateGraphIfStale();
+  if (auto path = graph_.FindPath(freeSpace_, start, goal)) return Lift(*path);
+
+  // The goal lies on a part of the floor the start is not connected to: head for the point of the
+  // start's own part nearest to it. A point is on that part when it sees the start or a node that
+  // the start reaches (a part without nodes is convex, so seeing the start is then the whole test).
+  const std::vector<glm::vec2> reached = graph_.ReachableNodes(freeSpace_, start);
+  auto isOnStartPart = [&](glm::vec2 q) {
+    if (freeSpace_.IsSegmentClear(start, q)) return true;
+    return std::any_of(reached.begin(), reached.end(),
+                       [&](glm::vec2 node) { return freeSpace_.IsSegmentClear(node, q); });
+  };
+  const glm::vec2 nearest =
+      freeSpace_.NearestClearPointWhere(Flat(to), isOnStartPart).value_or(start);
+  if (auto path = graph_.FindPath(freeSpace_, start, nearest)) return Lift(*path);
+  return {Lift(start), Lift(start)};
+}
+
+glm::vec3 NavGeometry::NearestPoint(glm::vec3 p) const {
+  return Lift(ClearPoint(Flat(p)));
+}
+
+bool NavGeometry::IsWalkable(glm::vec3 p) const {
+  return freeSpace_.IsWalkable(Flat(p));
+}
+
+bool NavGeometry::IsStraightWalkable(glm::vec3 a, glm::vec3 b) const {
+  return freeSpace_.IsSegmentClear(Flat(a), Flat(b));
+}
+
+glm::vec3 NavGeometry::MoveAlong(glm::vec3 from, glm::vec3 offset) const {
+  return Lift(freeSpace_.Slide(Flat(from), Flat(offset)));
+}
+
+}  // namespace sushi

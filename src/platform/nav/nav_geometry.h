@@ -1,0 +1,108 @@
+#pragma once
+
+// The navigation surface of a scene: where agents of one radius can stand and walk, on the y = 0
+// plane.
+//
+// Representation, and why:
+// - The walkable set is kept as exact geometry, not rasterised: the floor's outline (the union of
+//   the floor areas, shrunk by the agent radius) minus oriented boxes. The boxes are the obstacles'
+//   footprints grown by the radius (each face pushed out by it, so corners stay square: a little
+//   more room than a round agent needs) and the gaps between the floor areas, also grown by it.
+//   Point tests, straight-walk tests, sliding moves and nearest points are all computed against
+//   these boxes, so a move never tunnels through a thin obstacle and a joystick slide follows the
+//   true edge, at any scale of floor.
+// - Paths come from a visibility graph over the corners of those boxes (see NavGraph): A* on it
+//   yields the shortest path directly, with a handful of nodes for a restaurant instead of tens of
+//   thousands of grid cells, and no smoothing pass. An open floor (the underwater field) has no
+//   nodes at all: every path there is one straight line.
+// - Obstacles are added and removed by id at any time. The boxes are updated at once (moves and
+//   point tests see the change immediately); the graph is rebuilt in full, lazily, by the next path
+//   query after a change (or by Rebuild()). A full rebuild keeps the graph a function of the
+//   current obstacles only, never of the order of earlier changes. Its cost grows with the cube of
+//   the box count: about 1 ms for a restaurant's thirty boxes, 4 ms for sixty; a floor with many
+//   more would need a spatial index for the straight-walk tests. Version() counts the changes, so
+//   agents re-plan.
+// - Determinism: plain float arithmetic (no library trigonometry, see nav_math.h), ordered
+//   containers, and A* ties broken by node index, so native and browser builds give bit-identical
+//   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
+//   none, but a build for a newer x86 (-march=haswell, native) needs -ffp-contract=off.
+// - Points the surface hands out keep a skin of 1 mm from every edge, so that float rounding
+//   does not put them inside an obstacle.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/nav/nav_free_space.h"
+#include "platform/nav/nav_graph.h"
+
+namespace sushi {
+
+// A walkable floor rectangle, axis-aligned in x/z, world units.
+struct NavFloorArea {
+  float minX = 0.0f;
+  float minZ = 0.0f;
+  float maxX = 0.0f;
+  float maxZ = 0.0f;
+};
+
+// An obstacle box; only its footprint on the floor counts (y is ignored).
+struct NavObstacle {
+  glm::vec3 centre{0.0f, 0.0f, 0.0f};
+  glm::vec3 halfExtents{0.5f, 0.5f, 0.5f};
+  float yawDegrees = 0.0f;  // rotation about y; a positive turn takes +z toward +x
+};
+
+// Where agents of one radius walk: floor areas minus obstacles, with paths, nearest points and
+// sliding moves. One per scene and agent radius; main thread only (queries fill a cache).
+class NavGeometry {
+ public:
+  NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agentRadius);
+
+  float AgentRadius() const { return agentRadius_; }
+
+  // Returns the id to remove it by. Ids are never reused.
+  int AddObstacle(const NavObstacle& obstacle);
+  // False (and nothing changes) for an id that is not on the surface.
+  bool RemoveObstacle(int id);
+  // Goes up by one on every obstacle change; agents compare it to re-plan their paths.
+  std::uint32_t Version() const { return version_; }
+
+  // Builds the path graph now rather than on the next FindPath (for example on scene activation).
+  void Rebuild();
+
+  // The path from `from` to `to`, first point to last, on y = 0. A start off the surface is moved
+  // to its nearest walkable point; the end is `to` when it can be reached, else the nearest point
+  // to it that can be reached from the start (outside the floor, inside an obstacle, or on a part
+  // of the floor not connected to the start). Empty only when nothing at all is walkable.
+  std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;
+
+  // The nearest walkable point to p (p itself, on y = 0, when it is walkable with 1 mm to spare).
+  glm::vec3 NearestPoint(glm::vec3 p) const;
+  bool IsWalkable(glm::vec3 p) const;
+  // Whether an agent can walk in a straight line from a to b.
+  bool IsStraightWalkable(glm::vec3 a, glm::vec3 b) const;
+  // `from` moved by `offset` (x/z; y is ignored), kept on the surface: it stops at an edge and
+  // slides along it, and never passes through an obstacle, however long the offset.
+  glm::vec3 MoveAlong(glm::vec3 from, glm::vec3 offset) const;
+
+ private:
+  void UpdateFreeSpace();
+  void UpdateGraphIfStale() const;
+  glm::vec2 ClearPoint(glm::vec2 p) const;
+
+  float agentRadius_ = 0.0f;
+  glm::vec2 boundsMin_{0.0f, 0.0f};
+  glm::vec2 boundsMax_{0.0f, 0.0f};
+  std::vector<NavBox> floorGaps_;    // grown by the radius
+  std::map<int, NavBox> obstacles_;  // grown by the radius, in id order
+  int nextObstacleId_ = 1;
+  std::uint32_t version_ = 0;
+  NavFreeSpace freeSpace_;
+  mutable NavGraph graph_;
+  mutable bool isGraphStale_ = true;
+};
+
+}  // namespace sushi

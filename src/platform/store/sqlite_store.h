@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/store/staged_store.h"
+
+namespace sushi {
+
+// The save: a store kept in one SQLite file. Reads come from the in-memory copy and never touch
+// the disk; the writes of a frame wait in memory and reach the file together, in one transaction,
+// when `Commit` runs. A crash of the game loses at most the frame in progress and never damages
+// the file. Destroying the store drops writes that were not committed.
+class SqliteStore final : public StagedStore {
+ public:
+  struct OpenResult {
+    std::unique_ptr<SqliteStore> store;  // empty when no store could be opened: `message` says why
+    std::string message;                 // one line for the log; empty when all went well
+    std::filesystem::path movedAside;    // where an unreadable file went; empty when none did
+  };
+
+  // Opens the save at `file`, creating it and its folder when missing. A file that is not a
+  // readable save of this game (damaged, truncated, another program's database, not a database at
+  // all) is moved aside together with its -wal, -shm and -journal companions, under a name with
+  // the time in it, and a new save is started in its place: nothing is overwritten.
+  static OpenResult Open(const std::filesystem::path& file);
+
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+ private:
+  struct Database;  // the SQLite connection and its prepared statements, kept out of this header
+
+  SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database);
+  // Reads every entry of the file into memory; returns why that failed, or "".
+  std::string Load();
+  // Writes the changes in one transaction; a failure rolls it back.
+  std::string WriteChanges(bool clearFirst, const Changes& changes) override;
+  // Runs the changes inside the open transaction; returns false at the first failure.
+  bool RunChanges(bool clearFirst, const Changes& changes);
+
+  std::filesystem::path file_;
+  std::unique_ptr<Database> database_;
+};
+
+}  // namespace sushi

@@ -1,0 +1,47 @@
+#include "platform/store/staged_store.h"
+
+#include <utility>
+
+namespace sushi {
+
+// Each change is staged before the base class reports it, so a write made by the observer itself
+// is staged after it, as it happens in memory.
+
+void StagedStore::SetInt(std::string_view key, int value) {
+  Stage(key, Value(value));
+  MemoryStore::SetInt(key, value);
+}
+
+void StagedStore::SetFloat(std::string_view key, float value) {
+  Stage(key, Value(value));
+  MemoryStore::SetFloat(key, value);
+}
+
+void StagedStore::DeleteKey(std::string_view key) {
+  Stage(key, std::nullopt);
+  MemoryStore::DeleteKey(key);
+}
+
+void StagedStore::DeleteAll() {
+  pending_.clear();
+  isClearPending_ = true;
+  MemoryStore::DeleteAll();
+}
+
+void StagedStore::Stage(std::string_view key, std::optional<Value> value) {
+  if (auto found = pending_.find(key); found != pending_.end()) {
+    found->second = std::move(value);
+  } else {
+    pending_.emplace(std::string(key), std::move(value));
+  }
+}
+
+void StagedStore::Commit() {
+  if (pending_.empty() && !isClearPending_) return;
+  commitError_ = WriteChanges(isClearPending_, pending_);
+  if (!commitError_.empty()) return;
+  pending_.clear();
+  isClearPending_ = false;
+}
+
+}  // namespace sushi

@@ -1,0 +1,122 @@
+#include "platform/camera/follow_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/camera/camera.h"
+#include "support/engine_fixture.h"
+
+namespace sushi {
+namespace {
+
+using testing::EngineTest;
+
+float Distance(glm::vec3 a, glm::vec3 b) {
+  return glm::length(a - b);
+}
+
+class FollowCameraTest : public EngineTest {
+ protected:
+  FollowCamera& MakeFollower(Engine& in, bool snapsToFirstTarget) {
+    FollowCamera& follower = in.CreateObject("camera").AddComponent<FollowCamera>();
+    follower.snapsToFirstTarget = snapsToFirstTarget;
+    return follower;
+  }
+
+  GameObject& player = engine.CreateObject("player");
+};
+
+TEST_F(FollowCameraTest, ConvergesSmoothlyToTargetPlusOffsetAtItsAngle) {
+  FollowCamera& follower = MakeFollower(engine, false);
+  player.transform().setPosition({3, 0, 4});
+  follower.SetTarget(player);
+  const glm::vec3 goal = glm::vec3(3, 0, 4) + follower.offset;
+  engine.Step();
+  const float afterOneFrame = Distance(follower.transform().position(), goal);
+  EXPECT_GT(afterOneFrame, 1.0f) << "it catches up, it does not jump";
+  EXPECT_LT(afterOneFrame, glm::length(goal));
+  StepSeconds(2.0);
+  EXPECT_LT(Distance(follower.transform().position(), goal), 1e-3f);
+  const glm::quat expected = QuatFromEuler(follower.eulerAngles);
+  EXPECT_NEAR(std::abs(glm::dot(follower.transform().rotation(), expected)), 1.0f, 1e-5f);
+}
+
+TEST_F(FollowCameraTest, SmoothingIsTheSameAtAnyFrameRate) {
+  Engine slow;
+  FollowCamera& fast = MakeFollower(engine, false);
+  FollowCamera& choppy = MakeFollower(slow, false);
+  GameObject& slowPlayer = slow.CreateObject("player");
+  player.transform().setPosition({10, 0, 0});
+  slowPlayer.transform().setPosition({10, 0, 0});
+  fast.SetTarget(player);
+  choppy.SetTarget(slowPlayer);
+  StepFrames(30);                                 // 0.5 s at 60 frames a second
+  for (int i = 0; i < 10; ++i) slow.Step(0.05f);  // 0.5 s at 20
+  EXPECT_LT(Distance(fast.transform().position(), choppy.transform().position()), 1e-3f);
+  EXPECT_GT(Distance(fast.transform().position(), player.transform().position() + fast.offset),
+            0.1f)
+      << "still on its way, so the comparison means something";
+}
+
+TEST_F(FollowCameraTest, ClearedOrOrphanedItStaysWhereItIs) {
+  GameObject& other = engine.CreateObject("other");
+  FollowCamera& follower = MakeFollower(engine, true);
+  follower.SetTarget(player);
+  StepFrames(3);
+  EXPECT_NE(follower.target(), nullptr);
+  const glm::vec3 kept = follower.transform().position();
+
+  follower.ClearTarget();
+  player.transform().setPosition({0, 10, 50});
+  StepFrames(30);
+  EXPECT_EQ(follower.transform().position(), kept);
+  EXPECT_EQ(follower.target(), nullptr);
+
+  other.transform().setPosition({30, 0, 0});
+  follower.SetTarget(other);
+  engine.Destroy(other);
+  engine.Step();  // still followed in this frame's late update, gone at its end
+  const glm::vec3 orphaned = follower.transform().position();
+  StepFrames(30);
+  EXPECT_EQ(follower.transform().position(), orphaned);
+}
+
+TEST_F(FollowCameraTest, OnlyTheFirstTargetIsTakenAtOnce) {
+  FollowCamera& follower = MakeFollower(engine, true);
+  player.transform().setPosition({-20, 0, 5});
+  follower.SetTarget(player);
+  EXPECT_LT(Distance(follower.transform().position(), glm::vec3(-20, 0, 5) + follower.offset),
+            1e-4f);
+
+  GameObject& spot = engine.CreateObject("spot");
+  spot.transform().setPosition({20, 0, 5});
+  follower.SetTarget(spot);
+  engine.Step();
+  EXPECT_GT(Distance(follower.transform().position(), glm::vec3(20, 0, 5) + follower.offset), 1.0f);
+}
+
+TEST_F(FollowCameraTest, WithoutSharpnessItSticksToTheTarget) {
+  FollowCamera& follower = MakeFollower(engine, false);
+  follower.sharpnessPerSecond = 0.0f;
+  follower.SetTarget(player);
+  for (int i = 0; i < 5; ++i) {
+    player.transform().setPosition({static_cast<float>(i), 0, 0});
+    engine.Step();
+    EXPECT_EQ(follower.transform().position(), player.transform().position() + follower.offset);
+  }
+}
+
+TEST_F(FollowCameraTest, TheDefaultViewFramesTheTargetInTheScreenCentre) {
+  GameObject& cameraObject = engine.CreateObject("main camera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  FollowCamera& follower = cameraObject.AddComponent<FollowCamera>();
+  player.transform().setPosition({4, 0, -2});
+  follower.SetTarget(player);
+  const glm::vec2 screen(1080, 1920);
+  const glm::vec3 onScreen = camera.WorldToScreenPoint(player.transform().position(), screen);
+  EXPECT_NEAR(onScreen.x, screen.x / 2, 2.0f);
+  EXPECT_NEAR(onScreen.y, screen.y / 2, 2.0f);
+  EXPECT_GT(onScreen.z, 0.0f);
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,420 @@
+// The SQLite store's own promises: what reaches the file and when, what happens to a file that is
+// not a readable save, and that a killed game leaves a healthy file. The behaviour it shares with
+// the memory store is in store_backends_test.cpp.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include "support/temp_folder.h"
+
+#include "platform/store/sqlite_store.h"
+
+namespace sushi {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::TempFolder;
+
+// Another program's view of a database file, straight through SQLite.
+class RawDatabase {
+ public:
+  explicit RawDatabase(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~RawDatabase() { sqlite3_close(db_); }
+  RawDatabase(const RawDatabase&) = delete;
+  RawDatabase& operator=(const RawDatabase&) = delete;
+
+  // Runs statements; returns SQLite's message on failure, "" on success.
+  std::string Execute(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? ""
+                                                                          : sqlite3_errmsg(db_);
+  }
+  // The first column of the first row, as text.
+  std::string Text(const char* sql) {
+    std::string text = "(no row)";
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+      return sqlite3_errmsg(db_);
+    }
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      text = column != nullptr ? column : "NULL";
+    }
+    sqlite3_finalize(statement);
+    return text;
+  }
+  // Leaves the -wal file in place on close, as a program that was killed would.
+  void KeepWalOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::unique_ptr<SqliteStore> OpenCleanly(const fs::path& file) {
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  EXPECT_EQ(opened.message, "");
+  EXPECT_EQ(opened.movedAside, fs::path());
+  return std::move(opened.store);
+}
+
+// A committed save with enough entries to fill several pages of the file.
+void WriteSave(const fs::path& file, int keyCount) {
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  for (int i = 0; i < keyCount; ++i) store->SetInt(fmt::format("key{}", i), i);
+  store->Commit();
+  ASSERT_EQ(store->commitError(), "");
+}
+
+std::string TimeStampNow() {
+  return fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
+}
+
+TEST(SqliteStore, CommittedWritesStayAndUncommittedOnesAreLostOnReopen) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  {
+    std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("money", 500);
+    store->SetFloat("position_x", 1.5f);
+    store->SetInt("speed_level", 1);
+    store->Commit();
+    store->SetInt("money", 400);
+    store->DeleteKey("position_x");
+    store->SetInt("dive_level", 2);
+    store->DeleteAll();
+  }
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 500);
+  EXPECT_EQ(store->GetFloat("position_x"), 1.5f);
+  EXPECT_EQ(store->GetInt("speed_level"), 1);
+  EXPECT_FALSE(store->HasKey("dive_level"));
+}
+
+TEST(SqliteStore, ANewSaveIsAWalDatabaseMarkedAsThisGames) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  ASSERT_NE(OpenCleanly(file), nullptr);
+  RawDatabase raw(file);
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Text("PRAGMA application_id"), std::to_string(0x53555348));
+  EXPECT_EQ(raw.Text("PRAGMA user_version"), "1");
+}
+
+TEST(SqliteStore, OpensAFileThatIsMissingItsFolder) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "sushi" / "saves" / "save.db";
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("money", 3);
+  store->Commit();
+  EXPECT_EQ(store->commitError(), "");
+  EXPECT_TRUE(fs::is_regular_file(file));
+}
+
+TEST(SqliteStore, AFailedCommitKeepsItsWritesForTheNextOne) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  {
+    RawDatabase otherWriter(file);
+    ASSERT_EQ(otherWriter.Execute("BEGIN IMMEDIATE"), "");
+    store->SetInt("money", 500);
+    store->SetFloat("position_x", 2.0f);
+    store->Commit();
+    EXPECT_NE(store->commitError().find(file.string()), std::string::npos) << store->commitError();
+    EXPECT_EQ(store->GetInt("money"), 500);
+    EXPECT_EQ(RawDatabase(file).Text("SELECT count(*) FROM entries"), "0");
+  }
+  store->DeleteKey("position_x");
+  store->Commit();
+  EXPECT_EQ(store->commitError(), "");
+  store.reset();
+  store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 500);
+  EXPECT_FALSE(store->HasKey("position_x"));
+}
+
+TEST(SqliteStore, AWriteMadeByTheObserverIsSavedAsItReads) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  // An observer that clamps the balance it hears of.
+  store->SetObserver({.onSetInt = [&](std::string_view key, int value) {
+    if (key == "money" && value > 99999) store->SetInt("money", 99999);
+  }});
+  store->SetInt("money", 123456);
+  store->Commit();
+  EXPECT_EQ(store->GetInt("money"), 99999);
+  store.reset();
+  store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetInt("money"), 99999);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path& file)> damage;  // spoils the good save at `file`
+  const char* reason;                                // the word in the new name of the file
+};
+
+const std::vector<DamageCase>& DamageCases() {
+  static const std::vector<DamageCase> cases = {
+      {"random bytes over the header",
+       [](const fs::path& file) {
+         std::string bytes = ReadBytes(file);
+         std::mt19937 random(7);
+         for (int i = 0; i < 100; ++i) bytes[i] = static_cast<char>(random());
+         WriteBytes(file, bytes);
+       },
+       "damaged"},
+      {"cut short", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); },
+       "damaged"},
+      {"cut inside the header", [](const fs::path& file) { fs::resize_file(file, 60); }, "damaged"},
+      {"a text file",
+       [](const fs::path& file) {
+         std::string text;
+         for (int i = 0; i < 500; ++i) text += fmt::format("key{}={}\n", i, i);
+         WriteBytes(file, text);
+       },
+       "damaged"},
+      {"another program's database",
+       [](const fs::path& file) {
+         fs::remove(file);
+         RawDatabase raw(file);
+         // Numbering its layout 1, as many programs do.
+         ASSERT_EQ(raw.Execute("PRAGMA user_version = 1;"
+                               "CREATE TABLE highscores (name TEXT, score INTEGER);"
+                               "INSERT INTO highscores VALUES ('ada', 99);"),
+                   "");
+       },
+       "foreign"},
+      {"a save of another version",
+       [](const fs::path& file) {
+         ASSERT_EQ(RawDatabase(file).Execute("PRAGMA user_version = 2"), "");
+       },
+       "foreign"},
+  };
+  return cases;
+}
+
+TEST(SqliteStore, AFileThatIsNotAReadableSaveIsMovedAsideAndANewSaveStarts) {
+  for (const DamageCase& damageCase : DamageCases()) {
+    SCOPED_TRACE(damageCase.name);
+    TempFolder folder;
+    const fs::path file = folder.path() / "save.db";
+    WriteSave(file, 2000);
+    damageCase.damage(file);
+    const std::string spoiled = ReadBytes(file);
+
+    const std::string stampBefore = TimeStampNow();
+    SqliteStore::OpenResult opened = SqliteStore::Open(file);
+    const std::string stampAfter = TimeStampNow();
+
+    ASSERT_NE(opened.store, nullptr) << opened.message;
+    ASSERT_NE(opened.movedAside, fs::path()) << opened.message;
+    // save.db.<reason>-<yyyymmdd>-<hhmmss>, the time of the opening.
+    const std::string asideName = opened.movedAside.filename().string();
+    const std::string prefix = fmt::format("save.db.{}-", damageCase.reason);
+    ASSERT_EQ(asideName.substr(0, prefix.size()), prefix);
+    const std::string stamp = asideName.substr(prefix.size());
+    EXPECT_GE(stamp, stampBefore);
+    EXPECT_LE(stamp, stampAfter);
+    EXPECT_EQ(stamp.size(), stampBefore.size()) << asideName;
+    EXPECT_EQ(opened.movedAside.parent_path(), folder.path());
+    EXPECT_EQ(ReadBytes(opened.movedAside), spoiled) << "the old file was changed";
+    EXPECT_NE(opened.message.find(fmt::format("\"{}\"", file.string())), std::string::npos)
+        << opened.message;
+    EXPECT_NE(opened.message.find(fmt::format("\"{}\"", opened.movedAside.string())),
+              std::string::npos)
+        << opened.message;
+
+    EXPECT_FALSE(opened.store->HasKey("key1"));
+    opened.store->SetInt("money", 5);
+    opened.store->Commit();
+    EXPECT_EQ(opened.store->commitError(), "");
+    opened.store.reset();
+    std::unique_ptr<SqliteStore> reopened = OpenCleanly(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("money"), 5);
+    reopened.reset();
+
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"save.db", asideName}));
+  }
+}
+
+TEST(SqliteStore, AForeignWalDatabaseMovesAsideWithItsWalUntouched) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  {
+    RawDatabase raw(file);
+    ASSERT_EQ(raw.Execute("PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT);"
+                          "INSERT INTO notes VALUES ('only in the wal');"),
+              "");
+    raw.KeepWalOnClose();
+  }
+  const fs::path wal = file.string() + "-wal";
+  ASSERT_TRUE(fs::exists(wal));
+  const std::string mainBytes = ReadBytes(file);
+  const std::string walBytes = ReadBytes(wal);
+
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  ASSERT_NE(opened.store, nullptr) << opened.message;
+  ASSERT_NE(opened.movedAside, fs::path());
+  opened.store.reset();
+
+  EXPECT_EQ(ReadBytes(opened.movedAside), mainBytes);
+  EXPECT_EQ(ReadBytes(opened.movedAside.string() + "-wal"), walBytes);
+  EXPECT_EQ(RawDatabase(opened.movedAside).Text("SELECT text FROM notes"), "only in the wal");
+}
+
+TEST(SqliteStore, AFileThatCannotBeOpenedIsAnErrorAndIsLeftInPlace) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  fs::create_directory(file);  // a folder where the save file should be
+
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  EXPECT_EQ(opened.store, nullptr);
+  EXPECT_NE(opened.message.find(fmt::format("\"{}\"", file.string())), std::string::npos)
+      << opened.message;
+  EXPECT_EQ(opened.movedAside, fs::path());
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(SqliteStore, AFolderThatCannotBeCreatedIsAnErrorNamingIt) {
+  TempFolder folder;
+  WriteBytes(folder.path() / "afile", "a regular file, so nothing can be made under it");
+  const fs::path saveFolder = folder.path() / "afile" / "sub";
+
+  SqliteStore::OpenResult opened = SqliteStore::Open(saveFolder / "save.db");
+  EXPECT_EQ(opened.store, nullptr);
+  EXPECT_NE(opened.message.find(fmt::format("\"{}\"", saveFolder.string())), std::string::npos)
+      << opened.message;
+}
+
+// The child's side of the crash test: frames of a few writes and a commit, as fast as it can,
+// each committed counter reported on `pipe`, until it is killed. Never returns into the test.
+[[noreturn]] void CommitFramesUntilKilled(const fs::path& file, int pipe) {
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  if (opened.store == nullptr || !opened.message.empty()) _exit(2);
+  SqliteStore& store = *opened.store;
+  for (int counter = store.GetInt("counter") + 1;; ++counter) {
+    store.SetInt("counter", counter);
+    store.SetInt("money", counter % 1000);
+    store.SetFloat("position_x", static_cast<float>(counter) * 0.5f);
+    store.SetInt(fmt::format("purchase{}", counter % 5), counter);
+    store.DeleteKey(fmt::format("purchase{}", (counter + 2) % 5));
+    store.Commit();
+    if (!store.commitError().empty()) _exit(3);
+    if (write(pipe, &counter, sizeof counter) != sizeof counter) _exit(4);
+  }
+}
+
+// Reads the counters the child reports until it has sent `wanted` of them or `timeout` passes.
+// Returns the last one read, or `last` when none came.
+int ReadReports(int pipe, int wanted, std::chrono::milliseconds timeout, int last) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string pending;
+  for (int received = 0; received < wanted && std::chrono::steady_clock::now() < deadline;) {
+    pollfd ready = {.fd = pipe, .events = POLLIN};
+    if (poll(&ready, 1, 50) <= 0) continue;
+    char buffer[4096];
+    const ssize_t count = read(pipe, buffer, sizeof buffer);
+    if (count <= 0) break;
+    pending.append(buffer, static_cast<size_t>(count));
+    for (; pending.size() >= sizeof(int); pending.erase(0, sizeof(int)), ++received) {
+      std::memcpy(&last, pending.data(), sizeof(int));
+    }
+  }
+  return last;
+}
+
+TEST(SqliteStore, AGameKilledWhileCommittingLeavesAHealthyFileWithEveryReportedFrame) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  int lastReported = 0;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(fmt::format("round {}", round));
+    int pipes[2] = {-1, -1};
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      CommitFramesUntilKilled(file, pipes[1]);
+    }
+    close(pipes[1]);
+    const int reportedBeforeKill =
+        ReadReports(pipes[0], 200 + 61 * round, std::chrono::seconds(10), lastReported);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    lastReported = ReadReports(pipes[0], std::numeric_limits<int>::max(), std::chrono::seconds(2),
+                               reportedBeforeKill);
+    close(pipes[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child stopped by itself, status " << status;
+    ASSERT_GT(lastReported, 0) << "the child committed nothing";
+
+    {
+      std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+      ASSERT_NE(store, nullptr);
+      const int counter = store->GetInt("counter");
+      EXPECT_GE(counter, lastReported);
+      // All writes of a frame arrive together.
+      EXPECT_EQ(store->GetInt("money"), counter % 1000);
+      EXPECT_EQ(store->GetFloat("position_x"), static_cast<float>(counter) * 0.5f);
+      EXPECT_EQ(store->GetInt(fmt::format("purchase{}", counter % 5)), counter);
+      EXPECT_FALSE(store->HasKey(fmt::format("purchase{}", (counter + 2) % 5)));
+      lastReported = counter;
+    }
+    EXPECT_EQ(RawDatabase(file).Text("PRAGMA integrity_check"), "ok");
+  }
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/animator.h"
+#include "platform/anim/blend_shapes.h"
+#include "render/animator_pose_reader.h"
+#include "render/scene_draw_list.h"
+#include "support/engine_fixture.h"
+
+namespace sushi {
+namespace {
+
+using Mesh = MeshRenderer::Mesh;
+using Part = MeshRenderer::PosePart;
+using testing::EngineTest;
+
+class SceneDrawListTest : public EngineTest {
+ protected:
+  MeshRenderer& Add(const char* name, Mesh mesh, glm::vec3 position, GameObject* parent = nullptr) {
+    GameObject& object = engine.CreateObject(name, parent);
+    object.transform().setLocalPosition(position);
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    return renderer;
+  }
+
+  SceneDrawList Collected(bool readsFigures = false) {
+    SceneDrawList list(readsFigures ? SceneDrawList::FigureReader([this](const GameObject& object,
+                                                                         PoseState& state) {
+      return AnimatorPoseReader::Read(object, engine.clock().time(), false, state);
+    })
+                                    : SceneDrawList::FigureReader());
+    list.Collect(engine);
+    return list;
+  }
+};
+
+struct HiddenCase {
+  const char* name;
+  std::function<void(MeshRenderer&)> hide;
+};
+
+TEST_F(SceneDrawListTest, HiddenAndParkedObjectsAreNotDrawn) {
+  const HiddenCase cases[] = {
+      {"not visible", [](MeshRenderer& r) { r.visible = false; }},
+      {"disabled", [](MeshRenderer& r) { r.setEnabled(false); }},
+      {"inactive object", [](MeshRenderer& r) { r.gameObject().SetActive(false); }},
+      {"parked below the floor",
+       [](MeshRenderer& r) {
+         r.transform().setPosition({3.0f, -999.0f, 1.0f});
+       }},
+      {"scaled to nothing", [](MeshRenderer& r) { r.transform().setLocalScale(glm::vec3(0.0f)); }},
+      {"fully transparent", [](MeshRenderer& r) { r.color.a = 0.0f; }},
+  };
+  for (const HiddenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Add("shown", Mesh::Box, {0, 1, 0});
+    MeshRenderer& hidden = Add("hidden", Mesh::Box, {0, 2, 0});
+    c.hide(hidden);
+    const SceneDrawList list = Collected();
+    ASSERT_EQ(list.opaque(Mesh::Box).size() + list.transparent(Mesh::Box).size(), 1u);
+    EXPECT_EQ(list.opaque(Mesh::Box)[0].model[3].y, 1.0f);
+    engine.DestroySceneObjects();
+  }
+}
+
+TEST_F(SceneDrawListTest, SlightlyBelowTheFloorIsStillDrawn) {
+  Add("sunk", Mesh::Sphere, {0, -20, 0});
+  EXPECT_EQ(Collected().opaque(Mesh::Sphere).size(), 1u);
+}
+
+TEST_F(SceneDrawListTest, CopiesOfOneKindShareOneBatch) {
+  for (int i = 0; i < 300; ++i) Add("fish", Mesh::Capsule, {static_cast<float>(i), 0, 0});
+  for (int i = 0; i < 5; ++i) Add("rock", Mesh::Sphere, {0, 0, static_cast<float>(i)});
+  MeshRenderer& glass = Add("glass", Mesh::Capsule, {0, 0, -3});
+  glass.color = {0.6f, 0.8f, 1.0f, 0.4f};
+  const SceneDrawList list = Collected();
+  EXPECT_EQ(list.opaque(Mesh::Capsule).size(), 300u);
+  EXPECT_EQ(list.opaque(Mesh::Sphere).size(), 5u);
+  ASSERT_EQ(list.transparent(Mesh::Capsule).size(), 1u);
+  EXPECT_EQ(list.transparent(Mesh::Capsule)[0].color, glass.color);
+  EXPECT_EQ(list.InstanceCount(), 306u);
+}
+
+TEST_F(SceneDrawListTest, InstancesCarryTheWorldPoseThroughParents) {
+  GameObject& parent = engine.CreateObject("counter");
+  parent.transform().setPosition({4, 0, 2});
+  parent.transform().setEulerAngles({0, 90, 0});
+  parent.transform().setLocalScale({2, 1, 1});
+  MeshRenderer& plate = Add("plate", Mesh::Cylinder, {0.5f, 1, 0}, &parent);
+  plate.color = {0.9f, 0.8f, 0.7f, 1.0f};
+  const SceneDrawList list = Collected();
+  ASSERT_EQ(list.opaque(Mesh::Cylinder).size(), 1u);
+  const MeshInstance& instance = list.opaque(Mesh::Cylinder)[0];
+  const glm::mat4 expected = plate.transform().LocalToWorld();
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(instance.model[c][r], expected[c][r], 1e-5f);
+  }
+  EXPECT_EQ(instance.color, plate.color);
+}
+
+TEST_F(SceneDrawListTest, BlendShapesSwellTheMeshWithTheirWeight) {
+  MeshRenderer& backpack = Add("backpack", Mesh::Capsule, {0, 1, -0.3f});
+  auto& shapes = backpack.gameObject().AddComponent<BlendShapes>(std::vector<std::string>{"Fill"});
+  const auto width = [this] {
+    return glm::length(glm::vec3(Collected().opaque(Mesh::Capsule)[0].model[0]));
+  };
+  EXPECT_FLOAT_EQ(width(), 1.0f);
+  shapes.SetWeight(0, 50.0f);
+  EXPECT_FLOAT_EQ(width(), 1.0f + SceneDrawList::kSwellPerShape / 2);
+  shapes.SetWeight(0, 100.0f);
+  EXPECT_FLOAT_EQ(width(), 1.0f + SceneDrawList::kSwellPerShape);
+}
+
+TEST_F(SceneDrawListTest, ShadowLiesOnTheFloorUnderItsCasterAndFadesWithHeight) {
+  MeshRenderer& low = Add("low", Mesh::Capsule, {2, 1, 3});
+  low.castsBlobShadow = true;
+  low.blobShadowRadius = 0.5f;
+  MeshRenderer& high = Add("high", Mesh::Capsule, {-2, 3, 3});
+  high.castsBlobShadow = true;
+  high.blobShadowRadius = 0.5f;
+  Add("no shadow", Mesh::Capsule, {0, 1, 0});
+  const SceneDrawList list = Collected();
+  ASSERT_EQ(list.shadows().size(), 2u);
+  const MeshInstance& a = list.shadows()[0];
+  const MeshInstance& b = list.shadows()[1];
+  EXPECT_FLOAT_EQ(a.model[3].x, 2.0f);
+  EXPECT_FLOAT_EQ(a.model[3].y, SceneDrawList::kShadowY);
+  EXPECT_FLOAT_EQ(a.model[3].z, 3.0f);
+  EXPECT_NEAR(a.model[0].x, 1.0f, 0.2f) << "a unit plane scaled to the diameter";
+  EXPECT_GT(a.color.a, b.color.a);
+  EXPECT_GT(a.model[0].x, b.model[0].x);
+}
+
+TEST_F(SceneDrawListTest, WalkingFigureSwingsItsLegsFromTheHip) {
+  auto controller = std::make_shared<AnimatorController>();
+  controller->flags = {{"Movement", false}};
+  controller->layers = {{"Base", {{"Idle", 1.0f, true, {}}}, {}}};
+  GameObject& figure = engine.CreateObject("figure");
+  Animator& animator = figure.AddComponent<Animator>(controller);
+  MeshRenderer& leg = Add("leg", Mesh::Capsule, {0.15f, 0.3f, 0}, &figure);
+  leg.transform().setLocalScale({0.2f, 0.25f, 0.2f});
+  leg.posePart = Part::LeftLeg;
+  MeshRenderer& foot = Add("foot", Mesh::Box, {0, -1.0f, 0.5f}, &leg.gameObject());
+  const glm::vec3 hip = glm::vec3(leg.transform().LocalToWorld() * glm::vec4(0, 1, 0, 1));
+
+  animator.SetBool("Movement", true);
+  engine.clock().BeginFrame(0.0f);
+  engine.clock().BeginFrame(0.15f);  // a quarter stride into the walk
+  const SceneDrawList walking = Collected(true);
+  ASSERT_EQ(walking.opaque(Mesh::Capsule).size(), 1u);
+  const glm::mat4 posed = walking.opaque(Mesh::Capsule)[0].model;
+  const glm::vec3 posedHip = glm::vec3(posed * glm::vec4(0, 1, 0, 1));
+  const glm::vec3 posedKnee = glm::vec3(posed * glm::vec4(0, -1, 0, 1));
+  EXPECT_NEAR(glm::distance(posedHip, hip), 0.0f, 0.12f) << "the hip should stay put";
+  EXPECT_GT(std::abs(posedKnee.z), 0.15f) << "the leg did not swing";
+  // The foot below the leg swings with it.
+  ASSERT_EQ(walking.opaque(Mesh::Box).size(), 1u);
+  EXPECT_GT(
+      glm::distance(glm::vec3(walking.opaque(Mesh::Box)[0].model[3]), foot.transform().position()),
+      0.05f);
+
+  // Without a figure reader the same objects draw unposed.
+  const SceneDrawList plain = Collected(false);
+  EXPECT_EQ(plain.opaque(Mesh::Capsule)[0].model, leg.transform().LocalToWorld());
+}
+
+}  // namespace
+}  // namespace sushi
