@@ -32,6 +32,11 @@ sushi_require_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2 || return 1
 }
 
+# Parallel build and test jobs: every core, or SUSHI_JOBS when several builds share the machine.
 sushi_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${SUSHI_JOBS:-}" ]; then
+    echo "$SUSHI_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }
