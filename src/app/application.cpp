@@ -122,6 +122,11 @@ void Application::WireTrace() {
     trace_.Event("log",
                  {{"kind", kind == DebugLog::Kind::Error ? "error" : "info"}, {"text", text}});
   });
+  engine_->events().SetSink(
+      [this](std::string_view ev, GameEvents::Fields fields) {
+        trace_.Event(ev, std::move(fields));
+      },
+      [this] { return trace_.IsOn(); });
   engine_->scenes().onLoadStarted.Subscribe([this](const std::string& name) {
     trace_.Event("scene.load", {{"name", name}});
   });

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/debug_log.h"
+#include "platform/game_events.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
 #include "platform/input.h"
@@ -103,6 +104,8 @@ class Engine {
   TweenRunner& tweens() { return tweens_; }
   TriggerWorld& triggers() { return triggers_; }
   DebugLog& log() { return log_; }
+  // The game's events for the trace; silent until the application routes them.
+  GameEvents& events() { return events_; }
   // What the window or the scenario timeline feeds in: pointer events, keys, the stick override.
   Input& input() { return input_; }
   Scenes& scenes() { return *scenes_; }
@@ -139,6 +142,7 @@ class Engine {
   Clock clock_;
   Random random_;
   DebugLog log_;
+  GameEvents events_;
   Input input_;
   RoutineRunner routines_{clock_};
   TweenRunner tweens_;

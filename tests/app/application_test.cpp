@@ -37,6 +37,7 @@ TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
   store.DeleteAll();
   app.engine().publisher().GameFinished(true, 42);
   app.engine().log().LogError("broken");
+  app.engine().events().Emit("carry", {{"count", 2}});
   app.Finish();
 
   const std::vector<std::string> expected = {
@@ -48,8 +49,21 @@ TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
       R"({"frame":0,"t":0.0,"ev":"store.clear"})",
       R"({"frame":0,"t":0.0,"ev":"sdk.finished","complete":true,"score":42})",
       R"({"frame":0,"t":0.0,"ev":"log","kind":"error","text":"broken"})",
+      R"({"frame":0,"t":0.0,"ev":"carry","count":2})",
   };
   for (const std::string& line : expected) EXPECT_THAT(lines, Contains(line));
+}
+
+TEST(ApplicationTrace, GameEventsAreSilentWithoutATrace) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+      << error;
+  Application app;
+  AppSettings settings;
+  settings.memoryStore = true;
+  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
+  EXPECT_FALSE(app.engine().events().IsOn());
 }
 
 }  // namespace
