@@ -1,6 +1,5 @@
 #include "core/game_manager.h"
 
-#include "actors/player.h"
 #include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
@@ -18,7 +17,6 @@ void GameManager::Awake() {
     // The game instance wakes inside this call; it fades in on its own first frame.
     engine().Instantiate(*instance);
   }
-  player = Handle<Player>(engine().FindObjectOfType<Player>());
   UpgradesUI(false, 0.2f);
 }
 
