@@ -189,5 +189,20 @@ TEST_F(FisherTest, StopsHearingTheHoldWhileDisabled) {
   EXPECT_TRUE(player->control());
 }
 
+TEST_F(FisherTest, TheTraceHearsEachGrabWithTheKind) {
+  std::vector<std::string> lines;
+  engine.events().SetSink(
+      [&lines](std::string_view name, GameEvents::Fields fields) {
+        lines.push_back(std::string(name) + " " + fields.dump());
+      },
+      nullptr);
+  PutFish({1, 0, 0}, tuna);
+  engine.Step();
+  StepSeconds(1.4);  // sent at 1 s, not yet grabbed
+  EXPECT_TRUE(lines.empty());
+  StepSeconds(0.15);
+  EXPECT_EQ(lines, (std::vector<std::string>{R"(catch {"kind":"Tuna"})"}));
+}
+
 }  // namespace
 }  // namespace sushi

@@ -104,6 +104,24 @@ TEST_F(UnderwaterTest, BuildsTheWholeDiveOnCreation) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(UnderwaterTest, TellsTheTraceOnceWhatTheFieldHolds) {
+  std::vector<std::string> lines;
+  engine.events().SetSink(
+      [&lines](std::string_view name, GameEvents::Fields fields) {
+        lines.push_back(std::string(name) + " " + fields.dump());
+      },
+      nullptr);
+  instance->_catcher.upgrades.diveLevel = 3;
+  fisher->tentaclesNumber = {1, 2, 3, 5};
+  fishNumber = {2, 7};
+  corralNumber = {1, 4};
+  BuildField();
+  StepSeconds(1.0);
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                R"(water.field {"size":[150.0,-5.0,150.0],"fish":7,"scenery":4,"tentacles":5})"}));
+}
+
 TEST_F(UnderwaterTest, SpawnsOnlyUnlockedKindsOfTheDiveLevelsGroupInItsOrder) {
   FishObject eelKind{"Eel"};
   Prefab eel = FishTemplate("eel", eelKind, false);
