@@ -2,6 +2,7 @@
 
 #include "actors/player.h"
 #include "core/instance.h"
+#include "economy/money_manager.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_group.h"
@@ -19,6 +20,7 @@ void GameManager::Awake() {
     engine().Instantiate(*instance);
   }
   player = Handle<Player>(engine().FindObjectOfType<Player>());
+  money = Handle<MoneyManager>(engine().FindObjectOfType<MoneyManager>());
   UpgradesUI(false, 0.2f);
 }
 

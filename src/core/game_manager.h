@@ -8,6 +8,7 @@ namespace sushi {
 
 class Canvas;
 class GameObject;
+class MoneyManager;
 class Player;
 class UiGroup;
 
@@ -25,6 +26,8 @@ class GameManager : public Component {
   Handle<UiGroup> upgradesUI;
   // The player character, looked up in the scene on creation.
   Handle<Player> player;
+  // The money balance, looked up in the scene on creation (none in a scene without one).
+  Handle<MoneyManager> money;
   Handle<Canvas> canvas;
 
   // Shows (true) or hides (false) the upgrades panel over `duration` seconds.

@@ -1,0 +1,128 @@
+#include "economy/money_stack.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "core/instance.h"
+#include "core/interstitial_saves.h"
+#include "core/pool_manager.h"
+#include "core/save_instance.h"
+#include "economy/money.h"
+#include "economy/money_manager.h"
+#include "platform/engine.h"
+
+namespace sushi {
+
+namespace {
+
+constexpr int kLayers = 999;
+
+}  // namespace
+
+void MoneyStack::Start() {
+  InterstitialSaves* store = Saves();
+  const SaveInstance* id = saveInstance.get();
+  const int stored = store != nullptr && id != nullptr ? store->GetMoney(id->id) : 0;
+  restored_ = true;
+  // The stored bundles come back one every `space` seconds, straight into their cells.
+  Add(stored, std::nullopt, false);
+}
+
+InterstitialSaves* MoneyStack::Saves() {
+  if (!save) {
+    if (const Instance* instance = Instance::Singleton.get()) save = instance->interstitialSave;
+  }
+  return save.get();
+}
+
+void MoneyStack::Add(int amount, std::optional<glm::vec3> from, bool /*save*/) {
+  const int count = std::max(amount, 0);
+  incoming_ += count;
+  Record();
+  StartRoutine(Adding(count, from));
+}
+
+Routine MoneyStack::Adding(int amount, std::optional<glm::vec3> from) {
+  for (int i = 0; i < amount; ++i) {
+    Launch(from);
+    co_await WaitSeconds{space};
+  }
+  Sort();
+}
+
+void MoneyStack::Launch(std::optional<glm::vec3> from) {
+  const GameManager* hub = GameManager::Singleton.get();
+  MoneyManager* balance = hub != nullptr ? hub->money.get() : nullptr;
+  if (!from || balance == nullptr) {
+    AddMoney();
+    return;
+  }
+  // The cell is chosen at launch from the bundles already here; the bundle lands on whatever cell
+  // is next when it arrives.
+  Handle<MoneyStack> self(this);
+  balance->Transfer(
+      [self] {
+        if (MoneyStack* pile = self.get()) pile->AddMoney();
+      },
+      *from, GetPoint(static_cast<int>(list.size())), nullptr, duration);
+}
+
+void MoneyStack::AddMoney() {
+  incoming_ = std::max(incoming_ - 1, 0);
+  PoolManager* pools = PoolManager::Singleton.get();
+  if (prefab == nullptr || pools == nullptr) {
+    engine().log().LogError("A money pile needs a bundle template and an object pool in the scene",
+                            &gameObject());
+    Record();
+    return;
+  }
+  GameObject& bundle = pools->From(*prefab).Get(GetPoint(static_cast<int>(list.size())));
+  Money* money = bundle.GetComponent<Money>();
+  if (money == nullptr) {
+    engine().log().LogError("The money bundle template has no Money component", &gameObject());
+    bundle.SetActive(false);
+    Record();
+    return;
+  }
+  money->stack = Handle<MoneyStack>(this);
+  list.emplace_back(money);
+  Record();
+}
+
+void MoneyStack::Remove(Money& money) {
+  const auto found = std::find_if(
+      list.begin(), list.end(), [&money](const Handle<Money>& entry) { return entry.Is(&money); });
+  if (found == list.end()) return;
+  list.erase(found);
+  Record();
+}
+
+void MoneyStack::Sort() {
+  for (std::size_t n = 0; n < list.size(); ++n) {
+    if (Money* money = list[n].get()) money->transform().setPosition(GetPoint(static_cast<int>(n)));
+  }
+}
+
+glm::vec3 MoneyStack::GetPoint(int at) const {
+  if (axes.x < 1 || axes.y < 1 || at < 0) return glm::vec3(0.0f);
+  const int perLayer = axes.x * axes.y;
+  const int layer = at / perLayer;
+  if (layer >= kLayers) return glm::vec3(0.0f);
+  const int column = at % perLayer / axes.y;
+  const int row = at % perLayer % axes.y;
+  const glm::vec3 cell{
+      scale.x * (static_cast<float>(column) + 0.5f) - scale.x * static_cast<float>(axes.x) * 0.5f,
+      scale.y * (static_cast<float>(layer) + 0.5f),
+      scale.z * (static_cast<float>(row) + 0.5f) - scale.z * static_cast<float>(axes.y) * 0.5f};
+  return transform().position() + offset + cell;
+}
+
+void MoneyStack::Record() {
+  if (!restored_) return;
+  InterstitialSaves* store = Saves();
+  const SaveInstance* id = saveInstance.get();
+  if (store == nullptr || id == nullptr) return;
+  store->SetMoney(id->id, StoredCount());
+}
+
+}  // namespace sushi
