@@ -41,7 +41,10 @@ float PaymentField::PaymentProcess::calcucate(glm::vec2 a, double anchor, double
 }
 
 int PaymentField::PaymentProcess::amount(double anchor, double now) const {
-  return static_cast<int>(std::trunc(calcucate(_amount, anchor, now)));
+  // The curve keeps growing while the player stands there: held within an int, however long.
+  const double value = std::trunc(static_cast<double>(calcucate(_amount, anchor, now)));
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
 float PaymentField::PaymentProcess::calculateScale(double anchor, double now) const {
