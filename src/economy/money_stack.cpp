@@ -1,6 +1,7 @@
 #include "economy/money_stack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "core/instance.h"
@@ -35,15 +36,28 @@ InterstitialSaves* MoneyStack::Saves() {
   return save.get();
 }
 
+void MoneyStack::OnEnable() {
+  if (!restored_ || toPlace_ == 0) return;
+  const int owed = std::exchange(toPlace_, 0);
+  Add(owed, std::nullopt, false);
+}
+
+void MoneyStack::OnDisable() {
+  // A disabled component keeps its routines; stopping them here makes both ways of switching a
+  // pile off alike.
+  StopAllRoutines();
+}
+
 void MoneyStack::Add(int amount, std::optional<glm::vec3> from, bool /*save*/) {
   const int count = std::max(amount, 0);
-  incoming_ += count;
+  toPlace_ += count;
   Record();
   StartRoutine(Adding(count, from));
 }
 
 Routine MoneyStack::Adding(int amount, std::optional<glm::vec3> from) {
   for (int i = 0; i < amount; ++i) {
+    --toPlace_;
     Launch(from);
     co_await WaitSeconds{space};
   }
@@ -60,15 +74,18 @@ void MoneyStack::Launch(std::optional<glm::vec3> from) {
   // The cell is chosen at launch from the bundles already here; the bundle lands on whatever cell
   // is next when it arrives.
   Handle<MoneyStack> self(this);
+  ++inFlight_;
   balance->Transfer(
       [self] {
-        if (MoneyStack* pile = self.get()) pile->AddMoney();
+        MoneyStack* pile = self.get();
+        if (pile == nullptr) return;
+        --pile->inFlight_;
+        pile->AddMoney();
       },
       *from, GetPoint(static_cast<int>(list.size())), nullptr, duration);
 }
 
 void MoneyStack::AddMoney() {
-  incoming_ = std::max(incoming_ - 1, 0);
   PoolManager* pools = PoolManager::Singleton.get();
   if (prefab == nullptr || pools == nullptr) {
     engine().log().LogError("A money pile needs a bundle template and an object pool in the scene",

@@ -55,9 +55,13 @@ class MoneyStack : public Component {
   void Remove(Money& money);
 
   // Bundles on the pile plus those on their way: what the store holds for the pile.
-  int StoredCount() const { return static_cast<int>(list.size()) + incoming_; }
+  int StoredCount() const { return static_cast<int>(list.size()) + toPlace_ + inFlight_; }
 
   void Start() override;
+  // A pile switched off stops its adding routines (a build hidden until its field is bought);
+  // switched on again, it places what they still owed.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Routine Adding(int amount, std::optional<glm::vec3> from);
@@ -69,7 +73,9 @@ class MoneyStack : public Component {
   void Record();
   InterstitialSaves* Saves();
 
-  int incoming_ = 0;
+  // Bundles the adding routines have still to launch or place, and bundles in the air.
+  int toPlace_ = 0;
+  int inFlight_ = 0;
   // The stored count is read on the first frame before anything is written over it.
   bool restored_ = false;
 };

@@ -49,6 +49,8 @@ class EconomyScene : public ::testing::Test {
     // Indices into `fields` of the tree parents.
     std::vector<int> treeParents;
     const Prefab* fish = nullptr;
+    // The money pile is among the builds (a counter the field reveals).
+    bool revealsPile = false;
   };
 
   static constexpr glm::vec3 kPilePosition{4.0f, 0.0f, 0.0f};
@@ -220,6 +222,8 @@ class EconomyScene : public ::testing::Test {
     GameObject& build = e.CreateObject(setup.name + " build");
     build.transform().setPosition(setup.position + glm::vec3(0.0f, 0.0f, 0.5f));
     field.builds.emplace_back(build);
+    if (setup.revealsPile)
+      field.builds.emplace_back(e.FindObjectOfType<MoneyStack>()->gameObject());
     GameObject& before = e.CreateObject(setup.name + " sign");
     field.preObjects.emplace_back(before);
     return field;

@@ -155,6 +155,23 @@ TEST_F(MoneyPile, AStoredPileIsRebuiltOneBundleEverySpaceSecondsIntoItsCells) {
   EXPECT_EQ(StoredBundles(), 4);
 }
 
+TEST_F(MoneyPile, APileAmongTheBuildsOfABoughtFieldStillRebuildsAllItsBundles) {
+  // The pile wakes before the field, which switches its builds off and on again as it restores
+  // its purchase.
+  store.SetInt("purchase1", 1);
+  fields = {{"A", {0, 0, 3}, 150, 1}};
+  fields[0].revealsPile = true;
+  Launch();
+  Instance::Singleton->Load("Water", 0.0);
+  StepFrames(3);
+  Instance::Singleton->interstitialSave->SetMoney(kPileId, 4);
+  Instance::Singleton->Load("Game", 0.0);
+  StepSeconds(0.6);
+  EXPECT_TRUE(Field("A").purchased());
+  EXPECT_EQ(Bundles(), 4);
+  EXPECT_EQ(StoredBundles(), 4);
+}
+
 TEST_F(MoneyPile, TheNextPaymentClosesTheGapOfAPickupFromTheMiddle) {
   Launch();
   Pile().Add(3, std::nullopt, true);
