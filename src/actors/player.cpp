@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/tools.h"
+#include "economy/purchaser.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
@@ -76,7 +77,8 @@ void Player::WireCompanions() {
     if (player == nullptr) return;
     if (NavAgent* navigation = player->agent.get()) navigation->setEnabled(value);
   });
-  // The purchaser, the interaction side and the carrier get their `unit` here as they join.
+  if (Purchaser* buyer = purchaser.get()) buyer->unit = Handle<Unit>(this);
+  // The interaction side and the carrier get their `unit` here as they join.
 }
 
 void Player::OnEnable() {

@@ -8,6 +8,7 @@ namespace sushi {
 
 class Canvas;
 class GameObject;
+class MoneyManager;
 class Player;
 class UiGroup;
 
@@ -26,6 +27,8 @@ class GameManager : public Component {
   // The scene's player character. The player hands itself over when it wakes, so that the hub
   // needs no more of it than its name.
   Handle<Player> player;
+  // The money balance, which hands itself over like the player (none in a scene without one).
+  Handle<MoneyManager> money;
   Handle<Canvas> canvas;
 
   // Shows (true) or hides (false) the upgrades panel over `duration` seconds.
