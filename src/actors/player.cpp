@@ -5,6 +5,8 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/tools.h"
+#include "interaction/interactor.h"
+#include "logistics/carrier.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
@@ -57,7 +59,9 @@ void Player::WireCompanions() {
     if (player == nullptr) return;
     if (NavAgent* navigation = player->agent.get()) navigation->setEnabled(value);
   });
-  // The purchaser, the interaction side and the carrier get their `unit` here as they join.
+  if (Interactor* side = interactor.get()) side->unit = Handle<Unit>(this);
+  if (Carrier* hands = carrier.get()) hands->unit = Handle<Unit>(this);
+  // The purchaser gets its `unit` here as it joins.
 }
 
 void Player::OnEnable() {
