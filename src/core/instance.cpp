@@ -37,23 +37,18 @@ void Instance::Awake() {
   interstitialSave = Handle<InterstitialSaves>(gameObject().GetComponent<InterstitialSaves>());
   if (engine().hasStore()) _catcher.upgrades.Load(engine().store());
   StartRoutine(AnnounceGameStarted(*this));
-  TraceTheHold();
   engine().log().Log(fmt::format("Dive level {}", _catcher.upgrades.diveLevel));
 }
 
-void Instance::TraceTheHold() {
-  Handle<Instance> self(this);
-  OnFishListChange.Subscribe([self](const std::vector<const FishObject*>& list) {
-    Instance* instance = self.get();
-    if (instance == nullptr) return;
-    GameEvents& events = instance->engine().events();
-    if (events.IsOn()) events.Emit("hold", {{"count", list.size()}});
-  });
+void Instance::HoldChanged() {
+  OnFishListChange.Invoke(fishList);
+  GameEvents& events = engine().events();
+  if (events.IsOn()) events.Emit("hold", {{"count", fishList.size()}});
 }
 
 void Instance::GiveBack(const FishObject& fish) {
   fishList.insert(fishList.begin(), &fish);
-  OnFishListChange.Invoke(fishList);
+  HoldChanged();
 }
 
 void Instance::Start() {

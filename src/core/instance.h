@@ -74,8 +74,8 @@ class Instance : public Component {
 
  private:
   std::vector<const ProductObject*> fishProducts() const;
-  // Every change of the hold goes to the trace as "hold" with the new count.
-  void TraceTheHold();
+  // Tells the hold's listeners, and the trace ("hold" with the new count), of a change.
+  void HoldChanged();
   // The icon flight from the player to the fish counter.
   void FishCollectUI(const FishObject& fish);
 };

@@ -75,8 +75,9 @@ void Interactor::OnTriggerEnter(TriggerVolume& other) {
 void Interactor::OnTriggerExit(TriggerVolume& other) {
   Interactive* zone = other.gameObject().GetComponent<Interactive>();
   if (zone == nullptr) return;
-  const auto found = std::find_if(interactives.begin(), interactives.end(),
-                                  [zone](const Handle<Interactive>& each) { return each.Is(zone); });
+  const auto found =
+      std::find_if(interactives.begin(), interactives.end(),
+                   [zone](const Handle<Interactive>& each) { return each.Is(zone); });
   if (found == interactives.end()) return;
   interactives.erase(found);
   if (_cr.Is(zone) || _waiting.Is(zone)) {

@@ -37,8 +37,8 @@ void Products::Transfer(const ProductObject* product, std::function<void()> onCo
       });
 }
 
-void Products::Send(const ProductObject* product, std::function<void()> onComplete,
-                    glm::vec3 start, glm::vec3 end, float duration) {
+void Products::Send(const ProductObject* product, std::function<void()> onComplete, glm::vec3 start,
+                    glm::vec3 end, float duration) {
   if (product == nullptr) return;
   if (Products* player = Singleton.get()) {
     player->Transfer(product, std::move(onComplete), start, end, duration);

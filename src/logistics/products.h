@@ -26,8 +26,8 @@ class Products : public Component {
                 glm::vec3 end, float duration);
   // The same on the scene's instance; without one, `onComplete` runs at once so that nothing
   // waits for a flight that never comes.
-  static void Send(const ProductObject* product, std::function<void()> onComplete,
-                   glm::vec3 start, glm::vec3 end, float duration = kFlightSeconds);
+  static void Send(const ProductObject* product, std::function<void()> onComplete, glm::vec3 start,
+                   glm::vec3 end, float duration = kFlightSeconds);
 
   void Awake() override;
 };

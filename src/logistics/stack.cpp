@@ -128,11 +128,11 @@ glm::vec3 Stack::GetPoint(std::optional<int> at, bool global) const {
   const int row = slot % y;
   const glm::vec3 base = global ? Origin().transform().position() : glm::vec3(0.0f);
   const auto f = [](int v) { return static_cast<float>(v); };
-  return base + glm::vec3(offset.x + scale.x / 2 + f(column) * (scale.x + perOffset.x) -
-                              scale.x * f(x) / 2,
-                          offset.y + scale.y / 2 + f(layer) * (scale.y + perOffset.y),
-                          offset.z + scale.z / 2 + f(row) * (scale.z + perOffset.z) -
-                              scale.z * f(y) / 2);
+  return base +
+         glm::vec3(
+             offset.x + scale.x / 2 + f(column) * (scale.x + perOffset.x) - scale.x * f(x) / 2,
+             offset.y + scale.y / 2 + f(layer) * (scale.y + perOffset.y),
+             offset.z + scale.z / 2 + f(row) * (scale.z + perOffset.z) - scale.z * f(y) / 2);
 }
 
 void Stack::Sort() {
@@ -156,7 +156,8 @@ void Stack::ScaleTween() {
   tweens.Kill(*target, true);
   Handle<GameObject> bounced = pivot;
   tweens.Scale(*target, kSquash, kSquashSeconds).OnComplete([bounced] {
-    if (GameObject* back = bounced.get()) back->engine().tweens().Scale(*back, kRest, kReturnSeconds);
+    if (GameObject* back = bounced.get())
+      back->engine().tweens().Scale(*back, kRest, kReturnSeconds);
   });
 }
 

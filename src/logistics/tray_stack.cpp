@@ -44,8 +44,7 @@ glm::vec3 TrayStack::GetTrayPoint(bool global, int at) const {
   if (global) {
     const Transform& origin = Origin().transform();
     base = origin.position();
-    displacement =
-        origin.right() * offset.x + origin.up() * offset.y + origin.forward() * offset.z;
+    displacement = origin.right() * offset.x + origin.up() * offset.y + origin.forward() * offset.z;
   }
   return base + glm::vec3(0.0f, space * static_cast<float>(level), 0.0f) + displacement;
 }

@@ -110,7 +110,8 @@ class Flights : public StationScene {};
 TEST_F(Flights, AProductJumpsFromStartToEndAndIsParkedWhenItLands) {
   engine.Step();
   int landed = 0;
-  products->Transfer(&salmon, [&] { ++landed; }, {0, 0, 0}, {2, 0, 0}, 0.25f);
+  products->Transfer(
+      &salmon, [&] { ++landed; }, {0, 0, 0}, {2, 0, 0}, 0.25f);
   EXPECT_EQ(Shown(salmonModel), 1);
   StepFrames(7);  // 0.117 s: halfway, above the line between the points
   const GameObject* copy = nullptr;
@@ -126,7 +127,8 @@ TEST_F(Flights, AProductJumpsFromStartToEndAndIsParkedWhenItLands) {
   EXPECT_FALSE(copy->activeSelf());
   EXPECT_EQ(copy->transform().localScale(), glm::vec3(0.2f)) << "the model's own size";
 
-  products->Transfer(nullptr, [&] { ++landed; }, {0, 0, 0}, {2, 0, 0}, 0.25f);
+  products->Transfer(
+      nullptr, [&] { ++landed; }, {0, 0, 0}, {2, 0, 0}, 0.25f);
   StepSeconds(0.5);
   EXPECT_EQ(landed, 1) << "an empty product flies nothing and calls nothing";
 }

@@ -32,12 +32,14 @@ TEST_F(Stacks, GridSlotsAreCentredOnThePivotAndGrowUpwards) {
     int slot;
     glm::vec3 point;
   };
-  for (const Case& c : {Case{{1, 1}, 0, {0.2f, 0.275f, 0.2f}}, Case{{1, 1}, 3, {0.2f, 0.725f, 0.2f}},
-                        Case{{2, 3}, 7, {0.125f, 0.425f, 0.2f}}, Case{{2, 3}, 5, {0.275f, 0.275f, 0.35f}},
-                        Case{{0, 1}, 2, {0, 0, 0}}, Case{{1, 1}, 999, {0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{{1, 1}, 0, {0.2f, 0.275f, 0.2f}}, Case{{1, 1}, 3, {0.2f, 0.725f, 0.2f}},
+        Case{{2, 3}, 7, {0.125f, 0.425f, 0.2f}}, Case{{2, 3}, 5, {0.275f, 0.275f, 0.35f}},
+        Case{{0, 1}, 2, {0, 0, 0}}, Case{{1, 1}, 999, {0, 0, 0}}}) {
     shelf.axes = c.axes;
     const glm::vec3 p = shelf.GetPoint(c.slot, false);
-    EXPECT_NEAR(glm::distance(p, c.point), 0.0f, 1e-5f) << c.axes.x << "x" << c.axes.y << " #" << c.slot;
+    EXPECT_NEAR(glm::distance(p, c.point), 0.0f, 1e-5f)
+        << c.axes.x << "x" << c.axes.y << " #" << c.slot;
   }
   shelf.axes = {1, 1};
   EXPECT_EQ(shelf.GetPoint(std::nullopt, true), glm::vec3(6, 0, 6) + shelf.GetPoint(0, false));
@@ -271,9 +273,8 @@ class StackAcrossScenes : public testing::EngineTest {
       id.id = 3;
       stack.saveInstance = Handle<SaveInstance>(id);
     });
-    engine.scenes().Register("Water", [](Engine& e) {
-      e.CreateObject("hub").AddComponent<GameManager>();
-    });
+    engine.scenes().Register("Water",
+                             [](Engine& e) { e.CreateObject("hub").AddComponent<GameManager>(); });
     engine.scenes().Load("Game");
     engine.Step();
   }

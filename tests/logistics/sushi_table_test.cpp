@@ -120,6 +120,22 @@ TEST_F(Kitchen, AHandOutThatFindsTheHandsFullWhenItLandsGoesBackToTheHold) {
   EXPECT_EQ(instance->FishList(), (Hold{&salmonFish, &tunaFish})) << "back where it was";
 }
 
+TEST_F(Kitchen, EveryChangeOfTheHoldIsTraced) {
+  std::vector<std::string> lines;
+  engine.events().SetSink(
+      [&](std::string_view name, GameEvents::Fields fields) {
+        if (name == "hold") lines.push_back(fields.dump());
+      },
+      nullptr);
+  instance->Add(salmonFish);
+  player->capacity = 1;
+  table->Make(*carrier);
+  carrier->Add(&tuna);
+  StepSeconds(0.3);
+  instance->GetFish(false, nullptr);
+  EXPECT_EQ(lines, (std::vector<std::string>{"{\"count\":1}", "{\"count\":0}", "{\"count\":1}"}));
+}
+
 TEST_F(Kitchen, AHandOutInTheAirWhenTheTableGoesIsNotLost) {
   instance->Add(salmonFish);
   table->Make(*carrier);

@@ -32,7 +32,8 @@ class Trays : public EngineTest {
   }
   std::vector<int> Loads() const {
     std::vector<int> loads;
-    for (const auto& tray : pile->trayList) loads.push_back(static_cast<int>(tray->trayProducts.size()));
+    for (const auto& tray : pile->trayList)
+      loads.push_back(static_cast<int>(tray->trayProducts.size()));
     return loads;
   }
   float Level(std::size_t tray) const {
@@ -74,9 +75,9 @@ TEST_F(Trays, PointsCountLevelsOfWholeTrays) {
   pile->Set(Many(5));
   EXPECT_EQ(pile->GetTrayPoint(false, -1), pile->offset + glm::vec3(0, 0.5f, 0));
   // The bottom of the pile lies on the pivot, displaced along the pivot's own axes.
-  EXPECT_NEAR(glm::distance(pile->GetTrayPoint(true, 0),
-                            glm::vec3(1, 2, 3) + glm::vec3(0, 0.1f, -0.5f)),
-              0.0f, 1e-5f);
+  EXPECT_NEAR(
+      glm::distance(pile->GetTrayPoint(true, 0), glm::vec3(1, 2, 3) + glm::vec3(0, 0.1f, -0.5f)),
+      0.0f, 1e-5f);
 }
 
 TEST_F(Trays, ShrinkingLosesTheTopTrayAndTheRestShowTheirShare) {
