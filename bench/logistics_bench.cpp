@@ -132,7 +132,8 @@ void BM_CarriedPileGrowShrink(benchmark::State& state) {
 }
 BENCHMARK(BM_CarriedPileGrowShrink);
 
-// One Add and one Get with saving on a stack of 31 to 32 products, per iteration.
+// One Add and one Get with saving on a stack of 31 to 32 products, per iteration; a frame
+// passes every eight.
 void BM_StackAddAndGet(benchmark::State& state) {
   Land land;
   Stack& stack = land.MakeStack("Counter", {3, 0, 0}, 1, 32);
@@ -140,9 +141,15 @@ void BM_StackAddAndGet(benchmark::State& state) {
   for (int i = 0; i < 31; ++i) stack.Add(&land.roll, true);
   stack.Add(&land.roll, true);
   stack.Get(true, true);
+  int changes = 0;
   for (auto _ : state) {
     stack.Add(&land.roll, true);
     benchmark::DoNotOptimize(stack.Get(true, true));
+    if (++changes % 8 == 0) {
+      state.PauseTiming();
+      land.engine.Step();
+      state.ResumeTiming();
+    }
   }
   state.SetItemsProcessed(state.iterations() * 2);
   state.counters["per_call"] = benchmark::Counter(
