@@ -73,8 +73,8 @@ const std::vector<LayerRule>& Rules() {
       {"actors", Join({kPlatform, {"core", "interaction", "logistics", "economy", "upgrades"}})},
       // Zones snap and dive the actor, put into and take from stacks, feed the trash.
       {"interaction", Join({kPlatform, {"core", "actors", "logistics"}})},
-      // The carrier belongs to an actor.
-      {"logistics", Join({kPlatform, {"core", "actors"}})},
+      // The carrier belongs to an actor; a backpack-mode stack takes fish from the hold.
+      {"logistics", Join({kPlatform, {"core", "actors", "fishing"}})},
       // Counters serve from product stacks and pay onto money piles.
       {"restaurant", Join({kPlatform, {"core", "logistics", "economy"}})},
       // Piles take the player's pickup; payment fields bring counters into the customer flow.

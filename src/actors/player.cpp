@@ -6,6 +6,8 @@
 #include "core/instance.h"
 #include "core/tools.h"
 #include "economy/purchaser.h"
+#include "interaction/interactor.h"
+#include "logistics/carrier.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
@@ -77,8 +79,10 @@ void Player::WireCompanions() {
     if (player == nullptr) return;
     if (NavAgent* navigation = player->agent.get()) navigation->setEnabled(value);
   });
+  // The companions act for this unit.
   if (Purchaser* buyer = purchaser.get()) buyer->unit = Handle<Unit>(this);
-  // The interaction side and the carrier get their `unit` here as they join.
+  if (Interactor* side = interactor.get()) side->unit = Handle<Unit>(this);
+  if (Carrier* hands = carrier.get()) hands->unit = Handle<Unit>(this);
 }
 
 void Player::OnEnable() {

@@ -40,6 +40,17 @@ void Instance::Awake() {
   engine().log().Log(fmt::format("Dive level {}", _catcher.upgrades.diveLevel));
 }
 
+void Instance::HoldChanged() {
+  OnFishListChange.Invoke(fishList);
+  GameEvents& events = engine().events();
+  if (events.IsOn()) events.Emit("hold", {{"count", fishList.size()}});
+}
+
+void Instance::GiveBack(const FishObject& fish) {
+  fishList.insert(fishList.begin(), &fish);
+  HoldChanged();
+}
+
 void Instance::Start() {
   if (IsRegistered()) FadeIn();
 }

@@ -65,12 +65,17 @@ class Instance : public Component {
   // The first fish (no type), or the latest catch whose product is `type`; with `destroy` the
   // oldest fish of that kind leaves the hold. Null when there is none.
   const FishObject* GetFish(bool destroy, const ProductObject* type);
+  // Puts a fish taken by `GetFish(true, none)` back where it was, at the front of the hold,
+  // without an icon flight: a hand-out that found no room in the carrier.
+  void GiveBack(const FishObject& fish);
 
   void Awake() override;
   void Start() override;
 
  private:
   std::vector<const ProductObject*> fishProducts() const;
+  // Tells the hold's listeners, and the trace ("hold" with the new count), of a change.
+  void HoldChanged();
   // The icon flight from the player to the fish counter.
   void FishCollectUI(const FishObject& fish);
 };

@@ -37,7 +37,7 @@ glm::vec3 PlayerOnScreen(Engine& engine, const GameManager& hub) {
 
 void Instance::Add(const FishObject& fish) {
   fishList.push_back(&fish);
-  OnFishListChange.Invoke(fishList);
+  HoldChanged();
   const FishObject* caught = &fish;
   StartRoutine(
       Tools::WaitAndInvokeCoroutine([this, caught] { FishCollectUI(*caught); }, kIconDelaySeconds));
@@ -58,7 +58,7 @@ const FishObject* Instance::GetFish(bool destroy, const ProductObject* type) {
   }
   if (candidate != nullptr && destroy) {
     fishList.erase(std::find(fishList.begin(), fishList.end(), candidate));
-    OnFishListChange.Invoke(fishList);
+    HoldChanged();
   }
   return candidate;
 }
