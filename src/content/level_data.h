@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/layout.h"
 #include "content/model.h"
 #include "content/player_data.h"
 #include "core/fish_object.h"
@@ -44,8 +45,10 @@ class LevelData {
   std::deque<ProductObject> products;
   std::deque<FishObject> fish;
   InstanceSettings instance;
-  // The player, its camera and the scenes' floors.
+  // The player, its camera and its fish counter.
   PlayerData player;
+  // Where everything stands: floors, obstacles, spawn points.
+  Layout layout;
 
   // Storage of the templates built from the models; kinds point into it.
   std::deque<Prefab> prefabs;

@@ -9,6 +9,8 @@
 #include "actors/backpack.h"
 #include "actors/player.h"
 #include "content/game_content.h"
+#include "content/json_reader.h"
+#include "content/layout_kinds.h"
 #include "content/player_content.h"
 #include "content/scene_hub.h"
 #include "content/water_scene.h"
@@ -29,9 +31,13 @@ constexpr const char* kSections = R"({
   "player": { "agent": { "radius": 0.35 }, "ropeHeight": 6, "backpackRadius": [0.2, 0.4],
               "costumes": [ { "level": 0, "model": [ { "mesh": "sphere" } ] } ],
               "uniform": [ { "mesh": "box" } ] },
-  "landScene": { "floor": [[-6, -8, 6, 10]], "spawn": [0, 0, -1], "spawnYaw": 180,
-                 "obstacles": [ { "position": [-1, 0, 6.5], "size": [6, 1, 1.5] } ] },
-  "waterScene": { "floor": [[-12, -12, 12, 12]], "spawn": [1, 0, 2] }
+  "layout": [
+    { "kind": "floor", "name": "Floor", "area": [-6, -8, 6, 10] },
+    { "kind": "spawn", "name": "Start", "position": [0, 0, -1], "heading": 180 },
+    { "kind": "obstacle", "name": "Counter", "position": [-1, 0, 6.5], "size": [6, 1, 1.5] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-12, -12, 12, 12] },
+    { "kind": "spawn", "name": "Dive Start", "scene": "water", "position": [1, 0, 2] }
+  ]
 })";
 
 // The whole chain of one run: level data, templates, the two scenes, an engine on a store that
@@ -45,6 +51,11 @@ class LandScene : public ::testing::Test {
     PlayerData data;
     std::string error;
     EXPECT_TRUE(ParsePlayerData(kSections, "level.json", data, error)) << error;
+    JsonReader reader("level.json");
+    nlohmann::json root;
+    EXPECT_TRUE(reader.Parse(kSections, root));
+    ReadLayout(reader, root["layout"], "$.layout", GameLayoutKinds(), level.layout);
+    EXPECT_FALSE(reader.HasProblems()) << reader.Report();
     player = std::make_unique<PlayerContent>(std::move(data));
     content = std::make_unique<GameContent>(level);
     store.SetObserver({.onSetFloat = [this](std::string_view key, float) {

@@ -27,8 +27,11 @@ const char* kMinimal = R"({
                 "diveMax": 3},
     "availableFish": ["salmon_fish"]
   },
-  "landScene": { "floor": [[-5, -5, 5, 5]] },
-  "waterScene": { "floor": [[-5, -5, 5, 5]] }
+  "layout": [
+    { "kind": "floor", "name": "Land Floor", "scene": "land", "area": [-5, -5, 5, 5] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] },
+    { "kind": "spawn", "name": "Start", "scene": "land", "position": [0, 0, -1], "heading": 180 }
+  ]
 })";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
