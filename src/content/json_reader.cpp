@@ -109,11 +109,10 @@ std::optional<int> JsonReader::IntValue(const Json& value, const std::string& pa
     return std::nullopt;
   }
   // Unsigned numbers above the int range are cut to a value that fails every check below.
-  const double number =
-      value.is_number_unsigned()
-          ? static_cast<double>(std::min<unsigned long long>(value.get<unsigned long long>(),
-                                                             1ULL << 40))
-          : static_cast<double>(value.get<long long>());
+  const double number = value.is_number_unsigned()
+                            ? static_cast<double>(std::min<unsigned long long>(
+                                  value.get<unsigned long long>(), 1ULL << 40))
+                            : static_cast<double>(value.get<long long>());
   constexpr double kIntLowest = std::numeric_limits<int>::lowest();
   constexpr double kIntHighest = std::numeric_limits<int>::max();
   Check fits = check;
@@ -165,9 +164,9 @@ std::optional<bool> JsonReader::BoolValue(const Json& value, const std::string& 
 std::optional<std::vector<float>> JsonReader::FloatsValue(const Json& value,
                                                           const std::string& path,
                                                           std::size_t count, Check check) {
-  const bool shaped = value.is_array() && value.size() == count &&
-                      std::all_of(value.begin(), value.end(),
-                                  [](const Json& n) { return n.is_number(); });
+  const bool shaped =
+      value.is_array() && value.size() == count &&
+      std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); });
   if (!shaped) {
     Problem(path, fmt::format("expected an array of {} numbers", CountWord(count)));
     return std::nullopt;
@@ -180,7 +179,8 @@ std::optional<std::vector<float>> JsonReader::FloatsValue(const Json& value,
       return std::nullopt;
     }
     if (!check.Passes(number)) {
-      Problem(path, fmt::format("expected {} numbers, each {}", CountWord(count), check.Describe()));
+      Problem(path,
+              fmt::format("expected {} numbers, each {}", CountWord(count), check.Describe()));
       return std::nullopt;
     }
     numbers.push_back(static_cast<float>(number));
@@ -215,8 +215,8 @@ const Json* JsonReader::Find(const Json& parent, const std::string& key, const s
   return nullptr;
 }
 
-const Json* JsonReader::Object(const Json& parent, const std::string& key,
-                               const std::string& path, bool required) {
+const Json* JsonReader::Object(const Json& parent, const std::string& key, const std::string& path,
+                               bool required) {
   const Json* value = Find(parent, key, path, required);
   if (value == nullptr) return nullptr;
   if (!value->is_object()) {

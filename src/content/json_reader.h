@@ -22,10 +22,18 @@ struct Check {
   // "at least 0", "above 0", "between -360 and 360"; empty for any number.
   std::string Describe() const;
 };
-inline Check AnyNumber() { return {}; }
-inline Check AtLeast(double min) { return {min}; }
-inline Check Above(double min) { return {min, std::numeric_limits<double>::max(), true}; }
-inline Check Between(double min, double max) { return {min, max}; }
+inline Check AnyNumber() {
+  return {};
+}
+inline Check AtLeast(double min) {
+  return {min};
+}
+inline Check Above(double min) {
+  return {min, std::numeric_limits<double>::max(), true};
+}
+inline Check Between(double min, double max) {
+  return {min, max};
+}
 
 class JsonReader;
 
@@ -33,8 +41,8 @@ class JsonReader;
 // record's own default, unless the field is required.
 template <class T>
 struct Field {
-  using Read = std::function<void(JsonReader&, const nlohmann::json& value,
-                                  const std::string& path, T& record)>;
+  using Read = std::function<void(JsonReader&, const nlohmann::json& value, const std::string& path,
+                                  T& record)>;
   std::string key;
   Read read;
   bool required = false;
@@ -188,20 +196,20 @@ Field<T> Color(const char* key, glm::vec4 T::*member) {
 // One of the names in `choices`, stored as the value it stands for.
 template <class T, class V>
 Field<T> Choice(const char* key, V T::*member, const std::map<std::string, V>& choices) {
-  return {key, [member, &choices](JsonReader& r, const nlohmann::json& v, const std::string& at,
-                                  T& record) {
-            const auto name = r.StringValue(v, at);
-            if (!name) return;
-            const auto found = choices.find(*name);
-            if (found != choices.end()) {
-              record.*member = found->second;
-              return;
-            }
-            std::string known;
-            for (const auto& [each, value] : choices) known += (known.empty() ? "" : ", ") + each;
-            r.Problem(at, "\"" + name->substr(0, JsonReader::kMaxQuoted) + "\" is not one of " +
-                              known);
-          }};
+  return {
+      key,
+      [member, &choices](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        const auto name = r.StringValue(v, at);
+        if (!name) return;
+        const auto found = choices.find(*name);
+        if (found != choices.end()) {
+          record.*member = found->second;
+          return;
+        }
+        std::string known;
+        for (const auto& [each, value] : choices) known += (known.empty() ? "" : ", ") + each;
+        r.Problem(at, "\"" + name->substr(0, JsonReader::kMaxQuoted) + "\" is not one of " + known);
+      }};
 }
 
 // A nested record read with its own field table (which must outlive the field).

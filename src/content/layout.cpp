@@ -77,9 +77,9 @@ bool ReadEntry(JsonReader& reader, const Json& json, const std::string& path,
     if (!common.kind.empty()) {
       std::vector<std::string> names;
       for (const LayoutKind& kind : kinds) names.push_back(kind.name);
-      reader.Problem(path + ".kind", fmt::format("\"{}\" is not one of {}",
-                                                 common.kind.substr(0, JsonReader::kMaxQuoted),
-                                                 NameList(names)));
+      reader.Problem(path + ".kind",
+                     fmt::format("\"{}\" is not one of {}",
+                                 common.kind.substr(0, JsonReader::kMaxQuoted), NameList(names)));
     }
     return false;
   }
@@ -127,15 +127,14 @@ void CheckCounts(JsonReader& reader, const Layout& layout, const std::vector<Lay
       const auto entries = layout.InScene(scene, kind.name);
       const int count = static_cast<int>(entries.size());
       if (count < kind.minPerScene) {
-        reader.Problem(path, fmt::format("the {} scene needs at least {} {} entr{}", scene,
-                                               kind.minPerScene, kind.name,
-                                               kind.minPerScene == 1 ? "y" : "ies"));
+        reader.Problem(
+            path, fmt::format("the {} scene needs at least {} {} entr{}", scene, kind.minPerScene,
+                              kind.name, kind.minPerScene == 1 ? "y" : "ies"));
       }
       if (kind.maxPerScene > 0 && count > kind.maxPerScene) {
         reader.Problem(entries[static_cast<std::size_t>(kind.maxPerScene)]->path,
                        fmt::format("the {} scene has more than {} {} entr{}{}", scene,
-                                   kind.maxPerScene, kind.name,
-                                   kind.maxPerScene == 1 ? "y" : "ies",
+                                   kind.maxPerScene, kind.name, kind.maxPerScene == 1 ? "y" : "ies",
                                    kind.tooMany.empty() ? "" : ": " + kind.tooMany));
       }
     }
@@ -176,8 +175,8 @@ void ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntr
   if (found == nullptr) {
     reader.Problem(path, fmt::format("no entry named \"{}\"", quoted));
   } else if (std::find(kinds.begin(), kinds.end(), found->kind->name) == kinds.end()) {
-    reader.Problem(path, fmt::format("\"{}\" is a {} entry; expected {}", quoted,
-                                     found->kind->name, NameList(kinds)));
+    reader.Problem(path, fmt::format("\"{}\" is a {} entry; expected {}", quoted, found->kind->name,
+                                     NameList(kinds)));
   } else if (found->scene != entry.scene) {
     reader.Problem(path, fmt::format("\"{}\" stands in the {} scene, not the {} scene", quoted,
                                      found->scene, entry.scene));

@@ -100,7 +100,8 @@ LayoutKind MakeLayoutKind(
     for (const Field<T>& field : fields) {
       if (!field.refName) continue;
       const std::string target = field.refName(entry.Values<T>());
-      if (!target.empty()) ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
+      if (!target.empty())
+        ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
     }
   };
   if (build) {

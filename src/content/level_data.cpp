@@ -74,9 +74,8 @@ void ReadWanderDuration(JsonReader& reader, const Json& value, const std::string
 
 const Fields<FishRecord> kFishFields = {
     field::Record("icon", &FishRecord::icon, kIconFields).Required(),
-    field::Custom<FishRecord>("model",
-                              [](JsonReader& r, const Json& v, const std::string& at,
-                                 FishRecord& f) { ReadKindModel(r, v, at, f.model); })
+    field::Custom<FishRecord>("model", [](JsonReader& r, const Json& v, const std::string& at,
+                                          FishRecord& f) { ReadKindModel(r, v, at, f.model); })
         .Required(),
     field::String("product", &FishRecord::product).Required(),
     field::Float("wanderRadius", &FishRecord::wanderRadius, AtLeast(0)),
@@ -84,8 +83,7 @@ const Fields<FishRecord> kFishFields = {
 };
 
 // Two whole numbers of at least 0 that fit the game's counts.
-void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at,
-                  Catcher& catcher) {
+void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, Catcher& catcher) {
   const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
   if (!n) return;
   const double most = std::numeric_limits<int>::max();
@@ -150,18 +148,16 @@ void ReadAvailableFish(JsonReader& reader, const Json& value, const std::string&
 }
 
 const Fields<InstanceRecord> kInstanceFields = {
-    field::Custom<InstanceRecord>("transitionDuration",
-                                  [](JsonReader& r, const Json& v, const std::string& at,
-                                     InstanceRecord& i) {
-                                    if (auto n = r.FloatValue(v, at, AtLeast(0))) {
-                                      i.settings.transitionDuration = *n;
-                                    }
-                                  }),
-    field::Custom<InstanceRecord>("catcher",
-                                  [](JsonReader& r, const Json& v, const std::string& at,
-                                     InstanceRecord& i) {
-                                    r.Read(v, at, kCatcherFields, i.settings.catcher);
-                                  })
+    field::Custom<InstanceRecord>(
+        "transitionDuration",
+        [](JsonReader& r, const Json& v, const std::string& at, InstanceRecord& i) {
+          if (auto n = r.FloatValue(v, at, AtLeast(0))) {
+            i.settings.transitionDuration = *n;
+          }
+        }),
+    field::Custom<InstanceRecord>(
+        "catcher", [](JsonReader& r, const Json& v, const std::string& at,
+                      InstanceRecord& i) { r.Read(v, at, kCatcherFields, i.settings.catcher); })
         .Required(),
     field::Custom<InstanceRecord>("availableFish", ReadAvailableFish),
 };
@@ -198,9 +194,9 @@ void ReadProducts(JsonReader& reader, const Json& products, const std::string& a
   for (const auto& [product, target] : conversions) {
     product->convert = level.FindProduct(target);
     if (product->convert == nullptr) {
-      reader.Problem(JsonReader::Join(at, product->name) + ".convert",
-                     fmt::format("no product kind named \"{}\"",
-                                 target.substr(0, JsonReader::kMaxQuoted)));
+      reader.Problem(
+          JsonReader::Join(at, product->name) + ".convert",
+          fmt::format("no product kind named \"{}\"", target.substr(0, JsonReader::kMaxQuoted)));
     }
   }
   // A conversion chain must end: a cycle would have sushi tables convert forever.
@@ -235,8 +231,9 @@ void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, Level
     if (json.contains("product") && !record.product.empty()) {
       kind.product = level.FindProduct(record.product);
       if (kind.product == nullptr) {
-        reader.Problem(path + ".product", fmt::format("no product kind named \"{}\"",
-                                                      record.product.substr(0, JsonReader::kMaxQuoted)));
+        reader.Problem(path + ".product",
+                       fmt::format("no product kind named \"{}\"",
+                                   record.product.substr(0, JsonReader::kMaxQuoted)));
       }
     }
     level.fish.push_back(kind);
@@ -248,23 +245,21 @@ void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, Level
 const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>("products", ReadProducts).Required(),
     field::Custom<LevelData>("fish", ReadFish).Required(),
-    field::Custom<LevelData>("instance",
-                             [](JsonReader& r, const Json& v, const std::string& at,
-                                LevelData& level) {
-                               InstanceRecord record{level.instance, &level};
-                               r.Read(v, at, kInstanceFields, record);
-                               level.instance = record.settings;
-                             })
+    field::Custom<LevelData>(
+        "instance",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          InstanceRecord record{level.instance, &level};
+          r.Read(v, at, kInstanceFields, record);
+          level.instance = record.settings;
+        })
         .Required(),
     // "player", "camera" and "fishCounter" are read by the player's reader, below.
     field::Custom<LevelData>("player", nullptr),
     field::Custom<LevelData>("camera", nullptr),
     field::Custom<LevelData>("fishCounter", nullptr),
-    field::Custom<LevelData>("layout",
-                             [](JsonReader& r, const Json& v, const std::string& at,
-                                LevelData& level) {
-                               ReadLayout(r, v, at, GameLayoutKinds(), level.layout);
-                             })
+    field::Custom<LevelData>(
+        "layout", [](JsonReader& r, const Json& v, const std::string& at,
+                     LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })
         .Required(),
 };
 

@@ -107,6 +107,19 @@ TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
        "$.products.nigiri.model: expected an array"},
       {"\"product\": \"salmon\",", "", "$.fish.salmon_fish.product: missing"},
       {"{\n  \"products\"", "[", "$: not valid JSON"},
+      // Numbers from outside are finite and fit the type they go into.
+      {"\"cost\": 2", "\"cost\": 1e309",
+       "$: not valid JSON at line 3, column 72: the number 1e309 is too big"},
+      {"\"speed\": [2, 6]", "\"speed\": [2, 1e39]",
+       "$.instance.catcher.speed: 1e+39 is too big for a number here"},
+      {"\"capacity\": [5, 20]", "\"capacity\": [5, 3e9]",
+       "$.instance.catcher.capacity: expected two whole numbers of at least 0 and at most "
+       "2147483647"},
+      {"\"cost\": 2", "\"cost\": 3000000000",
+       "$.products.salmon.cost: must be a whole number of at least 0"},
+      {"\"transitionDuration\": 1", "\"transitionDuration\": -1e39",
+       "$.instance.transitionDuration: -1e+39 is too big for a number here"},
+      {"\"layout\": [", "\"layouts\": [", "$.layouts: unknown field"},
   };
   for (const auto& c : cases) {
     LevelData level;
@@ -129,6 +142,42 @@ TEST(LevelDataFile, EveryProblemIsListed) {
   EXPECT_THAT(error, HasSubstr("$.products.salmon.cost"));
   EXPECT_THAT(error, HasSubstr("$.instance.catcher.speedMax"));
   EXPECT_THAT(error, HasSubstr("$.fish.salmon_fish.product"));
+}
+
+std::string Nested(const std::string& open, const std::string& close, int depth,
+                   const std::string& inside) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inside;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// Model parts nested through "children" and deeply nested values are refused with a clear
+// problem, not a crash; the message stays short.
+TEST(LevelDataFile, DeepNestingIsRefused) {
+  const std::vector<std::string> deep = {
+      Nested(R"({"mesh": "box", "children": [)", "]}", 10000, ""),
+      Nested("[", "]", 200000, "1"),
+  };
+  for (const std::string& value : deep) {
+    LevelData level;
+    std::string error;
+    const std::string text = Replace(kMinimal, "[\"salmon_fish\"]", "[" + value + "]");
+    EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+    EXPECT_THAT(error, HasSubstr("level.json: $: not valid here: nested deeper than 64 levels"));
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
+TEST(LevelDataFile, ALongValueIsCutShortInItsProblem) {
+  LevelData level;
+  std::string error;
+  const std::string text =
+      Replace(kMinimal, "[\"salmon_fish\"]", "[{\"a\": \"" + std::string(100000, 'x') + "\"}]");
+  EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("$.instance.availableFish[0]: no fish kind named {\"a\":\"xxxx"));
+  EXPECT_LT(error.size(), 200u);
 }
 
 TEST(LevelDataFile, MissingFileIsNamed) {

@@ -95,8 +95,7 @@ TEST(PlayerData, ReadsEverySection) {
 TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
   PlayerData data;
   std::string error;
-  ASSERT_TRUE(ParsePlayerData("{}", "level.json", data, error))
-      << error;
+  ASSERT_TRUE(ParsePlayerData("{}", "level.json", data, error)) << error;
   EXPECT_EQ(data.capacity, 6);
   EXPECT_EQ(data.movement.speed, 3.0f);
   EXPECT_EQ(data.movement.rotation, 10.0f);
@@ -167,7 +166,9 @@ TEST_P(PlayerDataProblems, NameTheFileThePathAndWhatIsWrong) {
 }
 
 // A file with one section; the player's reader looks at no other.
-std::string WithLand(const std::string& section) { return std::string("{ ") + section + " }"; }
+std::string WithLand(const std::string& section) {
+  return std::string("{ ") + section + " }";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, PlayerDataProblems,

@@ -41,8 +41,7 @@ class GameSceneScreen : protected ShippedGame, public testing::ScreenRun {
  protected:
   GameSceneScreen() {
     std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error))
-        << error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
     content = std::make_unique<GameContent>(level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
@@ -76,8 +75,7 @@ TEST_F(GameSceneScreen, FrameShowsARoomNotAnEmptyScreen) {
   EXPECT_GT(histogram.size(), 200u) << "too few colours: flat or blank frame";
   // The restaurant's floor is one flat colour filling most of the view; the counter, the player
   // and the controls must still show.
-  EXPECT_LT(static_cast<float>(largest) / static_cast<float>(picture.width * picture.height),
-            0.95f)
+  EXPECT_LT(static_cast<float>(largest) / static_cast<float>(picture.width * picture.height), 0.95f)
       << "one colour fills most of the frame";
 }
 
