@@ -168,29 +168,42 @@ const Prefab* AddModelPrefab(LevelData& level, const std::string& name, Model mo
   return &level.prefabs.back();
 }
 
-// Products come in two passes: every kind first, then the conversions that point between them.
-void ReadProducts(JsonReader& reader, const Json& products, const std::string& at,
-                  LevelData& level) {
-  if (!products.is_object()) {
+// Reads each kind of a section keyed by kind name with its field table, and hands over the kinds
+// that are objects with their name and path.
+template <class Record, class Take>
+void ReadKinds(JsonReader& reader, const Json& section, const std::string& at,
+               const Fields<Record>& fields, Take take) {
+  if (!section.is_object()) {
     reader.Problem(at, "expected an object");
     return;
   }
-  if (products.empty()) reader.Problem(at, "at least one product kind is needed");
-  std::vector<std::pair<ProductObject*, std::string>> conversions;
-  for (const auto& [name, json] : products.items()) {
+  for (const auto& [name, json] : section.items()) {
     const std::string path = JsonReader::Join(at, name);
-    ProductRecord record;
-    reader.Read(json, path, kProductFields, record);
-    if (!json.is_object()) continue;
-    ProductObject product;
-    product.name = name;
-    product.icon = record.icon;
-    product.icon.name = name;
-    product.cost = record.cost;
-    product.prefab = AddModelPrefab(level, name, std::move(record.model));
-    level.products.push_back(product);
-    if (!record.convert.empty()) conversions.emplace_back(&level.products.back(), record.convert);
+    Record record;
+    reader.Read(json, path, fields, record);
+    if (json.is_object()) take(name, path, record);
   }
+}
+
+// Products come in two passes: every kind first, then the conversions that point between them.
+void ReadProducts(JsonReader& reader, const Json& products, const std::string& at,
+                  LevelData& level) {
+  if (products.is_object() && products.empty()) {
+    reader.Problem(at, "at least one product kind is needed");
+  }
+  std::vector<std::pair<ProductObject*, std::string>> conversions;
+  ReadKinds(reader, products, at, kProductFields,
+            [&](const std::string& name, const std::string&, ProductRecord& record) {
+              ProductObject product;
+              product.name = name;
+              product.icon = record.icon;
+              product.icon.name = name;
+              product.cost = record.cost;
+              product.prefab = AddModelPrefab(level, name, std::move(record.model));
+              level.products.push_back(product);
+              if (!record.convert.empty())
+                conversions.emplace_back(&level.products.back(), record.convert);
+            });
   for (const auto& [product, target] : conversions) {
     product->convert = level.FindProduct(target);
     if (product->convert == nullptr) {
@@ -213,32 +226,26 @@ void ReadProducts(JsonReader& reader, const Json& products, const std::string& a
 }
 
 void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, LevelData& level) {
-  if (!fish.is_object()) {
-    reader.Problem(at, "expected an object");
-    return;
-  }
-  for (const auto& [name, json] : fish.items()) {
-    const std::string path = JsonReader::Join(at, name);
-    FishRecord record;
-    reader.Read(json, path, kFishFields, record);
-    if (!json.is_object()) continue;
-    FishObject kind;
-    kind.name = name;
-    kind.icon = record.icon;
-    kind.icon.name = name;
-    kind.wanderRadius = record.wanderRadius;
-    kind.wanderDuration = record.wanderDuration;
-    if (json.contains("product") && !record.product.empty()) {
-      kind.product = level.FindProduct(record.product);
-      if (kind.product == nullptr) {
-        reader.Problem(path + ".product",
-                       fmt::format("no product kind named \"{}\"",
-                                   record.product.substr(0, JsonReader::kMaxQuoted)));
-      }
-    }
-    level.fish.push_back(kind);
-    level.fishModels[&level.fish.back()] = AddModelPrefab(level, name, std::move(record.model));
-  }
+  ReadKinds(reader, fish, at, kFishFields,
+            [&](const std::string& name, const std::string& path, FishRecord& record) {
+              FishObject kind;
+              kind.name = name;
+              kind.icon = record.icon;
+              kind.icon.name = name;
+              kind.wanderRadius = record.wanderRadius;
+              kind.wanderDuration = record.wanderDuration;
+              if (!record.product.empty()) {
+                kind.product = level.FindProduct(record.product);
+                if (kind.product == nullptr) {
+                  reader.Problem(path + ".product",
+                                 fmt::format("no product kind named \"{}\"",
+                                             record.product.substr(0, JsonReader::kMaxQuoted)));
+                }
+              }
+              level.fish.push_back(kind);
+              level.fishModels[&level.fish.back()] =
+                  AddModelPrefab(level, name, std::move(record.model));
+            });
 }
 
 // The level file's sections, in the order they are read: kinds before what names them.
