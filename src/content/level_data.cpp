@@ -260,10 +260,10 @@ const Fields<LevelData> kLevelFields = {
           level.instance = record.settings;
         })
         .Required(),
-    // "player", "camera" and "fishCounter" are read by the player's reader, below.
+    // "player" is read by the player's own reader, below.
     field::Custom<LevelData>("player", nullptr),
-    field::Custom<LevelData>("camera", nullptr),
-    field::Custom<LevelData>("fishCounter", nullptr),
+    field::Record("camera", &LevelData::camera, CameraFields()),
+    field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
     field::Custom<LevelData>(
         "layout", [](JsonReader& r, const Json& v, const std::string& at,
                      LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })

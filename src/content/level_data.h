@@ -10,6 +10,7 @@
 #include "content/layout.h"
 #include "content/model.h"
 #include "content/player_data.h"
+#include "content/view_settings.h"
 #include "core/fish_object.h"
 #include "core/product_object.h"
 #include "platform/mesh_renderer.h"
@@ -45,8 +46,9 @@ class LevelData {
   std::deque<ProductObject> products;
   std::deque<FishObject> fish;
   InstanceSettings instance;
-  // The player, its camera and its fish counter.
   PlayerData player;
+  CameraSettings camera;
+  FishCounterSettings fishCounter;
   // Where everything stands: floors, obstacles, spawn points.
   Layout layout;
 

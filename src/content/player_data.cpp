@@ -119,35 +119,6 @@ const Fields<PlayerData> kPlayerFields = {
     field::Record("splash", &PlayerData::splash, kSplashFields),
 };
 
-const Fields<PlayerData::Camera> kCameraFields = {
-    field::Vec("offset", &PlayerData::Camera::offset),
-    field::Vec("eulerAngles", &PlayerData::Camera::eulerAngles),
-    field::Float("sharpness", &PlayerData::Camera::sharpness, AtLeast(0)),
-};
-
-// The icon's inset is checked against the row height, which may come after it in the file.
-void ReadIconInset(JsonReader& reader, const Json& value, const std::string& at,
-                   PlayerData::FishCounter& counter) {
-  const auto inset = reader.FloatValue(value, at, AtLeast(0));
-  if (!inset) return;
-  const float rowHeight = counter.rowHeight;
-  counter.iconInset = *inset;
-  if (*inset * 2.0f >= rowHeight) {
-    reader.Problem(at, "must leave room for the icon: less than half the row height");
-  }
-}
-
-const Fields<PlayerData::FishCounter> kFishCounterFields = {
-    field::Vec("position", &PlayerData::FishCounter::position),
-    field::Float("rowHeight", &PlayerData::FishCounter::rowHeight, AtLeast(1)),
-    field::Color("panelColor", &PlayerData::FishCounter::panelColor),
-    field::Color("iconColor", &PlayerData::FishCounter::iconColor),
-    field::Color("textColor", &PlayerData::FishCounter::textColor),
-    field::Float("rowWidth", &PlayerData::FishCounter::rowWidth, AtLeast(1)),
-    // Read after the row height, which it is checked against.
-    field::Custom<PlayerData::FishCounter>("iconInset", ReadIconInset),
-};
-
 }  // namespace
 
 Model DefaultFigure() {
@@ -199,12 +170,6 @@ Model DefaultBackpackFish() {
 void ReadPlayerData(JsonReader& reader, const Json& root, PlayerData& data) {
   if (const Json* player = reader.Object(root, "player", "$", false)) {
     reader.Read(*player, "$.player", kPlayerFields, data);
-  }
-  if (const Json* camera = reader.Object(root, "camera", "$", false)) {
-    reader.Read(*camera, "$.camera", kCameraFields, data.camera);
-  }
-  if (const Json* counter = reader.Object(root, "fishCounter", "$", false)) {
-    reader.Read(*counter, "$.fishCounter", kFishCounterFields, data.fishCounter);
   }
 }
 

@@ -24,7 +24,7 @@ Model DefaultBackpackFish();
 inline constexpr const char* kTankName = "Tank";
 
 // The level designer's values for the player and the scenes it walks in, read from the level data
-// file's sections "player", "camera" and "fishCounter". Every value
+// file's section "player". Every value
 // starts at the game's default; a section gives what it changes.
 struct PlayerData {
   // One costume set: the parts worn from a dive level on.
@@ -50,24 +50,6 @@ struct PlayerData {
     float reach = 0.8f;
     float height = 0.7f;
   };
-  struct Camera {
-    glm::vec3 offset{0.0f, 15.0f, -10.5f};
-    glm::vec3 eulerAngles{55.0f, 0.0f, 0.0f};
-    float sharpness = 6.0f;
-  };
-  struct FishCounter {
-    // The panel's top-left corner from the screen's top-left corner, reference pixels, y up.
-    glm::vec2 position{40.0f, -240.0f};
-    float rowHeight = 84.0f;
-    glm::vec4 panelColor{0.12f, 0.09f, 0.08f, 0.55f};
-    glm::vec4 iconColor{0.98f, 0.62f, 0.38f, 1.0f};
-    glm::vec4 textColor{1.0f};
-    // A row of a kind: its width, and its icon, a square of the row height less twice the inset,
-    // that far in from the row's left end.
-    float rowWidth = 220.0f;
-    float iconInset = 8.0f;
-  };
-
   // "player"
   int capacity = 6;
   MovementPreference movement;
@@ -84,12 +66,9 @@ struct PlayerData {
   Model backpackFish = DefaultBackpackFish();
   Rope rope;
   Splash splash;
-  // "camera", "fishCounter"
-  Camera camera;
-  FishCounter fishCounter;
 };
 
-// Reads the sections into `data`, reporting problems to `reader` with their JSON paths. Sections
+// Reads the section into `data`, reporting problems to `reader` with their JSON paths. Sections
 // and fields left out keep their defaults.
 void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
 // The same from a whole level data text or file; on failure false with one line per problem, each

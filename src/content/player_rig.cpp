@@ -29,7 +29,7 @@ GameObject& CanvasOf(Engine& engine, GameManager* hub) {
   return ui::ScreenCanvas(engine, "Canvas").gameObject();
 }
 
-FollowCamera& BuildCamera(Engine& engine, const PlayerData::Camera& data) {
+FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data) {
   GameObject& object = engine.CreateObject(kMainCameraName);
   object.AddComponent<Camera>();
   FollowCamera& follow = object.AddComponent<FollowCamera>();
@@ -49,12 +49,12 @@ PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const Spa
 
   // Stick-up walks away from the camera: the reference turns with the camera's heading.
   rig.direction = &engine.CreateObject(kDirectionName);
-  rig.direction->transform().setEulerAngles({0.0f, content.data().camera.eulerAngles.y, 0.0f});
+  rig.direction->transform().setEulerAngles({0.0f, content.camera().eulerAngles.y, 0.0f});
 
   GameObject& playerObject = engine.Instantiate(content.playerTemplate, spawn.position,
                                                 QuatFromEuler({0.0f, spawn.heading, 0.0f}));
   rig.player = playerObject.GetComponent<Player>();
-  rig.camera = &BuildCamera(engine, content.data().camera);
+  rig.camera = &BuildCamera(engine, content.camera());
 
   rig.joystick = &ui::Rect(canvas, kJoystickName, {0.5f, 0.5f}, {0, 0}, {0, 0})
                       .gameObject()

@@ -8,6 +8,7 @@
 
 #include "actors/backpack.h"
 #include "actors/player.h"
+#include "actors/player_upgrader.h"
 #include "content/game_content.h"
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
@@ -18,6 +19,7 @@
 #include "core/instance.h"
 #include "fishing/fish_counter.h"
 #include "fishing/fish_item.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
@@ -28,7 +30,7 @@ namespace sushi {
 namespace {
 
 constexpr const char* kSections = R"({
-  "player": { "agent": { "radius": 0.35 }, "ropeHeight": 6, "backpackRadius": [0.2, 0.4],
+  "player": { "capacity": 8, "agent": { "radius": 0.35 }, "ropeHeight": 6, "backpackRadius": [0.2, 0.4],
               "costumes": [ { "level": 0, "model": [ { "mesh": "sphere" } ] } ],
               "uniform": [ { "mesh": "box" } ] },
   "layout": [
@@ -126,6 +128,18 @@ TEST_F(LandScene, HoldingTheStickSavesOnceASecondAndTheNextRunStartsThere) {
   EXPECT_EQ(ThePlayer().transform().position(), saved);
   StepSeconds(0.5);
   EXPECT_EQ(ThePlayer().transform().position(), saved) << "standing where the first run left it";
+}
+
+// The player of the scene carries the level's values and the templates it makes from them.
+TEST_F(LandScene, ThePlayerCarriesTheLevelsValues) {
+  Start("Game");
+  const Player& figure = ThePlayer();
+  EXPECT_EQ(figure.capacity, 8);
+  EXPECT_EQ(figure.defRopeHeight, 6.0f);
+  EXPECT_EQ(figure.uniform.size(), 1u) << "one piece per part of the level's uniform";
+  EXPECT_EQ(figure.gameObject().GetComponent<PlayerUpgrader>()->playerCostume.size(), 1u);
+  EXPECT_EQ(figure.waterSplash, &this->player->splashTemplate);
+  EXPECT_EQ(figure.animator.get(), figure.gameObject().GetComponent<Animator>());
 }
 
 TEST_F(LandScene, HubCounterAndBackpackFollowTheCatch) {

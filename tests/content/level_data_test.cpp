@@ -144,6 +144,53 @@ TEST(LevelDataFile, EveryProblemIsListed) {
   EXPECT_THAT(error, HasSubstr("$.fish.salmon_fish.product"));
 }
 
+// The camera and the fish counter have records of their own beside the player's.
+TEST(LevelDataFile, CameraAndFishCounterSections) {
+  LevelData level;
+  std::string error;
+  const std::string sections = R"("camera": { "offset": [0, 12, -10], "eulerAngles": [50, 0, 0],
+                 "sharpness": 5 },
+    "fishCounter": { "position": [36, -170], "rowHeight": 80, "panelColor": "#1f17148c",
+                     "iconColor": "#fa9e61", "textColor": "#000000", "rowWidth": 200 },
+    "layout": [)";
+  ASSERT_TRUE(
+      ParseLevelData(Replace(kMinimal, "\"layout\": [", sections), "level.json", level, error))
+      << error;
+  EXPECT_EQ(level.camera.offset, glm::vec3(0, 12, -10));
+  EXPECT_EQ(level.camera.sharpness, 5.0f);
+  EXPECT_EQ(level.fishCounter.rowHeight, 80.0f);
+  EXPECT_NEAR(level.fishCounter.panelColor.a, 0.55f, 0.5f / 255);
+  EXPECT_NEAR(level.fishCounter.iconColor.g, 0.62f, 0.5f / 255);
+  EXPECT_EQ(level.fishCounter.textColor, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(level.fishCounter.rowWidth, 200.0f);
+  EXPECT_EQ(level.fishCounter.iconInset, FishCounterSettings{}.iconInset) << "left out";
+
+  LevelData bare;
+  ASSERT_TRUE(ParseLevelData(kMinimal, "level.json", bare, error)) << error;
+  EXPECT_EQ(bare.camera.offset, CameraSettings{}.offset);
+  EXPECT_EQ(bare.fishCounter.rowWidth, 220.0f);
+  EXPECT_EQ(bare.fishCounter.iconInset, 8.0f);
+
+  const std::vector<std::pair<std::string, std::string>> broken = {
+      {R"("fishCounter": { "rowHeight": 0 })", "$.fishCounter.rowHeight: must be at least 1"},
+      {R"("fishCounter": { "panelColor": "#12345" })",
+       "$.fishCounter.panelColor: expected a colour written #rrggbb or #rrggbbaa"},
+      {R"("fishCounter": { "rowWidth": 0 })", "$.fishCounter.rowWidth: must be at least 1"},
+      {R"("fishCounter": { "iconInset": -1 })", "$.fishCounter.iconInset: must be at least 0"},
+      {R"("fishCounter": { "rowHeight": 40, "iconInset": 20 })",
+       "$.fishCounter.iconInset: must leave room for the icon"},
+      {R"("camera": { "sharpness": -1 })", "$.camera.sharpness: must be at least 0"},
+      {R"("camera": { "offset": [0, 1e39, 0] })",
+       "$.camera.offset: 1e+39 is too big for a number here"},
+  };
+  for (const auto& [section, problem] : broken) {
+    LevelData bad;
+    EXPECT_FALSE(ParseLevelData(Replace(kMinimal, "\"layout\": [", section + ", \"layout\": ["),
+                                "level.json", bad, error));
+    EXPECT_THAT(error, HasSubstr("level.json: " + problem)) << section;
+  }
+}
+
 std::string Nested(const std::string& open, const std::string& close, int depth,
                    const std::string& inside) {
   std::string text;

@@ -38,11 +38,7 @@ constexpr const char* kFull = R"({
     "rope": { "color": "#b89461", "headHeight": 1.5 },
     "splash": { "droplets": 5, "color": "#d9f2ffe6", "lifetimeSeconds": 0.4, "reach": 1,
                 "height": 0.5 }
-  },
-  "camera": { "offset": [0, 12, -10], "eulerAngles": [50, 0, 0], "sharpness": 5 },
-  "fishCounter": { "position": [36, -170], "rowHeight": 80, "panelColor": "#1f17148c",
-                   "iconColor": "#fa9e61", "textColor": "#000000", "rowWidth": 200,
-                   "iconInset": 6 }
+  }
 })";
 
 TEST(PlayerData, ReadsEverySection) {
@@ -83,13 +79,6 @@ TEST(PlayerData, ReadsEverySection) {
   EXPECT_EQ(data.splash.lifetimeSeconds, 0.4f);
   EXPECT_EQ(data.splash.reach, 1.0f);
   EXPECT_EQ(data.splash.height, 0.5f);
-  EXPECT_EQ(data.camera.offset, glm::vec3(0, 12, -10));
-  EXPECT_EQ(data.fishCounter.rowHeight, 80.0f);
-  EXPECT_NEAR(data.fishCounter.panelColor.a, 0.55f, 0.5f / 255);
-  EXPECT_NEAR(data.fishCounter.iconColor.g, 0.62f, 0.5f / 255);
-  EXPECT_EQ(data.fishCounter.textColor, glm::vec4(0, 0, 0, 1));
-  EXPECT_EQ(data.fishCounter.rowWidth, 200.0f);
-  EXPECT_EQ(data.fishCounter.iconInset, 6.0f);
 }
 
 TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
@@ -110,8 +99,6 @@ TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
   EXPECT_EQ(data.splash.lifetimeSeconds, 0.6f);
   EXPECT_EQ(data.splash.reach, 0.8f);
   EXPECT_EQ(data.splash.height, 0.7f);
-  EXPECT_EQ(data.fishCounter.rowWidth, 220.0f);
-  EXPECT_EQ(data.fishCounter.iconInset, 8.0f);
 }
 
 // An object section changes only the fields it gives; a model given replaces the whole default.
@@ -120,9 +107,8 @@ TEST(PlayerData, ASectionChangesOnlyWhatItGives) {
   std::string error;
   ASSERT_TRUE(ParsePlayerData(R"({
     "player": { "figure": [ { "mesh": "sphere" } ], "backpack": { "position": [0, 1, 0] },
-                "rope": { "color": "#ff0000" }, "splash": { "droplets": 0 } },
-    "fishCounter": { "rowHeight": 60 },
-    "landScene": { "floor": [[-1, -1, 1, 1]] }, "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
+                "rope": { "color": "#ff0000" }, "splash": { "droplets": 0 } }
+  })",
                               "level.json", data, error))
       << error;
   const PlayerData defaults;
@@ -133,8 +119,6 @@ TEST(PlayerData, ASectionChangesOnlyWhatItGives) {
   EXPECT_EQ(data.rope.headHeight, defaults.rope.headHeight);
   EXPECT_EQ(data.splash.droplets, 0) << "a ring without droplets";
   EXPECT_EQ(data.splash.lifetimeSeconds, defaults.splash.lifetimeSeconds);
-  EXPECT_EQ(data.fishCounter.rowWidth, defaults.fishCounter.rowWidth);
-  EXPECT_EQ(data.fishCounter.iconInset, defaults.fishCounter.iconInset);
 }
 
 TEST(PlayerData, EveryProblemIsListed) {
@@ -185,8 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
             WithLand(
                 R"("player": { "costumes": [ { "level": 1, "model": [ { "mesh": "cube" } ] } ] })"),
             R"($.player.costumes[0].model[0].mesh: "cube" is not one of)"},
-        BadCase{WithLand(R"("fishCounter": { "rowHeight": 0 })"),
-                "$.fishCounter.rowHeight: must be at least 1"},
         BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "pose": "tail" } ] })"),
                 R"($.player.figure[0].pose: "tail" is not one of body, head, leftArm, leftLeg, )"
                 R"(none, rightArm, rightLeg)"},
@@ -238,15 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{WithLand(R"("player": { "splash": { "height": "high" } })"),
                 "$.player.splash.height: expected a number"},
         BadCase{WithLand(R"("player": { "splash": { "colour": "#ffffff" } })"),
-                "$.player.splash.colour: unknown field"},
-        BadCase{WithLand(R"("fishCounter": { "panelColor": "#12345" })"),
-                "$.fishCounter.panelColor: expected a colour written #rrggbb or #rrggbbaa"},
-        BadCase{WithLand(R"("fishCounter": { "rowWidth": 0 })"),
-                "$.fishCounter.rowWidth: must be at least 1"},
-        BadCase{WithLand(R"("fishCounter": { "iconInset": -1 })"),
-                "$.fishCounter.iconInset: must be at least 0"},
-        BadCase{WithLand(R"("fishCounter": { "rowHeight": 40, "iconInset": 20 })"),
-                "$.fishCounter.iconInset: must leave room for the icon"}));
+                "$.player.splash.colour: unknown field"}));
 
 TEST(PlayerData, AMissingFileIsNamed) {
   PlayerData data;
