@@ -127,8 +127,9 @@ class JsonReader {
                                     const std::string& path,
                                     std::optional<std::string> fallback = std::nullopt);
 
+  // A key longer than kMaxQuoted is cut short in the path, as it goes into messages.
   static std::string Join(const std::string& path, const std::string& key) {
-    return path + "." + key;
+    return path + "." + (key.size() > kMaxQuoted ? key.substr(0, kMaxQuoted) + "..." : key);
   }
   static std::string Index(const std::string& path, std::size_t index);
   // A value as it stands in the file, cut short after kMaxQuoted characters.

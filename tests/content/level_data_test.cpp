@@ -227,6 +227,17 @@ TEST(LevelDataFile, ALongValueIsCutShortInItsProblem) {
   EXPECT_LT(error.size(), 200u);
 }
 
+TEST(LevelDataFile, ALongUnknownKeyIsCutShortInItsPath) {
+  LevelData level;
+  std::string error;
+  const std::string text =
+      Replace(kMinimal, "\"transitionDuration\": 1", "\"" + std::string(100000, 'k') + "\": 1");
+  EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("$.instance.kkkk"));
+  EXPECT_THAT(error, HasSubstr("...: unknown field"));
+  EXPECT_LT(error.size(), 200u);
+}
+
 TEST(LevelDataFile, MissingFileIsNamed) {
   LevelData level;
   std::string error;
