@@ -27,7 +27,7 @@ UiRect& TopLeft(GameObject& parent, const char* name, glm::vec2 position, glm::v
 }  // namespace
 
 FishCounterPanel BuildFishCounterPanel(GameObject& canvas, const PlayerContent& content) {
-  const PlayerData::FishCounter& data = content.data().fishCounter;
+  const FishCounterSettings& data = content.fishCounter();
   UiRect& panel = TopLeft(canvas, kFishCounterName, data.position, kPanelSize);
   ui::Image(panel, data.panelColor).isRaycastTarget = false;
 

@@ -40,7 +40,8 @@ void BuildFishIcon(GameObject& root) {
 
 }  // namespace
 
-GameContent::GameContent(const LevelData& level) : player(level.player), level_(level) {
+GameContent::GameContent(const LevelData& level)
+    : player(level.player, level.camera, level.fishCounter), level_(level) {
   fishIconTemplate = Prefab{"Fish Icon", BuildFishIcon};
   instanceTemplate = Prefab{
       kInstanceName, [this](GameObject& root) { BuildInstance(root, level_, fishIconTemplate); }};

@@ -3,32 +3,87 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace sushi {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Thrown out of the parser's callback when the nesting goes past the limit.
+struct TooDeep {};
+
+const char* CountWord(std::size_t count) {
+  static const char* const words[] = {"no", "one", "two", "three", "four"};
+  return count < 5 ? words[count] : "several";
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Line and column (from 1) of the first place `token` stands in `text`, for errors the JSON
+// library reports without a place.
+std::string PlaceOf(const std::string& text, const std::string& token) {
+  const auto at = token.empty() ? std::string::npos : text.find(token);
+  if (at == std::string::npos) return "";
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  const auto lineStart = text.rfind('\n', at);
+  const auto column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+  return fmt::format(" at line {}, column {}", line + 1, column);
+}
+
+}  // namespace
+
+bool Check::Passes(double value) const {
+  return (aboveMin ? value > min : value >= min) && value <= max;
+}
+
+std::string Check::Describe() const {
+  const bool hasMax = max < std::numeric_limits<double>::max();
+  if (min == std::numeric_limits<double>::lowest()) {
+    return hasMax ? fmt::format("at most {}", max) : "";
+  }
+  if (hasMax) return fmt::format("between {} and {}", min, max);
+  return fmt::format("{} {}", aboveMin ? "above" : "at least", min);
+}
 
 void JsonReader::Problem(const std::string& path, const std::string& what) {
   problems_.push_back(fmt::format("{}: {}: {}", fileName_, path, what));
 }
 
 bool JsonReader::Parse(const std::string& text, Json& root) {
-  try {
-    root = Json::parse(text);
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+    const bool opens =
+        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxDepth) throw TooDeep{};
     return true;
-  } catch (const Json::parse_error& e) {
+  };
+  try {
+    root = Json::parse(text, limitDepth);
+    return true;
+  } catch (const TooDeep&) {
+    Problem("$", fmt::format("not valid here: nested deeper than {} levels", kMaxDepth));
+  } catch (const Json::out_of_range& e) {
+    // The library names the number it could not hold ("number overflow parsing '1e309'").
+    const std::string what = e.what();
+    const auto open = what.find('\'');
+    const auto close = what.rfind('\'');
+    const std::string number =
+        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+    Problem("$", fmt::format("not valid JSON{}: the number {} is too big", PlaceOf(text, number),
+                             number.substr(0, kMaxQuoted)));
+  } catch (const Json::exception& e) {
     Problem("$", fmt::format("not valid JSON ({})", e.what()));
-    return false;
   }
-}
-
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::ifstream file(path);
-  if (!file) return false;
-  std::stringstream content;
-  content << file.rdbuf();
-  text = content.str();
-  return true;
+  root = Json();
+  return false;
 }
 
 std::string JsonReader::Report() const {
@@ -37,8 +92,121 @@ std::string JsonReader::Report() const {
   return text;
 }
 
-const JsonReader::Json* JsonReader::Find(const Json& parent, const std::string& key,
-                                         const std::string& path, bool required) {
+std::string JsonReader::Index(const std::string& path, std::size_t index) {
+  return fmt::format("{}[{}]", path, index);
+}
+
+std::string JsonReader::Quote(const Json& value) {
+  // The parser has bounded the depth, so printing cannot overflow the stack; the length is cut.
+  std::string text = value.dump(-1, ' ', true);
+  if (text.size() > kMaxQuoted) text = text.substr(0, kMaxQuoted) + "...";
+  return text;
+}
+
+std::optional<int> JsonReader::IntValue(const Json& value, const std::string& path, Check check) {
+  if (!value.is_number_integer()) {
+    Problem(path, "expected a whole number");
+    return std::nullopt;
+  }
+  // Unsigned numbers above the int range are cut to a value that fails every check below.
+  const double number = value.is_number_unsigned()
+                            ? static_cast<double>(std::min<unsigned long long>(
+                                  value.get<unsigned long long>(), 1ULL << 40))
+                            : static_cast<double>(value.get<long long>());
+  constexpr double kIntLowest = std::numeric_limits<int>::lowest();
+  constexpr double kIntHighest = std::numeric_limits<int>::max();
+  Check fits = check;
+  fits.min = std::max(check.min, kIntLowest);
+  fits.max = std::min(check.max, kIntHighest);
+  if (!fits.Passes(number)) {
+    const bool onlyMin = fits.max == kIntHighest && fits.min > kIntLowest;
+    Problem(path, onlyMin ? fmt::format("must be a whole number of at least {}", fits.min)
+                          : fmt::format("must be a whole number {}", fits.Describe()));
+    return std::nullopt;
+  }
+  return static_cast<int>(number);
+}
+
+std::optional<float> JsonReader::FloatValue(const Json& value, const std::string& path,
+                                            Check check) {
+  if (!value.is_number()) {
+    Problem(path, "expected a number");
+    return std::nullopt;
+  }
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    Problem(path, fmt::format("{} is too big for a number here", Quote(value)));
+    return std::nullopt;
+  }
+  if (!check.Passes(number)) {
+    Problem(path, "must be " + check.Describe());
+    return std::nullopt;
+  }
+  return static_cast<float>(number);
+}
+
+std::optional<std::string> JsonReader::StringValue(const Json& value, const std::string& path) {
+  if (!value.is_string()) {
+    Problem(path, "expected a text");
+    return std::nullopt;
+  }
+  return value.get<std::string>();
+}
+
+std::optional<bool> JsonReader::BoolValue(const Json& value, const std::string& path) {
+  if (!value.is_boolean()) {
+    Problem(path, "expected true or false");
+    return std::nullopt;
+  }
+  return value.get<bool>();
+}
+
+std::optional<std::vector<float>> JsonReader::FloatsValue(const Json& value,
+                                                          const std::string& path,
+                                                          std::size_t count, Check check) {
+  const bool shaped =
+      value.is_array() && value.size() == count &&
+      std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); });
+  if (!shaped) {
+    Problem(path, fmt::format("expected an array of {} numbers", CountWord(count)));
+    return std::nullopt;
+  }
+  std::vector<float> numbers;
+  for (const Json& n : value) {
+    const double number = n.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+      Problem(path, fmt::format("{} is too big for a number here", Quote(n)));
+      return std::nullopt;
+    }
+    if (!check.Passes(number)) {
+      Problem(path,
+              fmt::format("expected {} numbers, each {}", CountWord(count), check.Describe()));
+      return std::nullopt;
+    }
+    numbers.push_back(static_cast<float>(number));
+  }
+  return numbers;
+}
+
+std::optional<glm::vec4> JsonReader::ColorValue(const Json& value, const std::string& path) {
+  const std::string text = value.is_string() ? value.get<std::string>() : "";
+  const bool shaped =
+      (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+      std::all_of(text.begin() + 1, text.end(), [](char c) { return HexDigit(c) >= 0; });
+  if (!shaped) {
+    Problem(path, "expected a colour written #rrggbb or #rrggbbaa");
+    return std::nullopt;
+  }
+  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+    channels[i] =
+        static_cast<float>(HexDigit(text[1 + i * 2]) * 16 + HexDigit(text[2 + i * 2])) / 255.0f;
+  }
+  return glm::vec4(channels[0], channels[1], channels[2], channels[3]);
+}
+
+const Json* JsonReader::Find(const Json& parent, const std::string& key, const std::string& path,
+                             bool required) {
   if (parent.is_object()) {
     const auto found = parent.find(key);
     if (found != parent.end()) return &*found;
@@ -47,8 +215,8 @@ const JsonReader::Json* JsonReader::Find(const Json& parent, const std::string& 
   return nullptr;
 }
 
-const JsonReader::Json* JsonReader::Object(const Json& parent, const std::string& key,
-                                           const std::string& path, bool required) {
+const Json* JsonReader::Object(const Json& parent, const std::string& key, const std::string& path,
+                               bool required) {
   const Json* value = Find(parent, key, path, required);
   if (value == nullptr) return nullptr;
   if (!value->is_object()) {
@@ -62,36 +230,7 @@ std::optional<int> JsonReader::Int(const Json& parent, const std::string& key,
                                    const std::string& path, int min, std::optional<int> fallback) {
   const Json* value = Find(parent, key, path, !fallback.has_value());
   if (value == nullptr) return fallback;
-  if (!value->is_number_integer()) {
-    Problem(Join(path, key), "expected a whole number");
-    return std::nullopt;
-  }
-  const auto wide = value->is_number_unsigned()
-                        ? static_cast<long long>(std::min<unsigned long long>(
-                              value->get<unsigned long long>(), 1ULL << 40))
-                        : value->get<long long>();
-  if (wide < min || wide > std::numeric_limits<int>::max()) {
-    Problem(Join(path, key), fmt::format("must be a whole number of at least {}", min));
-    return std::nullopt;
-  }
-  return static_cast<int>(wide);
-}
-
-std::optional<float> JsonReader::Float(const Json& parent, const std::string& key,
-                                       const std::string& path, float min,
-                                       std::optional<float> fallback) {
-  const Json* value = Find(parent, key, path, !fallback.has_value());
-  if (value == nullptr) return fallback;
-  if (!value->is_number()) {
-    Problem(Join(path, key), "expected a number");
-    return std::nullopt;
-  }
-  const float number = value->get<float>();
-  if (number < min) {
-    Problem(Join(path, key), fmt::format("must be at least {}", min));
-    return std::nullopt;
-  }
-  return number;
+  return IntValue(*value, Join(path, key), AtLeast(min));
 }
 
 std::optional<std::string> JsonReader::String(const Json& parent, const std::string& key,
@@ -99,100 +238,20 @@ std::optional<std::string> JsonReader::String(const Json& parent, const std::str
                                               std::optional<std::string> fallback) {
   const Json* value = Find(parent, key, path, !fallback.has_value());
   if (value == nullptr) return fallback;
-  if (!value->is_string()) {
-    Problem(Join(path, key), "expected a text");
-    return std::nullopt;
-  }
-  return value->get<std::string>();
+  return StringValue(*value, Join(path, key));
 }
 
-std::optional<bool> JsonReader::Bool(const Json& parent, const std::string& key,
-                                     const std::string& path, std::optional<bool> fallback) {
-  const Json* value = Find(parent, key, path, !fallback.has_value());
-  if (value == nullptr) return fallback;
-  if (!value->is_boolean()) {
-    Problem(Join(path, key), "expected true or false");
-    return std::nullopt;
+bool LoadJsonFile(const std::string& path, const std::string& what,
+                  const std::function<bool(const std::string& text, std::string& error)>& parse,
+                  std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  if (file) content << file.rdbuf();
+  if (!file || file.bad()) {
+    error = fmt::format("{}: cannot read the {} file", path, what);
+    return false;
   }
-  return value->get<bool>();
-}
-
-namespace {
-
-template <int N>
-bool ReadNumbers(const nlohmann::json& value, float (&out)[N]) {
-  if (!value.is_array() || value.size() != N) return false;
-  for (int i = 0; i < N; ++i) {
-    if (!value[static_cast<std::size_t>(i)].is_number()) return false;
-    out[i] = value[static_cast<std::size_t>(i)].get<float>();
-  }
-  return true;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::optional<glm::vec2> JsonReader::Vec2(const Json& parent, const std::string& key,
-                                          const std::string& path,
-                                          std::optional<glm::vec2> fallback) {
-  const Json* value = Find(parent, key, path, !fallback.has_value());
-  if (value == nullptr) return fallback;
-  float n[2] = {};
-  if (!ReadNumbers(*value, n)) {
-    Problem(Join(path, key), "expected an array of two numbers");
-    return std::nullopt;
-  }
-  return glm::vec2(n[0], n[1]);
-}
-
-std::optional<glm::vec3> JsonReader::Vec3(const Json& parent, const std::string& key,
-                                          const std::string& path,
-                                          std::optional<glm::vec3> fallback) {
-  const Json* value = Find(parent, key, path, !fallback.has_value());
-  if (value == nullptr) return fallback;
-  float n[3] = {};
-  if (!ReadNumbers(*value, n)) {
-    Problem(Join(path, key), "expected an array of three numbers");
-    return std::nullopt;
-  }
-  return glm::vec3(n[0], n[1], n[2]);
-}
-
-std::optional<glm::vec4> JsonReader::Color(const Json& parent, const std::string& key,
-                                           const std::string& path,
-                                           std::optional<glm::vec4> fallback) {
-  const Json* value = Find(parent, key, path, !fallback.has_value());
-  if (value == nullptr) return fallback;
-  const std::string text = value->is_string() ? value->get<std::string>() : "";
-  const bool shaped =
-      (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-      std::all_of(text.begin() + 1, text.end(), [](char c) { return HexDigit(c) >= 0; });
-  if (!shaped) {
-    Problem(Join(path, key), "expected a colour written #rrggbb or #rrggbbaa");
-    return std::nullopt;
-  }
-  float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-    channels[i] =
-        static_cast<float>(HexDigit(text[1 + i * 2]) * 16 + HexDigit(text[2 + i * 2])) / 255.0f;
-  }
-  return glm::vec4(channels[0], channels[1], channels[2], channels[3]);
-}
-
-void JsonReader::OnlyKeys(const Json& object, const std::string& path,
-                          const std::vector<std::string>& known) {
-  if (!object.is_object()) return;
-  for (const auto& [key, value] : object.items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end()) {
-      Problem(Join(path, key), "unknown field");
-    }
-  }
+  return parse(content.str(), error);
 }
 
 }  // namespace sushi

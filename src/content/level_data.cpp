@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <set>
-#include <sstream>
 
 #include "content/json_reader.h"
+#include "content/layout_kinds.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -23,43 +24,143 @@ const std::map<std::string, Sprite::Shape> kShapes = {
     {"arrow", Sprite::Shape::Arrow},
 };
 
-template <class T>
-std::optional<T> Choice(JsonReader& reader, const Json& parent, const std::string& key,
-                        const std::string& path, const std::map<std::string, T>& choices) {
-  const auto name = reader.String(parent, key, path);
-  if (!name) return std::nullopt;
-  const auto found = choices.find(*name);
-  if (found == choices.end()) {
-    std::string names;
-    for (const auto& [n, v] : choices) names += (names.empty() ? "" : ", ") + n;
-    reader.Problem(JsonReader::Join(path, key),
-                   fmt::format("\"{}\" is not one of {}", *name, names));
-    return std::nullopt;
-  }
-  return found->second;
-}
-
-Sprite ReadIcon(JsonReader& reader, const Json& parent, const std::string& path,
-                const std::string& name) {
-  Sprite icon;
-  icon.name = name;
-  const Json* json = reader.Object(parent, "icon", path);
-  if (json == nullptr) return icon;
-  const std::string at = JsonReader::Join(path, "icon");
-  reader.OnlyKeys(*json, at, {"shape", "color"});
-  icon.shape = Choice(reader, *json, "shape", at, kShapes).value_or(Sprite::Shape::Square);
-  icon.color = reader.Color(*json, "color", at).value_or(glm::vec4(1.0f));
-  return icon;
-}
+const Fields<Sprite> kIconFields = {
+    field::Choice("shape", &Sprite::shape, kShapes).Required(),
+    field::Color("color", &Sprite::color).Required(),
+};
 
 // A kind's visual: at least one part.
-Model ReadKindModel(JsonReader& reader, const Json& parent, const std::string& path) {
-  const auto found = parent.find("model");
-  if (found != parent.end() && found->is_array() && found->empty()) {
-    reader.Problem(JsonReader::Join(path, "model"), "expected an array of model parts");
-  }
-  return ReadModel(reader, parent, "model", path, true);
+void ReadKindModel(JsonReader& reader, const Json& value, const std::string& at, Model& model) {
+  model = ReadModelValue(reader, value, at);
+  if (value.is_array() && value.empty()) reader.Problem(at, "expected an array of model parts");
 }
+
+// A product kind as the file gives it; its conversion is a name until every kind is known.
+struct ProductRecord {
+  Sprite icon;
+  int cost = 0;
+  Model model;
+  std::string convert;
+};
+
+const Fields<ProductRecord> kProductFields = {
+    field::Record("icon", &ProductRecord::icon, kIconFields).Required(),
+    field::Custom<ProductRecord>("model",
+                                 [](JsonReader& r, const Json& v, const std::string& at,
+                                    ProductRecord& p) { ReadKindModel(r, v, at, p.model); })
+        .Required(),
+    field::Int("cost", &ProductRecord::cost, AtLeast(0)).Required(),
+    field::String("convert", &ProductRecord::convert),
+};
+
+struct FishRecord {
+  Sprite icon;
+  Model model;
+  std::string product;
+  float wanderRadius = 3.0f;
+  glm::vec2 wanderDuration{2.0f, 5.0f};
+};
+
+void ReadWanderDuration(JsonReader& reader, const Json& value, const std::string& at,
+                        FishRecord& fish) {
+  const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
+  if (!n) return;
+  if ((*n)[0] < 0.0f || (*n)[1] < (*n)[0]) {
+    reader.Problem(at, "expected [min, max] with 0 <= min <= max");
+    return;
+  }
+  fish.wanderDuration = {(*n)[0], (*n)[1]};
+}
+
+const Fields<FishRecord> kFishFields = {
+    field::Record("icon", &FishRecord::icon, kIconFields).Required(),
+    field::Custom<FishRecord>("model", [](JsonReader& r, const Json& v, const std::string& at,
+                                          FishRecord& f) { ReadKindModel(r, v, at, f.model); })
+        .Required(),
+    field::String("product", &FishRecord::product).Required(),
+    field::Float("wanderRadius", &FishRecord::wanderRadius, AtLeast(0)),
+    field::Custom<FishRecord>("wanderDuration", ReadWanderDuration),
+};
+
+// Two whole numbers of at least 0 that fit the game's counts.
+void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, Catcher& catcher) {
+  const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
+  if (!n) return;
+  const double most = std::numeric_limits<int>::max();
+  for (const Json& number : value) {
+    const double d = number.get<double>();
+    if (d < 0.0 || d > most || d != std::floor(d)) {
+      reader.Problem(at, fmt::format("expected two whole numbers of at least 0 and at most {}",
+                                     std::numeric_limits<int>::max()));
+      return;
+    }
+  }
+  catcher._capacity = {static_cast<int>(value[0].get<double>()),
+                       static_cast<int>(value[1].get<double>())};
+}
+
+// A maximum of 0 leaves the progress undefined: every maximum must be at least 1.
+const Fields<Catcher> kCatcherFields = {
+    field::Vec("speed", &Catcher::_speed).Required(),
+    field::Custom<Catcher>("capacity", ReadCapacity).Required(),
+    field::Custom<Catcher>("speedMax",
+                           [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
+                             if (auto n = r.IntValue(v, at, AtLeast(1))) c.upgrades.speedMax = *n;
+                           })
+        .Required(),
+    field::Custom<Catcher>("capacityMax",
+                           [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
+                             if (auto n = r.IntValue(v, at, AtLeast(1))) {
+                               c.upgrades.capacityMax = *n;
+                             }
+                           })
+        .Required(),
+    field::Custom<Catcher>("diveMax",
+                           [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
+                             if (auto n = r.IntValue(v, at, AtLeast(1))) c.upgrades.diveMax = *n;
+                           })
+        .Required(),
+};
+
+// The instance's fish are named; the fish kinds are read before the instance.
+struct InstanceRecord {
+  InstanceSettings settings;
+  const LevelData* level = nullptr;
+};
+
+void ReadAvailableFish(JsonReader& reader, const Json& value, const std::string& at,
+                       InstanceRecord& instance) {
+  if (!value.is_array()) {
+    reader.Problem(at, "expected an array of fish kind names");
+    return;
+  }
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const Json& name = value[i];
+    const FishObject* fish =
+        name.is_string() ? instance.level->FindFish(name.get<std::string>()) : nullptr;
+    if (fish == nullptr) {
+      reader.Problem(JsonReader::Index(at, i),
+                     fmt::format("no fish kind named {}", JsonReader::Quote(name)));
+    } else {
+      instance.settings.availableFish.push_back(fish);
+    }
+  }
+}
+
+const Fields<InstanceRecord> kInstanceFields = {
+    field::Custom<InstanceRecord>(
+        "transitionDuration",
+        [](JsonReader& r, const Json& v, const std::string& at, InstanceRecord& i) {
+          if (auto n = r.FloatValue(v, at, AtLeast(0))) {
+            i.settings.transitionDuration = *n;
+          }
+        }),
+    field::Custom<InstanceRecord>(
+        "catcher", [](JsonReader& r, const Json& v, const std::string& at,
+                      InstanceRecord& i) { r.Read(v, at, kCatcherFields, i.settings.catcher); })
+        .Required(),
+    field::Custom<InstanceRecord>("availableFish", ReadAvailableFish),
+};
 
 const Prefab* AddModelPrefab(LevelData& level, const std::string& name, Model model) {
   level.prefabs.push_back(
@@ -67,37 +168,48 @@ const Prefab* AddModelPrefab(LevelData& level, const std::string& name, Model mo
   return &level.prefabs.back();
 }
 
-// Products come in two passes: every kind first, then the conversions that point between them.
-void ReadProducts(JsonReader& reader, const Json& root, LevelData& level) {
-  const Json* products = reader.Object(root, "products", "$");
-  if (products == nullptr) return;
-  if (products->empty()) reader.Problem("$.products", "at least one product kind is needed");
-  for (const auto& [name, json] : products->items()) {
-    const std::string path = "$.products." + name;
-    if (!json.is_object()) {
-      reader.Problem(path, "expected an object");
-      continue;
-    }
-    reader.OnlyKeys(json, path, {"icon", "model", "cost", "convert"});
-    ProductObject product;
-    product.name = name;
-    product.icon = ReadIcon(reader, json, path, name);
-    product.cost = reader.Int(json, "cost", path, 0).value_or(0);
-    product.prefab = AddModelPrefab(level, name, ReadKindModel(reader, json, path));
-    level.products.push_back(product);
+// Reads each kind of a section keyed by kind name with its field table, and hands over the kinds
+// that are objects with their name and path.
+template <class Record, class Take>
+void ReadKinds(JsonReader& reader, const Json& section, const std::string& at,
+               const Fields<Record>& fields, Take take) {
+  if (!section.is_object()) {
+    reader.Problem(at, "expected an object");
+    return;
   }
-  for (const auto& [name, json] : products->items()) {
-    if (!json.is_object() || !json.contains("convert")) continue;
-    const std::string path = "$.products." + name;
-    const auto target = reader.String(json, "convert", path);
-    if (!target) continue;
-    const ProductObject* convert = level.FindProduct(*target);
-    if (convert == nullptr) {
-      reader.Problem(path + ".convert", fmt::format("no product kind named \"{}\"", *target));
-      continue;
-    }
-    for (ProductObject& product : level.products) {
-      if (product.name == name) product.convert = convert;
+  for (const auto& [name, json] : section.items()) {
+    const std::string path = JsonReader::Join(at, name);
+    Record record;
+    reader.Read(json, path, fields, record);
+    if (json.is_object()) take(name, path, record);
+  }
+}
+
+// Products come in two passes: every kind first, then the conversions that point between them.
+void ReadProducts(JsonReader& reader, const Json& products, const std::string& at,
+                  LevelData& level) {
+  if (products.is_object() && products.empty()) {
+    reader.Problem(at, "at least one product kind is needed");
+  }
+  std::vector<std::pair<ProductObject*, std::string>> conversions;
+  ReadKinds(reader, products, at, kProductFields,
+            [&](const std::string& name, const std::string&, ProductRecord& record) {
+              ProductObject product;
+              product.name = name;
+              product.icon = record.icon;
+              product.icon.name = name;
+              product.cost = record.cost;
+              product.prefab = AddModelPrefab(level, name, std::move(record.model));
+              level.products.push_back(product);
+              if (!record.convert.empty())
+                conversions.emplace_back(&level.products.back(), record.convert);
+            });
+  for (const auto& [product, target] : conversions) {
+    product->convert = level.FindProduct(target);
+    if (product->convert == nullptr) {
+      reader.Problem(
+          JsonReader::Join(at, product->name) + ".convert",
+          fmt::format("no product kind named \"{}\"", target.substr(0, JsonReader::kMaxQuoted)));
     }
   }
   // A conversion chain must end: a cycle would have sushi tables convert forever.
@@ -105,89 +217,58 @@ void ReadProducts(JsonReader& reader, const Json& root, LevelData& level) {
     std::set<const ProductObject*> seen;
     for (const ProductObject* p = &product; p != nullptr; p = p->convert) {
       if (!seen.insert(p).second) {
-        reader.Problem("$.products." + product.name + ".convert", "the conversions form a cycle");
+        reader.Problem(JsonReader::Join(at, product.name) + ".convert",
+                       "the conversions form a cycle");
         break;
       }
     }
   }
 }
 
-void ReadFish(JsonReader& reader, const Json& root, LevelData& level) {
-  const Json* fish = reader.Object(root, "fish", "$");
-  if (fish == nullptr) return;
-  for (const auto& [name, json] : fish->items()) {
-    const std::string path = "$.fish." + name;
-    if (!json.is_object()) {
-      reader.Problem(path, "expected an object");
-      continue;
-    }
-    reader.OnlyKeys(json, path, {"icon", "model", "product", "wanderRadius", "wanderDuration"});
-    FishObject kind;
-    kind.name = name;
-    kind.icon = ReadIcon(reader, json, path, name);
-    if (const auto product = reader.String(json, "product", path)) {
-      kind.product = level.FindProduct(*product);
-      if (kind.product == nullptr) {
-        reader.Problem(path + ".product", fmt::format("no product kind named \"{}\"", *product));
-      }
-    }
-    kind.wanderRadius = reader.Float(json, "wanderRadius", path, 0.0f, 3.0f).value_or(3.0f);
-    const glm::vec2 duration =
-        reader.Vec2(json, "wanderDuration", path, glm::vec2(2, 5)).value_or(glm::vec2(2, 5));
-    if (duration.x < 0.0f || duration.y < duration.x) {
-      reader.Problem(path + ".wanderDuration", "expected [min, max] with 0 <= min <= max");
-    }
-    kind.wanderDuration = duration;
-    const Model model = ReadKindModel(reader, json, path);
-    level.fish.push_back(kind);
-    level.fishModels[&level.fish.back()] = AddModelPrefab(level, name, model);
-  }
+void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, LevelData& level) {
+  ReadKinds(reader, fish, at, kFishFields,
+            [&](const std::string& name, const std::string& path, FishRecord& record) {
+              FishObject kind;
+              kind.name = name;
+              kind.icon = record.icon;
+              kind.icon.name = name;
+              kind.wanderRadius = record.wanderRadius;
+              kind.wanderDuration = record.wanderDuration;
+              if (!record.product.empty()) {
+                kind.product = level.FindProduct(record.product);
+                if (kind.product == nullptr) {
+                  reader.Problem(path + ".product",
+                                 fmt::format("no product kind named \"{}\"",
+                                             record.product.substr(0, JsonReader::kMaxQuoted)));
+                }
+              }
+              level.fish.push_back(kind);
+              level.fishModels[&level.fish.back()] =
+                  AddModelPrefab(level, name, std::move(record.model));
+            });
 }
 
-void ReadCatcher(JsonReader& reader, const Json& parent, const std::string& path,
-                 Catcher& catcher) {
-  const Json* json = reader.Object(parent, "catcher", path);
-  if (json == nullptr) return;
-  const std::string at = path + ".catcher";
-  reader.OnlyKeys(*json, at, {"speed", "capacity", "speedMax", "capacityMax", "diveMax"});
-  catcher._speed = reader.Vec2(*json, "speed", at).value_or(glm::vec2(0.0f));
-  const glm::vec2 capacity = reader.Vec2(*json, "capacity", at).value_or(glm::vec2(0.0f));
-  if (capacity.x < 0.0f || capacity.y < 0.0f || capacity.x != std::floor(capacity.x) ||
-      capacity.y != std::floor(capacity.y)) {
-    reader.Problem(at + ".capacity", "expected two whole numbers of at least 0");
-  }
-  catcher._capacity = glm::ivec2(capacity);
-  // A maximum of 0 leaves the progress undefined: every maximum must be at least 1.
-  catcher.upgrades.speedMax = reader.Int(*json, "speedMax", at, 1).value_or(1);
-  catcher.upgrades.capacityMax = reader.Int(*json, "capacityMax", at, 1).value_or(1);
-  catcher.upgrades.diveMax = reader.Int(*json, "diveMax", at, 1).value_or(1);
-}
-
-void ReadInstance(JsonReader& reader, const Json& root, LevelData& level) {
-  const Json* json = reader.Object(root, "instance", "$");
-  if (json == nullptr) return;
-  const std::string path = "$.instance";
-  reader.OnlyKeys(*json, path, {"transitionDuration", "catcher", "availableFish"});
-  level.instance.transitionDuration =
-      reader.Float(*json, "transitionDuration", path, 0.0f, 1.0f).value_or(1.0f);
-  ReadCatcher(reader, *json, path, level.instance.catcher);
-  const auto found = json->find("availableFish");
-  if (found == json->end()) return;
-  if (!found->is_array()) {
-    reader.Problem(path + ".availableFish", "expected an array of fish kind names");
-    return;
-  }
-  for (std::size_t i = 0; i < found->size(); ++i) {
-    const std::string at = fmt::format("{}.availableFish[{}]", path, i);
-    const Json& name = (*found)[i];
-    const FishObject* fish = name.is_string() ? level.FindFish(name.get<std::string>()) : nullptr;
-    if (fish == nullptr) {
-      reader.Problem(at, fmt::format("no fish kind named {}", name.dump()));
-    } else {
-      level.instance.availableFish.push_back(fish);
-    }
-  }
-}
+// The level file's sections, in the order they are read: kinds before what names them.
+const Fields<LevelData> kLevelFields = {
+    field::Custom<LevelData>("products", ReadProducts).Required(),
+    field::Custom<LevelData>("fish", ReadFish).Required(),
+    field::Custom<LevelData>(
+        "instance",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          InstanceRecord record{level.instance, &level};
+          r.Read(v, at, kInstanceFields, record);
+          level.instance = record.settings;
+        })
+        .Required(),
+    // "player" is read by the player's own reader, below.
+    field::Custom<LevelData>("player", nullptr),
+    field::Record("camera", &LevelData::camera, CameraFields()),
+    field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
+    field::Custom<LevelData>(
+        "layout", [](JsonReader& r, const Json& v, const std::string& at,
+                     LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })
+        .Required(),
+};
 
 }  // namespace
 
@@ -215,32 +296,19 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   level = LevelData{};
   JsonReader reader(name);
   Json root;
-  if (!reader.Parse(text, root)) {
-    error = reader.Report();
-    return false;
-  }
-  if (!root.is_object()) {
-    reader.Problem("$", "expected an object");
-  } else {
-    std::vector<std::string> sections = {"products", "fish", "instance"};
-    for (const std::string& section : PlayerDataSections()) sections.push_back(section);
-    reader.OnlyKeys(root, "$", sections);
-    ReadProducts(reader, root, level);
-    ReadFish(reader, root, level);
-    ReadInstance(reader, root, level);
-    ReadPlayerData(reader, root, level.player);
+  if (reader.Parse(text, root)) {
+    reader.Read(root, "$", kLevelFields, level);
+    if (root.is_object()) ReadPlayerData(reader, root, level.player);
   }
   error = reader.Report();
   return !reader.HasProblems();
 }
 
 bool LoadLevelData(const std::string& path, LevelData& level, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = fmt::format("{}: cannot read the level data file", path);
-    return false;
-  }
-  return ParseLevelData(text, path, level, error);
+  return LoadJsonFile(
+      path, "level data",
+      [&](const std::string& text, std::string& e) { return ParseLevelData(text, path, level, e); },
+      error);
 }
 
 std::string DefaultLevelPath(const char* argv0) {

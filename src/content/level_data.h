@@ -7,8 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include "content/layout.h"
 #include "content/model.h"
 #include "content/player_data.h"
+#include "content/view_settings.h"
 #include "core/fish_object.h"
 #include "core/product_object.h"
 #include "platform/mesh_renderer.h"
@@ -44,8 +46,11 @@ class LevelData {
   std::deque<ProductObject> products;
   std::deque<FishObject> fish;
   InstanceSettings instance;
-  // The player, its camera and the scenes' floors.
   PlayerData player;
+  CameraSettings camera;
+  FishCounterSettings fishCounter;
+  // Where everything stands: floors, obstacles, spawn points.
+  Layout layout;
 
   // Storage of the templates built from the models; kinds point into it.
   std::deque<Prefab> prefabs;

@@ -27,65 +27,44 @@ const std::map<std::string, Pose> kPoses = {
     {"rightLeg", Pose::RightLeg},
 };
 
-// The value of a name under `key` in `names`; an unknown name is a problem listing the known ones.
-template <class Value>
-std::optional<Value> ReadName(JsonReader& reader, const Json& part, const std::string& key,
-                              const std::string& path, const std::map<std::string, Value>& names,
-                              std::optional<std::string> fallback) {
-  const auto name = reader.String(part, key, path, std::move(fallback));
-  if (!name) return std::nullopt;
-  const auto found = names.find(*name);
-  if (found != names.end()) return found->second;
-  std::string known;
-  for (const auto& [each, value] : names) known += (known.empty() ? "" : ", ") + each;
-  reader.Problem(JsonReader::Join(path, key), fmt::format("\"{}\" is not one of {}", *name, known));
-  return std::nullopt;
-}
-
-ModelPart ReadPart(JsonReader& reader, const Json& part, const std::string& at) {
-  reader.OnlyKeys(part, at,
-                  {"name", "mesh", "color", "position", "rotation", "scale", "pose",
-                   "castsBlobShadow", "blobShadowRadius", "children"});
-  ModelPart p;
-  p.name = reader.String(part, "name", at, "").value_or("");
-  p.mesh =
-      ReadName(reader, part, "mesh", at, kMeshes, std::nullopt).value_or(MeshRenderer::Mesh::Box);
-  p.color = reader.Color(part, "color", at, glm::vec4(1.0f)).value_or(glm::vec4(1.0f));
-  p.position = reader.Vec3(part, "position", at, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
-  p.rotation = reader.Vec3(part, "rotation", at, glm::vec3(0.0f)).value_or(glm::vec3(0.0f));
-  p.scale = reader.Vec3(part, "scale", at, glm::vec3(1.0f)).value_or(glm::vec3(1.0f));
-  p.pose = ReadName(reader, part, "pose", at, kPoses, "none").value_or(Pose::None);
-  p.castsBlobShadow = reader.Bool(part, "castsBlobShadow", at, false).value_or(false);
-  p.blobShadowRadius = reader.Float(part, "blobShadowRadius", at, 0.0f, 0.0f).value_or(0.0f);
-  p.children = ReadModel(reader, part, "children", at, false);
-  return p;
-}
+const Fields<ModelPart> kPartFields = {
+    field::String("name", &ModelPart::name),
+    field::Choice("mesh", &ModelPart::mesh, kMeshes).Required(),
+    field::Color("color", &ModelPart::color),
+    field::Vec("position", &ModelPart::position),
+    field::Vec("rotation", &ModelPart::rotation),
+    field::Vec("scale", &ModelPart::scale),
+    field::Choice("pose", &ModelPart::pose, kPoses),
+    field::Bool("castsBlobShadow", &ModelPart::castsBlobShadow),
+    field::Float("blobShadowRadius", &ModelPart::blobShadowRadius, AtLeast(0)),
+    field::Custom<ModelPart>("children",
+                             [](JsonReader& r, const Json& v, const std::string& at,
+                                ModelPart& part) { part.children = ReadModelValue(r, v, at); }),
+};
 
 }  // namespace
 
-Model ReadModel(JsonReader& reader, const Json& parent, const std::string& key,
-                const std::string& path, bool required) {
+// The parser bounds the nesting, so the recursion through "children" is bounded too.
+Model ReadModelValue(JsonReader& reader, const Json& value, const std::string& path) {
   Model model;
-  const std::string at = JsonReader::Join(path, key);
-  const auto found = parent.find(key);
-  if (found == parent.end()) {
-    if (required) reader.Problem(at, "missing");
+  if (!value.is_array()) {
+    reader.Problem(path, "expected an array of model parts");
     return model;
   }
-  if (!found->is_array()) {
-    reader.Problem(at, "expected an array of model parts");
-    return model;
-  }
-  for (std::size_t i = 0; i < found->size(); ++i) {
-    const Json& part = (*found)[i];
-    const std::string partPath = fmt::format("{}[{}]", at, i);
-    if (!part.is_object()) {
-      reader.Problem(partPath, "expected an object");
-      continue;
-    }
-    model.push_back(ReadPart(reader, part, partPath));
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    ModelPart part;
+    reader.Read(value[i], JsonReader::Index(path, i), kPartFields, part);
+    if (value[i].is_object()) model.push_back(std::move(part));
   }
   return model;
+}
+
+Model ReadModel(JsonReader& reader, const Json& parent, const std::string& key,
+                const std::string& path, bool required) {
+  const auto found = parent.find(key);
+  if (found != parent.end()) return ReadModelValue(reader, *found, JsonReader::Join(path, key));
+  if (required) reader.Problem(JsonReader::Join(path, key), "missing");
+  return {};
 }
 
 GameObject& BuildPart(GameObject& parent, const ModelPart& part) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "content/json_reader.h"
 #include "platform/mesh_renderer.h"
 
 namespace sushi {
 
 class GameObject;
-class JsonReader;
 
 // One primitive of a model, in its parent's space: the model's own for a top-level part, the
 // parent part's for a child (a hand below its arm moves and scales with it).
@@ -34,6 +34,17 @@ using Model = std::vector<ModelPart>;
 // array is a problem only when `required`.
 Model ReadModel(JsonReader& reader, const nlohmann::json& parent, const std::string& key,
                 const std::string& path, bool required);
+
+// Reads an array of model parts at `path`.
+Model ReadModelValue(JsonReader& reader, const nlohmann::json& value, const std::string& path);
+
+// A field of a record that holds a model.
+template <class T>
+Field<T> ModelField(const char* key, Model T::*member) {
+  return {key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+            record.*member = ReadModelValue(r, v, at);
+          }};
+}
 
 // Builds one part with its children under `parent` and gives the part's object.
 GameObject& BuildPart(GameObject& parent, const ModelPart& part);

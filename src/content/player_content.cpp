@@ -159,7 +159,7 @@ void BuildSplash(GameObject& root, const PlayerData::Splash& data) {
 }
 
 // A row hangs from its top-left corner; the counter's layout stacks the rows.
-void BuildCounterRow(GameObject& root, const PlayerData::FishCounter& data) {
+void BuildCounterRow(GameObject& root, const FishCounterSettings& data) {
   const float rowHeight = data.rowHeight;
   UiRect& rect = root.AddComponent<UiRect>();
   rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
@@ -191,16 +191,20 @@ void BuildCounterRow(GameObject& root, const PlayerData::FishCounter& data) {
 
 }  // namespace
 
-PlayerContent::PlayerContent(PlayerData data)
-    : controller(MakeController()), data_(std::move(data)) {
+PlayerContent::PlayerContent(PlayerData data, CameraSettings camera,
+                             FishCounterSettings fishCounter)
+    : controller(MakeController()),
+      data_(std::move(data)),
+      camera_(camera),
+      fishCounter_(fishCounter) {
   playerTemplate = Prefab{kPlayerName, [this](GameObject& root) { BuildPlayer(root, *this); }};
   splashTemplate =
       Prefab{"Water Splash", [this](GameObject& root) { BuildSplash(root, data_.splash); }};
   // The figure's root rests at scale 1: the backpack scales figures between 0 and 1.
   backpackFishTemplate =
       Prefab{"Backpack Fish", [this](GameObject& root) { BuildModel(root, data_.backpackFish); }};
-  fishCounterRowTemplate = Prefab{
-      "Fish Counter Row", [this](GameObject& root) { BuildCounterRow(root, data_.fishCounter); }};
+  fishCounterRowTemplate =
+      Prefab{"Fish Counter Row", [this](GameObject& root) { BuildCounterRow(root, fishCounter_); }};
 }
 
 }  // namespace sushi

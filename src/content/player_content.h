@@ -3,21 +3,26 @@
 #include <memory>
 
 #include "content/player_data.h"
+#include "content/view_settings.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/prefab.h"
 
 namespace sushi {
 
-// The player's templates, made once from the level data and kept as long as the engine: the
+// The player's templates, made once from the level data (the player, the camera and the fish
+// counter sections) and kept as long as the engine: the
 // figure with all its companions, the splash, the backpack's fish figure and the fish counter's
 // row. The scene builders instantiate them and wire the scene's references.
 class PlayerContent {
  public:
-  explicit PlayerContent(PlayerData data);
+  explicit PlayerContent(PlayerData data, CameraSettings camera = {},
+                         FishCounterSettings fishCounter = {});
   PlayerContent(const PlayerContent&) = delete;
   PlayerContent& operator=(const PlayerContent&) = delete;
 
   const PlayerData& data() const { return data_; }
+  const CameraSettings& camera() const { return camera_; }
+  const FishCounterSettings& fishCounter() const { return fishCounter_; }
 
   // The player: Player, Movement, NavAgent, Animator and PlayerUpgrader on the root; the figure,
   // backpack, costume sets and outfit under its pivot; the rope above its head. `land` is off and
@@ -32,6 +37,8 @@ class PlayerContent {
 
  private:
   PlayerData data_;
+  CameraSettings camera_;
+  FishCounterSettings fishCounter_;
 };
 
 // Names of the objects that tools, tests and scenarios look for.

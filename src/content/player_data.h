@@ -9,7 +9,6 @@
 #include "actors/movement_preference.h"
 #include "content/model.h"
 #include "platform/nav/nav_agent_motion.h"
-#include "platform/nav/nav_geometry.h"
 
 namespace sushi {
 
@@ -25,28 +24,13 @@ Model DefaultBackpackFish();
 inline constexpr const char* kTankName = "Tank";
 
 // The level designer's values for the player and the scenes it walks in, read from the level data
-// file's sections "player", "camera", "fishCounter", "landScene" and "waterScene". Every value
+// file's section "player". Every value
 // starts at the game's default; a section gives what it changes.
 struct PlayerData {
   // One costume set: the parts worn from a dive level on.
   struct Costume {
     int level = 0;
     Model model;
-  };
-  // A box that blocks the way, standing on the floor.
-  struct Obstacle {
-    glm::vec3 position{0.0f};
-    glm::vec3 size{1.0f};
-    float yaw = 0.0f;  // degrees about y
-    glm::vec4 color{1.0f};
-  };
-  // Where a scene's player walks and starts.
-  struct Scene {
-    std::vector<NavFloorArea> floor;
-    glm::vec3 spawn{0.0f};
-    float spawnYaw = 0.0f;
-    glm::vec4 floorColor{1.0f};
-    std::vector<Obstacle> obstacles;
   };
   // The see-through tank on the figure's back and what holds it on; one top-level part is the tank.
   struct Backpack {
@@ -66,24 +50,6 @@ struct PlayerData {
     float reach = 0.8f;
     float height = 0.7f;
   };
-  struct Camera {
-    glm::vec3 offset{0.0f, 15.0f, -10.5f};
-    glm::vec3 eulerAngles{55.0f, 0.0f, 0.0f};
-    float sharpness = 6.0f;
-  };
-  struct FishCounter {
-    // The panel's top-left corner from the screen's top-left corner, reference pixels, y up.
-    glm::vec2 position{40.0f, -240.0f};
-    float rowHeight = 84.0f;
-    glm::vec4 panelColor{0.12f, 0.09f, 0.08f, 0.55f};
-    glm::vec4 iconColor{0.98f, 0.62f, 0.38f, 1.0f};
-    glm::vec4 textColor{1.0f};
-    // A row of a kind: its width, and its icon, a square of the row height less twice the inset,
-    // that far in from the row's left end.
-    float rowWidth = 220.0f;
-    float iconInset = 8.0f;
-  };
-
   // "player"
   int capacity = 6;
   MovementPreference movement;
@@ -100,18 +66,10 @@ struct PlayerData {
   Model backpackFish = DefaultBackpackFish();
   Rope rope;
   Splash splash;
-  // "camera", "fishCounter", "landScene", "waterScene"
-  Camera camera;
-  FishCounter fishCounter;
-  Scene land;
-  Scene water;
 };
 
-// The top-level sections this reader owns, for the level file's check of unknown sections.
-const std::vector<std::string>& PlayerDataSections();
-
-// Reads the sections into `data`, reporting problems to `reader` with their JSON paths. Sections
-// and fields left out keep their defaults, except the scenes' floors, which are required.
+// Reads the section into `data`, reporting problems to `reader` with their JSON paths. Sections
+// and fields left out keep their defaults.
 void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
 // The same from a whole level data text or file; on failure false with one line per problem, each
 // naming the file, the JSON path and what is wrong. Other sections of the file are not looked at.

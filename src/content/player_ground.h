@@ -1,17 +1,17 @@
 #pragma once
 
-#include "content/player_data.h"
+#include <string>
 
 namespace sushi {
 
 class Engine;
 class NavigationSurface;
+struct Layout;
 
-// The ground a scene's player walks on: one slab per floor area of the level data, all on one
-// navigation surface built for the player's radius, and the scene's obstacles standing on it.
-NavigationSurface& BuildPlayerGround(Engine& engine, const char* name,
-                                     const PlayerData::Scene& scene, float agentRadius);
-
-inline constexpr const char* kObstacleName = "Obstacle";
+// The ground a scene's player walks on: one navigation surface built for the player's radius
+// over the scene's floor entries, then every entry of the scene's layout built by its kind, in
+// the file's order (floors hang their slabs below the ground object).
+NavigationSurface& BuildPlayerGround(Engine& engine, const char* name, const Layout& layout,
+                                     const std::string& scene, float agentRadius);
 
 }  // namespace sushi

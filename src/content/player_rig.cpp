@@ -1,5 +1,7 @@
 #include "content/player_rig.h"
 
+#include "content/layout_kinds.h"
+
 #include "actors/movement.h"
 #include "actors/player.h"
 #include "content/fish_counter_panel.h"
@@ -27,7 +29,7 @@ GameObject& CanvasOf(Engine& engine, GameManager* hub) {
   return ui::ScreenCanvas(engine, "Canvas").gameObject();
 }
 
-FollowCamera& BuildCamera(Engine& engine, const PlayerData::Camera& data) {
+FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data) {
   GameObject& object = engine.CreateObject(kMainCameraName);
   object.AddComponent<Camera>();
   FollowCamera& follow = object.AddComponent<FollowCamera>();
@@ -39,20 +41,20 @@ FollowCamera& BuildCamera(Engine& engine, const PlayerData::Camera& data) {
 
 }  // namespace
 
-PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content,
-                         const PlayerData::Scene& scene, bool land) {
+PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const SpawnPoint& spawn,
+                         bool land) {
   PlayerRig rig;
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   GameObject& canvas = CanvasOf(engine, hub);
 
   // Stick-up walks away from the camera: the reference turns with the camera's heading.
   rig.direction = &engine.CreateObject(kDirectionName);
-  rig.direction->transform().setEulerAngles({0.0f, content.data().camera.eulerAngles.y, 0.0f});
+  rig.direction->transform().setEulerAngles({0.0f, content.camera().eulerAngles.y, 0.0f});
 
-  GameObject& playerObject = engine.Instantiate(content.playerTemplate, scene.spawn,
-                                                QuatFromEuler({0.0f, scene.spawnYaw, 0.0f}));
+  GameObject& playerObject = engine.Instantiate(content.playerTemplate, spawn.position,
+                                                QuatFromEuler({0.0f, spawn.heading, 0.0f}));
   rig.player = playerObject.GetComponent<Player>();
-  rig.camera = &BuildCamera(engine, content.data().camera);
+  rig.camera = &BuildCamera(engine, content.camera());
 
   rig.joystick = &ui::Rect(canvas, kJoystickName, {0.5f, 0.5f}, {0, 0}, {0, 0})
                       .gameObject()

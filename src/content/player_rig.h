@@ -11,6 +11,7 @@ class GameObject;
 class Joystick;
 class Player;
 class PlayerContent;
+struct SpawnPoint;
 
 // What both scenes give the player: the player itself at the scene's spawn point, the follow
 // camera, the `direction` reference for the stick, the stick with its hint, and the fish counter.
@@ -24,8 +25,8 @@ struct PlayerRig {
   FishCounter* counter = nullptr;
 };
 
-PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content,
-                         const PlayerData::Scene& scene, bool land);
+PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const SpawnPoint& spawn,
+                         bool land);
 
 inline constexpr const char* kMainCameraName = "Main Camera";
 inline constexpr const char* kDirectionName = "Direction";

@@ -103,7 +103,9 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
 TEST_F(HeadlessRun, AnotherLevelFileIsPlayed) {
   nlohmann::json level = nlohmann::json::parse(
       ReadFile(std::filesystem::path(SUSHI_TESTS_DIR) / ".." / "assets" / "level.json"));
-  level["landScene"]["spawn"] = {2.5, 0, 1.5};
+  for (auto& entry : level["layout"]) {
+    if (entry["kind"] == "spawn" && entry["scene"] == "land") entry["position"] = {2.5, 0, 1.5};
+  }
   WriteFile(folder / "level.json", level.dump());
   const ProcessResult run = RunProcess(Sushi("--headless --seconds 1.5 --memory-store --level " +
                                              Path("level.json") + " --trace " + Path("t.jsonl")));

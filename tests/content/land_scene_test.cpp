@@ -8,7 +8,10 @@
 
 #include "actors/backpack.h"
 #include "actors/player.h"
+#include "actors/player_upgrader.h"
 #include "content/game_content.h"
+#include "content/json_reader.h"
+#include "content/layout_kinds.h"
 #include "content/player_content.h"
 #include "content/scene_hub.h"
 #include "content/water_scene.h"
@@ -16,6 +19,7 @@
 #include "core/instance.h"
 #include "fishing/fish_counter.h"
 #include "fishing/fish_item.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
@@ -26,12 +30,16 @@ namespace sushi {
 namespace {
 
 constexpr const char* kSections = R"({
-  "player": { "agent": { "radius": 0.35 }, "ropeHeight": 6, "backpackRadius": [0.2, 0.4],
+  "player": { "capacity": 8, "agent": { "radius": 0.35 }, "ropeHeight": 6, "backpackRadius": [0.2, 0.4],
               "costumes": [ { "level": 0, "model": [ { "mesh": "sphere" } ] } ],
               "uniform": [ { "mesh": "box" } ] },
-  "landScene": { "floor": [[-6, -8, 6, 10]], "spawn": [0, 0, -1], "spawnYaw": 180,
-                 "obstacles": [ { "position": [-1, 0, 6.5], "size": [6, 1, 1.5] } ] },
-  "waterScene": { "floor": [[-12, -12, 12, 12]], "spawn": [1, 0, 2] }
+  "layout": [
+    { "kind": "floor", "name": "Floor", "area": [-6, -8, 6, 10] },
+    { "kind": "spawn", "name": "Start", "position": [0, 0, -1], "heading": 180 },
+    { "kind": "obstacle", "name": "Counter", "position": [-1, 0, 6.5], "size": [6, 1, 1.5] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-12, -12, 12, 12] },
+    { "kind": "spawn", "name": "Dive Start", "scene": "water", "position": [1, 0, 2] }
+  ]
 })";
 
 // The whole chain of one run: level data, templates, the two scenes, an engine on a store that
@@ -45,6 +53,11 @@ class LandScene : public ::testing::Test {
     PlayerData data;
     std::string error;
     EXPECT_TRUE(ParsePlayerData(kSections, "level.json", data, error)) << error;
+    JsonReader reader("level.json");
+    nlohmann::json root;
+    EXPECT_TRUE(reader.Parse(kSections, root));
+    ReadLayout(reader, root["layout"], "$.layout", GameLayoutKinds(), level.layout);
+    EXPECT_FALSE(reader.HasProblems()) << reader.Report();
     player = std::make_unique<PlayerContent>(std::move(data));
     content = std::make_unique<GameContent>(level);
     store.SetObserver({.onSetFloat = [this](std::string_view key, float) {
@@ -115,6 +128,18 @@ TEST_F(LandScene, HoldingTheStickSavesOnceASecondAndTheNextRunStartsThere) {
   EXPECT_EQ(ThePlayer().transform().position(), saved);
   StepSeconds(0.5);
   EXPECT_EQ(ThePlayer().transform().position(), saved) << "standing where the first run left it";
+}
+
+// The player of the scene carries the level's values and the templates it makes from them.
+TEST_F(LandScene, ThePlayerCarriesTheLevelsValues) {
+  Start("Game");
+  const Player& figure = ThePlayer();
+  EXPECT_EQ(figure.capacity, 8);
+  EXPECT_EQ(figure.defRopeHeight, 6.0f);
+  EXPECT_EQ(figure.uniform.size(), 1u) << "one piece per part of the level's uniform";
+  EXPECT_EQ(figure.gameObject().GetComponent<PlayerUpgrader>()->playerCostume.size(), 1u);
+  EXPECT_EQ(figure.waterSplash, &this->player->splashTemplate);
+  EXPECT_EQ(figure.animator.get(), figure.gameObject().GetComponent<Animator>());
 }
 
 TEST_F(LandScene, HubCounterAndBackpackFollowTheCatch) {

@@ -27,8 +27,11 @@ const char* kMinimal = R"({
                 "diveMax": 3},
     "availableFish": ["salmon_fish"]
   },
-  "landScene": { "floor": [[-5, -5, 5, 5]] },
-  "waterScene": { "floor": [[-5, -5, 5, 5]] }
+  "layout": [
+    { "kind": "floor", "name": "Land Floor", "scene": "land", "area": [-5, -5, 5, 5] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] },
+    { "kind": "spawn", "name": "Start", "scene": "land", "position": [0, 0, -1], "heading": 180 }
+  ]
 })";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
@@ -104,6 +107,19 @@ TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
        "$.products.nigiri.model: expected an array"},
       {"\"product\": \"salmon\",", "", "$.fish.salmon_fish.product: missing"},
       {"{\n  \"products\"", "[", "$: not valid JSON"},
+      // Numbers from outside are finite and fit the type they go into.
+      {"\"cost\": 2", "\"cost\": 1e309",
+       "$: not valid JSON at line 3, column 72: the number 1e309 is too big"},
+      {"\"speed\": [2, 6]", "\"speed\": [2, 1e39]",
+       "$.instance.catcher.speed: 1e+39 is too big for a number here"},
+      {"\"capacity\": [5, 20]", "\"capacity\": [5, 3e9]",
+       "$.instance.catcher.capacity: expected two whole numbers of at least 0 and at most "
+       "2147483647"},
+      {"\"cost\": 2", "\"cost\": 3000000000",
+       "$.products.salmon.cost: must be a whole number of at least 0"},
+      {"\"transitionDuration\": 1", "\"transitionDuration\": -1e39",
+       "$.instance.transitionDuration: -1e+39 is too big for a number here"},
+      {"\"layout\": [", "\"layouts\": [", "$.layouts: unknown field"},
   };
   for (const auto& c : cases) {
     LevelData level;
@@ -126,6 +142,100 @@ TEST(LevelDataFile, EveryProblemIsListed) {
   EXPECT_THAT(error, HasSubstr("$.products.salmon.cost"));
   EXPECT_THAT(error, HasSubstr("$.instance.catcher.speedMax"));
   EXPECT_THAT(error, HasSubstr("$.fish.salmon_fish.product"));
+}
+
+// The camera and the fish counter have records of their own beside the player's.
+TEST(LevelDataFile, CameraAndFishCounterSections) {
+  LevelData level;
+  std::string error;
+  const std::string sections = R"("camera": { "offset": [0, 12, -10], "eulerAngles": [50, 0, 0],
+                 "sharpness": 5 },
+    "fishCounter": { "position": [36, -170], "rowHeight": 80, "panelColor": "#1f17148c",
+                     "iconColor": "#fa9e61", "textColor": "#000000", "rowWidth": 200 },
+    "layout": [)";
+  ASSERT_TRUE(
+      ParseLevelData(Replace(kMinimal, "\"layout\": [", sections), "level.json", level, error))
+      << error;
+  EXPECT_EQ(level.camera.offset, glm::vec3(0, 12, -10));
+  EXPECT_EQ(level.camera.sharpness, 5.0f);
+  EXPECT_EQ(level.fishCounter.rowHeight, 80.0f);
+  EXPECT_NEAR(level.fishCounter.panelColor.a, 0.55f, 0.5f / 255);
+  EXPECT_NEAR(level.fishCounter.iconColor.g, 0.62f, 0.5f / 255);
+  EXPECT_EQ(level.fishCounter.textColor, glm::vec4(0, 0, 0, 1));
+  EXPECT_EQ(level.fishCounter.rowWidth, 200.0f);
+  EXPECT_EQ(level.fishCounter.iconInset, FishCounterSettings{}.iconInset) << "left out";
+
+  LevelData bare;
+  ASSERT_TRUE(ParseLevelData(kMinimal, "level.json", bare, error)) << error;
+  EXPECT_EQ(bare.camera.offset, CameraSettings{}.offset);
+  EXPECT_EQ(bare.fishCounter.rowWidth, 220.0f);
+  EXPECT_EQ(bare.fishCounter.iconInset, 8.0f);
+
+  const std::vector<std::pair<std::string, std::string>> broken = {
+      {R"("fishCounter": { "rowHeight": 0 })", "$.fishCounter.rowHeight: must be at least 1"},
+      {R"("fishCounter": { "panelColor": "#12345" })",
+       "$.fishCounter.panelColor: expected a colour written #rrggbb or #rrggbbaa"},
+      {R"("fishCounter": { "rowWidth": 0 })", "$.fishCounter.rowWidth: must be at least 1"},
+      {R"("fishCounter": { "iconInset": -1 })", "$.fishCounter.iconInset: must be at least 0"},
+      {R"("fishCounter": { "rowHeight": 40, "iconInset": 20 })",
+       "$.fishCounter.iconInset: must leave room for the icon"},
+      {R"("camera": { "sharpness": -1 })", "$.camera.sharpness: must be at least 0"},
+      {R"("camera": { "offset": [0, 1e39, 0] })",
+       "$.camera.offset: 1e+39 is too big for a number here"},
+  };
+  for (const auto& [section, problem] : broken) {
+    LevelData bad;
+    EXPECT_FALSE(ParseLevelData(Replace(kMinimal, "\"layout\": [", section + ", \"layout\": ["),
+                                "level.json", bad, error));
+    EXPECT_THAT(error, HasSubstr("level.json: " + problem)) << section;
+  }
+}
+
+std::string Nested(const std::string& open, const std::string& close, int depth,
+                   const std::string& inside) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inside;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// Model parts nested through "children" and deeply nested values are refused with a clear
+// problem, not a crash; the message stays short.
+TEST(LevelDataFile, DeepNestingIsRefused) {
+  const std::vector<std::string> deep = {
+      Nested(R"({"mesh": "box", "children": [)", "]}", 10000, ""),
+      Nested("[", "]", 200000, "1"),
+  };
+  for (const std::string& value : deep) {
+    LevelData level;
+    std::string error;
+    const std::string text = Replace(kMinimal, "[\"salmon_fish\"]", "[" + value + "]");
+    EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+    EXPECT_THAT(error, HasSubstr("level.json: $: not valid here: nested deeper than 64 levels"));
+    EXPECT_LT(error.size(), 200u);
+  }
+}
+
+TEST(LevelDataFile, ALongValueIsCutShortInItsProblem) {
+  LevelData level;
+  std::string error;
+  const std::string text =
+      Replace(kMinimal, "[\"salmon_fish\"]", "[{\"a\": \"" + std::string(100000, 'x') + "\"}]");
+  EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("$.instance.availableFish[0]: no fish kind named {\"a\":\"xxxx"));
+  EXPECT_LT(error.size(), 200u);
+}
+
+TEST(LevelDataFile, ALongUnknownKeyIsCutShortInItsPath) {
+  LevelData level;
+  std::string error;
+  const std::string text =
+      Replace(kMinimal, "\"transitionDuration\": 1", "\"" + std::string(100000, 'k') + "\": 1");
+  EXPECT_FALSE(ParseLevelData(text, "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("$.instance.kkkk"));
+  EXPECT_THAT(error, HasSubstr("...: unknown field"));
+  EXPECT_LT(error.size(), 200u);
 }
 
 TEST(LevelDataFile, MissingFileIsNamed) {

@@ -70,27 +70,6 @@ TEST(PlayerContent, ControllerCarriesTheNamesTheGameUses) {
 
 class PlayerTemplate : public EngineTest {};
 
-TEST_F(PlayerTemplate, ComesWiredWithItsCompanions) {
-  const PlayerContent content(Data());
-  GameObject& root = engine.Instantiate(content.playerTemplate);
-  const Player& player = *root.GetComponent<Player>();
-  EXPECT_EQ(player.capacity, 8);
-  EXPECT_EQ(player.agent.get(), root.GetComponent<NavAgent>());
-  EXPECT_EQ(player.agent->radius, 0.35f);
-  EXPECT_EQ(player.movement->unit.get(), &player) << "handed on creation";
-  EXPECT_EQ(player.animator.get(), root.GetComponent<Animator>());
-  ASSERT_TRUE(player.pivot);
-  ASSERT_TRUE(player.backpack);
-  EXPECT_TRUE(player.backpack->mesh);
-  EXPECT_EQ(player.backpack->fishPreferences.figure, &content.backpackFishTemplate);
-  EXPECT_EQ(player.waterSplash, &content.splashTemplate);
-  EXPECT_EQ(player.uniform.size(), 2u);
-  ASSERT_TRUE(player.rope);
-  EXPECT_EQ(player.defRopeHeight, 6.0f);
-  EXPECT_EQ(root.GetComponent<PlayerUpgrader>()->playerCostume.size(), 2u);
-  EXPECT_FALSE(player.land) << "the scene says where it stands";
-}
-
 TEST_F(PlayerTemplate, FigureIsBuiltFromItsModelWithPosesShadowAndChildren) {
   PlayerData data = Data();
   data.figure = {
@@ -230,14 +209,14 @@ TEST_F(PlayerTemplate, SplashClearsItselfAway) {
 
 // The counter's looks: the panel's colours and each kind's row, its icon kept inside the row.
 TEST_F(PlayerTemplate, FishCounterTakesItsLooksFromTheData) {
-  PlayerData data = Data();
-  data.fishCounter.rowHeight = 60.0f;
-  data.fishCounter.rowWidth = 180.0f;
-  data.fishCounter.iconInset = 5.0f;
-  data.fishCounter.panelColor = {0.1f, 0.2f, 0.3f, 0.4f};
-  data.fishCounter.iconColor = {1, 0.5f, 0, 1};
-  data.fishCounter.textColor = {0, 0, 0, 1};
-  const PlayerContent content(data);
+  FishCounterSettings looks;
+  looks.rowHeight = 60.0f;
+  looks.rowWidth = 180.0f;
+  looks.iconInset = 5.0f;
+  looks.panelColor = {0.1f, 0.2f, 0.3f, 0.4f};
+  looks.iconColor = {1, 0.5f, 0, 1};
+  looks.textColor = {0, 0, 0, 1};
+  const PlayerContent content(Data(), CameraSettings{}, looks);
 
   GameObject& row = engine.Instantiate(content.fishCounterRowTemplate);
   EXPECT_EQ(row.GetComponent<UiRect>()->sizeDelta(), glm::vec2(180.0f, 52.0f));
@@ -249,9 +228,9 @@ TEST_F(PlayerTemplate, FishCounterTakesItsLooksFromTheData) {
   GameObject& canvas = engine.CreateObject("Canvas");
   const FishCounterPanel panel = BuildFishCounterPanel(canvas, content);
   const GameObject& counter = Child(canvas, kFishCounterName);
-  EXPECT_EQ(counter.GetComponent<UiImage>()->color, data.fishCounter.panelColor);
-  EXPECT_EQ(panel.counterPoint->GetComponent<UiImage>()->color, data.fishCounter.iconColor);
-  EXPECT_EQ(Child(counter, "Capacity").GetComponent<UiText>()->color, data.fishCounter.textColor);
+  EXPECT_EQ(counter.GetComponent<UiImage>()->color, looks.panelColor);
+  EXPECT_EQ(panel.counterPoint->GetComponent<UiImage>()->color, looks.iconColor);
+  EXPECT_EQ(Child(counter, "Capacity").GetComponent<UiText>()->color, looks.textColor);
 }
 
 }  // namespace

@@ -38,17 +38,7 @@ constexpr const char* kFull = R"({
     "rope": { "color": "#b89461", "headHeight": 1.5 },
     "splash": { "droplets": 5, "color": "#d9f2ffe6", "lifetimeSeconds": 0.4, "reach": 1,
                 "height": 0.5 }
-  },
-  "camera": { "offset": [0, 12, -10], "eulerAngles": [50, 0, 0], "sharpness": 5 },
-  "fishCounter": { "position": [36, -170], "rowHeight": 80, "panelColor": "#1f17148c",
-                   "iconColor": "#fa9e61", "textColor": "#000000", "rowWidth": 200,
-                   "iconInset": 6 },
-  "landScene": {
-    "floor": [[-5, -7, 5, 9], [5, 0, 8, 3]], "spawn": [0, 0, -1], "spawnYaw": 180,
-    "floorColor": "#d69e6b",
-    "obstacles": [ { "position": [-1, 0, 6.5], "size": [6, 1, 1.5], "yaw": 15, "color": "#94613f" } ]
-  },
-  "waterScene": { "floor": [[-12, -12, 12, 12]] }
+  }
 })";
 
 TEST(PlayerData, ReadsEverySection) {
@@ -89,28 +79,12 @@ TEST(PlayerData, ReadsEverySection) {
   EXPECT_EQ(data.splash.lifetimeSeconds, 0.4f);
   EXPECT_EQ(data.splash.reach, 1.0f);
   EXPECT_EQ(data.splash.height, 0.5f);
-  EXPECT_EQ(data.camera.offset, glm::vec3(0, 12, -10));
-  EXPECT_EQ(data.fishCounter.rowHeight, 80.0f);
-  EXPECT_NEAR(data.fishCounter.panelColor.a, 0.55f, 0.5f / 255);
-  EXPECT_NEAR(data.fishCounter.iconColor.g, 0.62f, 0.5f / 255);
-  EXPECT_EQ(data.fishCounter.textColor, glm::vec4(0, 0, 0, 1));
-  EXPECT_EQ(data.fishCounter.rowWidth, 200.0f);
-  EXPECT_EQ(data.fishCounter.iconInset, 6.0f);
-  ASSERT_EQ(data.land.floor.size(), 2u);
-  EXPECT_EQ(data.land.floor[1].maxX, 8.0f);
-  EXPECT_EQ(data.land.spawnYaw, 180.0f);
-  ASSERT_EQ(data.land.obstacles.size(), 1u);
-  EXPECT_EQ(data.land.obstacles[0].yaw, 15.0f);
-  EXPECT_EQ(data.water.spawn, glm::vec3(0.0f));
 }
 
 TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
   PlayerData data;
   std::string error;
-  ASSERT_TRUE(ParsePlayerData(R"({ "landScene": { "floor": [[-1, -1, 1, 1]] },
-                                   "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
-                              "level.json", data, error))
-      << error;
+  ASSERT_TRUE(ParsePlayerData("{}", "level.json", data, error)) << error;
   EXPECT_EQ(data.capacity, 6);
   EXPECT_EQ(data.movement.speed, 3.0f);
   EXPECT_EQ(data.movement.rotation, 10.0f);
@@ -125,8 +99,6 @@ TEST(PlayerData, WhatIsLeftOutKeepsTheGamesDefaults) {
   EXPECT_EQ(data.splash.lifetimeSeconds, 0.6f);
   EXPECT_EQ(data.splash.reach, 0.8f);
   EXPECT_EQ(data.splash.height, 0.7f);
-  EXPECT_EQ(data.fishCounter.rowWidth, 220.0f);
-  EXPECT_EQ(data.fishCounter.iconInset, 8.0f);
 }
 
 // An object section changes only the fields it gives; a model given replaces the whole default.
@@ -135,9 +107,8 @@ TEST(PlayerData, ASectionChangesOnlyWhatItGives) {
   std::string error;
   ASSERT_TRUE(ParsePlayerData(R"({
     "player": { "figure": [ { "mesh": "sphere" } ], "backpack": { "position": [0, 1, 0] },
-                "rope": { "color": "#ff0000" }, "splash": { "droplets": 0 } },
-    "fishCounter": { "rowHeight": 60 },
-    "landScene": { "floor": [[-1, -1, 1, 1]] }, "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
+                "rope": { "color": "#ff0000" }, "splash": { "droplets": 0 } }
+  })",
                               "level.json", data, error))
       << error;
   const PlayerData defaults;
@@ -148,8 +119,6 @@ TEST(PlayerData, ASectionChangesOnlyWhatItGives) {
   EXPECT_EQ(data.rope.headHeight, defaults.rope.headHeight);
   EXPECT_EQ(data.splash.droplets, 0) << "a ring without droplets";
   EXPECT_EQ(data.splash.lifetimeSeconds, defaults.splash.lifetimeSeconds);
-  EXPECT_EQ(data.fishCounter.rowWidth, defaults.fishCounter.rowWidth);
-  EXPECT_EQ(data.fishCounter.iconInset, defaults.fishCounter.iconInset);
 }
 
 TEST(PlayerData, EveryProblemIsListed) {
@@ -158,8 +127,7 @@ TEST(PlayerData, EveryProblemIsListed) {
   EXPECT_FALSE(ParsePlayerData(R"({
     "player": { "figure": [ { "mesh": "box", "pose": "tail" },
                             { "mesh": "box", "children": [ { "mesh": "cube" } ] } ],
-                "splash": { "droplets": -1, "lifetimeSeconds": 0 } },
-    "landScene": { "floor": [[-1, -1, 1, 1]] }, "waterScene": { "floor": [[-1, -1, 1, 1]] } })",
+                "splash": { "droplets": -1, "lifetimeSeconds": 0 } } })",
                                "level.json", data, error));
   EXPECT_THAT(error, HasSubstr("$.player.figure[0].pose"));
   EXPECT_THAT(error, HasSubstr("$.player.figure[1].children[0].mesh"));
@@ -181,44 +149,26 @@ TEST_P(PlayerDataProblems, NameTheFileThePathAndWhatIsWrong) {
   EXPECT_THAT(error, HasSubstr("level.json: " + GetParam().problem));
 }
 
-constexpr const char* kWater = R"("waterScene": { "floor": [[-1, -1, 1, 1]] })";
-constexpr const char* kLand = R"("landScene": { "floor": [[-1, -1, 1, 1]] })";
-
-std::string With(const std::string& section) {
-  return std::string("{ ") + section + ", " + kWater + " }";
-}
+// A file with one section; the player's reader looks at no other.
 std::string WithLand(const std::string& section) {
-  return std::string("{ ") + section + ", " + kLand + ", " + kWater + " }";
+  return std::string("{ ") + section + " }";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sections, PlayerDataProblems,
     ::testing::Values(
         BadCase{"{ not json", "$: not valid JSON"},
-        BadCase{std::string("{ ") + kWater + " }", "$.landScene: missing"},
-        BadCase{With(R"("landScene": {})"), "$.landScene.floor: missing"},
-        BadCase{With(R"("landScene": { "floor": [] })"),
-                "$.landScene.floor: at least one floor area is needed"},
-        BadCase{With(R"("landScene": { "floor": [[1, -1, -1, 1]] })"),
-                "$.landScene.floor[0]: expected minX < maxX and minZ < maxZ"},
-        BadCase{With(R"("landScene": { "floor": [[1, -1, 1]] })"),
-                "$.landScene.floor[0]: expected [minX, minZ, maxX, maxZ]"},
-        BadCase{With(R"("landScene": { "floor": [[-1, -1, 1, 1]],
-                                      "obstacles": [ { "position": [0, 0, 0], "size": [1, 0, 1] } ] })"),
-                "$.landScene.obstacles[0].size: expected three sizes above 0"},
         BadCase{WithLand(R"("player": { "movement": { "speed": -1 } })"),
                 "$.player.movement.speed: must be at least 0"},
         BadCase{WithLand(R"("player": { "colour": 1 })"), "$.player.colour: unknown field"},
         BadCase{WithLand(R"("player": { "backpackRadius": [0.2, -0.4] })"),
-                "$.player.backpackRadius: expected two numbers of at least 0"},
+                "$.player.backpackRadius: expected two numbers, each at least 0"},
         BadCase{WithLand(R"("player": { "costumes": [ { "level": -1, "model": [] } ] })"),
                 "$.player.costumes[0].level: must be a whole number of at least 0"},
         BadCase{
             WithLand(
                 R"("player": { "costumes": [ { "level": 1, "model": [ { "mesh": "cube" } ] } ] })"),
             R"($.player.costumes[0].model[0].mesh: "cube" is not one of)"},
-        BadCase{WithLand(R"("fishCounter": { "rowHeight": 0 })"),
-                "$.fishCounter.rowHeight: must be at least 1"},
         BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "pose": "tail" } ] })"),
                 R"($.player.figure[0].pose: "tail" is not one of body, head, leftArm, leftLeg, )"
                 R"(none, rightArm, rightLeg)"},
@@ -270,15 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{WithLand(R"("player": { "splash": { "height": "high" } })"),
                 "$.player.splash.height: expected a number"},
         BadCase{WithLand(R"("player": { "splash": { "colour": "#ffffff" } })"),
-                "$.player.splash.colour: unknown field"},
-        BadCase{WithLand(R"("fishCounter": { "panelColor": "#12345" })"),
-                "$.fishCounter.panelColor: expected a colour written #rrggbb or #rrggbbaa"},
-        BadCase{WithLand(R"("fishCounter": { "rowWidth": 0 })"),
-                "$.fishCounter.rowWidth: must be at least 1"},
-        BadCase{WithLand(R"("fishCounter": { "iconInset": -1 })"),
-                "$.fishCounter.iconInset: must be at least 0"},
-        BadCase{WithLand(R"("fishCounter": { "rowHeight": 40, "iconInset": 20 })"),
-                "$.fishCounter.iconInset: must leave room for the icon"}));
+                "$.player.splash.colour: unknown field"}));
 
 TEST(PlayerData, AMissingFileIsNamed) {
   PlayerData data;

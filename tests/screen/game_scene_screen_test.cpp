@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "content/skeleton_scene.h"
+#include <memory>
+#include <string>
+
+#include "content/game_content.h"
+#include "content/level_data.h"
+#include "content/player_content.h"
+#include "content/player_rig.h"
+#include "content/scene_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
+#include "platform/store/memory_store.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screen_run.h"
@@ -18,13 +26,31 @@ bool IsJacket(glm::vec3 c) {
   return c.r > 0.35f && c.r > 2.2f * c.g && c.r > 2.2f * c.b;
 }
 
-// The skeleton scene in a real window.
-class SkeletonScreen : public testing::ScreenRun {
+// The game fades in from its transition colour over its first second.
+constexpr int kFadedIn = 75;
+
+// What the game's scenes are built from; a base before the run, so that it outlives the engine.
+struct ShippedGame {
+  LevelData level;
+  std::unique_ptr<GameContent> content;
+  MemoryStore store;
+};
+
+// The real "Game" scene of the shipped level, on a fresh save, in a real window.
+class GameSceneScreen : protected ShippedGame, public testing::ScreenRun {
  protected:
-  SkeletonScreen() { Use("Game", BuildSkeletonScene); }
+  GameSceneScreen() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+    content = std::make_unique<GameContent>(level);
+    engine.SetStore(&store);
+    RegisterScenes(engine, *content);
+    engine.log().SetEchoToStderr(false);
+    engine.scenes().Load("Game");
+  }
 
   glm::vec3 PlayerPosition() {
-    GameObject* player = Find(kSkeletonPlayerName);
+    GameObject* player = Find(kPlayerName);
     EXPECT_NE(player, nullptr);
     return player != nullptr ? player->transform().position() : glm::vec3(0.0f);
   }
@@ -38,8 +64,8 @@ class SkeletonScreen : public testing::ScreenRun {
   }
 };
 
-TEST_F(SkeletonScreen, FrameShowsARoomNotAnEmptyScreen) {
-  const Picture picture = Shoot(5);
+TEST_F(GameSceneScreen, FrameShowsARoomNotAnEmptyScreen) {
+  const Picture picture = Shoot(kFadedIn);
   ASSERT_FALSE(picture.IsEmpty());
   EXPECT_EQ(picture.width, 540);
   EXPECT_EQ(picture.height, 960);
@@ -47,12 +73,14 @@ TEST_F(SkeletonScreen, FrameShowsARoomNotAnEmptyScreen) {
   int largest = 0;
   for (const auto& [color, count] : histogram) largest = std::max(largest, count);
   EXPECT_GT(histogram.size(), 200u) << "too few colours: flat or blank frame";
-  EXPECT_LT(static_cast<float>(largest) / static_cast<float>(picture.width * picture.height), 0.5f)
+  // The restaurant's floor is one flat colour filling most of the view; the counter, the player
+  // and the controls must still show.
+  EXPECT_LT(static_cast<float>(largest) / static_cast<float>(picture.width * picture.height), 0.95f)
       << "one colour fills most of the frame";
 }
 
-TEST_F(SkeletonScreen, PlayerIsDrawnWhereTheFollowCameraLooks) {
-  const Picture picture = Shoot(5);
+TEST_F(GameSceneScreen, PlayerIsDrawnWhereTheFollowCameraLooks) {
+  const Picture picture = Shoot(kFadedIn);
   ASSERT_FALSE(picture.IsEmpty());
   const glm::ivec2 player = PlayerOnScreen(picture);
   EXPECT_NEAR(player.x, picture.width / 2, picture.width / 10);
@@ -60,9 +88,9 @@ TEST_F(SkeletonScreen, PlayerIsDrawnWhereTheFollowCameraLooks) {
   EXPECT_GT(picture.CountNear(player, 30, IsJacket), 150);
 }
 
-TEST_F(SkeletonScreen, ParkedFigureIsNotDrawn) {
+TEST_F(GameSceneScreen, ParkedFigureIsNotDrawn) {
   // The game parks visuals far below the floor instead of destroying them.
-  const Picture picture = Shoot(5, [this](Engine&) {
+  const Picture picture = Shoot(kFadedIn, [this](Engine&) {
     if (GameObject* pivot = Find("Pivot")) pivot->transform().setPosition({0.0f, -999.0f, 0.0f});
   });
   ASSERT_FALSE(picture.IsEmpty());
@@ -70,7 +98,7 @@ TEST_F(SkeletonScreen, ParkedFigureIsNotDrawn) {
       picture.CountNear({picture.width / 2, picture.height / 2}, picture.height / 2, IsJacket), 0);
 }
 
-TEST_F(SkeletonScreen, StickWalksThePlayerAndTheCameraFollows) {
+TEST_F(GameSceneScreen, StickWalksThePlayerAndTheCameraFollows) {
   engine.Step();  // builds the scene
   const glm::vec3 start = PlayerPosition();
   const Picture picture = Shoot(90, [](Engine& e) {
@@ -84,30 +112,30 @@ TEST_F(SkeletonScreen, StickWalksThePlayerAndTheCameraFollows) {
   EXPECT_GT(picture.CountNear(player, 30, IsJacket), 150);
 }
 
-// Indigo letters on the paper banner.
-bool IsTitleInk(glm::vec3 c) {
-  return c.b > c.r + 0.15f && c.b > c.g + 0.1f;
+// The white letters of the stick's hint.
+bool IsHintInk(glm::vec3 c) {
+  return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
 }
 
-TEST_F(SkeletonScreen, TitleTextIsDrawnWhereItIsLaidOut) {
-  const Picture picture = Shoot(3);
+TEST_F(GameSceneScreen, HintTextIsDrawnWhereItIsLaidOut) {
+  const Picture picture = Shoot(kFadedIn);
   ASSERT_FALSE(picture.IsEmpty());
-  const UiRect::Rect rect = Find(kSkeletonTitleName)->GetComponent<UiRect>()->ScreenRect();
+  const UiRect::Rect rect = Find(kControlHintName)->GetComponent<UiRect>()->ScreenRect();
   const glm::ivec2 centre(rect.center());
   const int reach = static_cast<int>(rect.size().y / 2);
-  EXPECT_GT(picture.CountNear(centre, reach, IsTitleInk), 300);
-  // Beside the banner there is no ink.
-  EXPECT_EQ(picture.CountNear({centre.x, centre.y + 3 * reach}, reach / 2, IsTitleInk), 0);
+  EXPECT_GT(picture.CountNear(centre, reach, IsHintInk), 150);
+  // Above the hint there is no ink.
+  EXPECT_EQ(picture.CountNear({centre.x, centre.y - 3 * reach}, reach / 2, IsHintInk), 0);
 }
 
-TEST_F(SkeletonScreen, EmptiedTitleLeavesTheBannerBlank) {
-  const Picture picture = Shoot(3, [this](Engine&) {
-    if (GameObject* title = Find(kSkeletonTitleName)) title->GetComponent<UiText>()->text.clear();
+TEST_F(GameSceneScreen, EmptiedHintLeavesNoInk) {
+  const Picture picture = Shoot(kFadedIn, [this](Engine&) {
+    if (GameObject* hint = Find(kControlHintName)) hint->GetComponent<UiText>()->text.clear();
   });
   ASSERT_FALSE(picture.IsEmpty());
-  const UiRect::Rect rect = Find(kSkeletonTitleName)->GetComponent<UiRect>()->ScreenRect();
+  const UiRect::Rect rect = Find(kControlHintName)->GetComponent<UiRect>()->ScreenRect();
   EXPECT_EQ(
-      picture.CountNear(glm::ivec2(rect.center()), static_cast<int>(rect.size().y / 2), IsTitleInk),
+      picture.CountNear(glm::ivec2(rect.center()), static_cast<int>(rect.size().y / 2), IsHintInk),
       0);
 }
 
