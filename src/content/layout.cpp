@@ -120,6 +120,22 @@ void CheckNames(JsonReader& reader, const Layout& layout) {
   }
 }
 
+void CheckSaveIds(JsonReader& reader, const Layout& layout) {
+  std::map<int, const LayoutEntry*> seen;
+  for (const LayoutEntry& entry : layout.entries) {
+    if (!entry.kind->saveIds) continue;
+    for (const auto& [key, id] : entry.kind->saveIds(entry)) {
+      const auto [at, isNew] = seen.emplace(id, &entry);
+      if (!isNew) {
+        reader.Problem(
+            entry.path + "." + key,
+            fmt::format("save id {} is already used by \"{}\" ({})", id,
+                        at->second->name.substr(0, JsonReader::kMaxQuoted), at->second->path));
+      }
+    }
+  }
+}
+
 void CheckCounts(JsonReader& reader, const Layout& layout, const std::vector<LayoutKind>& kinds,
                  const std::string& path) {
   for (const std::string& scene : LayoutScenes()) {
@@ -198,6 +214,7 @@ void ReadLayout(JsonReader& reader, const Json& value, const std::string& path,
   }
   // Second pass, once every name is known.
   CheckNames(reader, layout);
+  CheckSaveIds(reader, layout);
   for (const LayoutEntry& entry : layout.entries) entry.kind->resolve(reader, layout, entry);
   CheckCounts(reader, layout, kinds, path);
 }

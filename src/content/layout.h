@@ -54,6 +54,8 @@ struct LayoutKind {
   std::string tooMany;
   std::function<std::any(JsonReader&, const nlohmann::json& values, const std::string& path)> read;
   std::function<void(JsonReader&, const Layout&, const LayoutEntry&)> resolve;
+  // The entry's save ids, each with the key it was read from.
+  std::function<std::vector<std::pair<std::string, int>>(const LayoutEntry&)> saveIds;
   std::function<void(const LayoutBuild&, const LayoutEntry&)> build;
 };
 
@@ -76,6 +78,16 @@ Field<T> LayoutRef(const char* key, std::string T::*member, std::vector<std::str
   ref.refersTo = std::move(kinds);
   ref.refName = [member](const T& record) { return record.*member; };
   return ref;
+}
+
+// A station's save id: the number its contents and purchases are kept under ("purchase{0}", the
+// interstitial store), a whole number of at least 0, unique across the layout (checked once every
+// entry is read).
+template <class T>
+Field<T> LayoutSaveId(const char* key, int T::*member) {
+  Field<T> id = field::Int(key, member, AtLeast(0));
+  id.saveIdOf = [member](const T& record) { return record.*member; };
+  return id;
 }
 
 // Checks that `target`, named by the entry's field `key`, is an entry of one of `kinds`.
@@ -104,6 +116,13 @@ LayoutKind MakeLayoutKind(
         ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
     }
   };
+  kind.saveIds = [&fields](const LayoutEntry& entry) {
+    std::vector<std::pair<std::string, int>> ids;
+    for (const Field<T>& field : fields) {
+      if (field.saveIdOf) ids.emplace_back(field.key, field.saveIdOf(entry.Values<T>()));
+    }
+    return ids;
+  };
   if (build) {
     kind.build = [build](const LayoutBuild& b, const LayoutEntry& entry) {
       build(b, entry, entry.Values<T>());
@@ -113,8 +132,8 @@ LayoutKind MakeLayoutKind(
 }
 
 // Reads the layout array `value` at `path` in two passes: every entry with its kind's field
-// table, then the names (unique) and references (to an entry of an allowed kind) and the kinds'
-// counts per scene. Problems name the JSON path.
+// table, then the names and save ids (unique) and references (to an entry of an allowed kind) and
+// the kinds' counts per scene. Problems name the JSON path.
 void ReadLayout(JsonReader& reader, const nlohmann::json& value, const std::string& path,
                 const std::vector<LayoutKind>& kinds, Layout& layout);
 

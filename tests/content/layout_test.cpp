@@ -19,6 +19,7 @@ using ::testing::Not;
 // puts on another.
 struct StackValues {
   int capacity = 4;
+  int saveId = 0;
 };
 struct TableValues {
   std::string input;
@@ -26,6 +27,7 @@ struct TableValues {
 };
 const Fields<StackValues> kStackFields = {
     field::Int("capacity", &StackValues::capacity, AtLeast(1)),
+    LayoutSaveId("saveId", &StackValues::saveId),
 };
 const Fields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
@@ -51,7 +53,7 @@ TEST(Layout, EntriesKeepTheirValuesAndReferencesResolveByName) {
   Layout layout;
   const std::string error = Read(R"(
       { "kind": "stack", "name": "Fish Stack", "position": [1, 0, 2], "heading": 90 },
-      { "kind": "stack", "name": "Sushi Stack", "capacity": 8 },
+      { "kind": "stack", "name": "Sushi Stack", "capacity": 8, "saveId": 1 },
       { "kind": "table", "name": "Table", "input": "Fish Stack", "output": "Sushi Stack" })",
                                  layout);
   ASSERT_EQ(error, "");
@@ -97,6 +99,10 @@ TEST(Layout, ProblemsNameThePlace) {
       {R"({ "kind": "stack", "name": "S", "position": [0, 1e39, 0] })",
        "$.layout[0].position: 1e+39 is too big for a number here"},
       {R"(7)", "$.layout[0]: expected an object"},
+      {R"({ "kind": "stack", "name": "A", "saveId": 3 }, { "kind": "stack", "name": "B", "saveId": 3 })",
+       R"($.layout[1].saveId: save id 3 is already used by "A" ($.layout[0]))"},
+      {R"({ "kind": "stack", "name": "S", "saveId": -1 })",
+       "$.layout[0].saveId: must be a whole number of at least 0"},
   };
   for (const Case& c : cases) {
     Layout layout;
