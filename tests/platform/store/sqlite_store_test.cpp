@@ -365,6 +365,29 @@ TEST(SqliteStore, AnEditedValueThatDoesNotFitItsKindIsLeftOutAndSaidOnce) {
   EXPECT_EQ(reopened.notes.size(), 4u);
 }
 
+TEST(SqliteStore, AnIntPastTheRangeInATableWithoutItsCheckIsNotCutDown) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  WriteSave(file, 1);
+  // The table made again by hand, without its check, as a save editor might.
+  ASSERT_EQ(RawDatabase(file).Execute(
+                "DROP TABLE entries;"
+                "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"
+                "  WITHOUT ROWID;"
+                "INSERT INTO entries VALUES ('dive_level', 'int', 9223372036854775807),"
+                "                           ('money', 'int', 40);"),
+            "");
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  ASSERT_NE(opened.store, nullptr) << opened.message;
+  EXPECT_EQ(opened.movedAside, fs::path());
+  EXPECT_EQ(opened.store->GetInt("dive_level", 4), 4);  // not 2^63 - 1 cut down to -1
+  EXPECT_EQ(opened.store->GetInt("money"), 40);
+  ASSERT_EQ(opened.notes.size(), 1u);
+  EXPECT_NE(opened.notes[0].find("\"dive_level\" holds 9223372036854775807, out of the range"),
+            std::string::npos)
+      << opened.notes[0];
+}
+
 TEST(SqliteStore, AForeignWalDatabaseMovesAsideWithItsWalUntouched) {
   TempFolder folder;
   const fs::path file = folder.path() / "save.db";
