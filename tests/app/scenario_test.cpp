@@ -58,7 +58,10 @@ TEST(Scenarios, BrokenFilesNameThePlaceAndTheProblem) {
       {R"({"speed": 3})", "s.json: $.speed: unknown field"},
       // Numbers no double can hold are the JSON reader's errors too.
       {R"({"store": {"money": 1e309}})", "s.json: $: not valid JSON"},
-      {R"({"input": [{"at": -1e309, "stick": [0, 0]}]})", "s.json: $: not valid JSON"},
+      {R"({"input": [{"at": -1e309, "stick": [0, 0]}]})",
+       "s.json: $: not valid JSON (line 1, column 19: the number -1e309 is too large"},
+      {"{\n  \"store\": {\"a\": 1,\n    \"money\": 2e400 } }",
+       "s.json: $: not valid JSON (line 3, column 14: the number 2e400 is too large"},
       // Numbers a double holds but the field's type does not.
       {R"({"store": {"f": 3.5e38}})", "s.json: $.store.f: number out of the range of a float"},
       {R"({"store": {"f": -1e300}})", "s.json: $.store.f: number out of the range of a float"},
