@@ -265,8 +265,13 @@ const Fields<LevelData> kLevelFields = {
     field::Record("camera", &LevelData::camera, CameraFields()),
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
     field::Custom<LevelData>(
-        "layout", [](JsonReader& r, const Json& v, const std::string& at,
-                     LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })
+        "layout",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          ReadLayout(r, v, at, GameLayoutKinds(), level.layout);
+          for (LayoutEntry& entry : level.layout.entries) {
+            if (entry.kind->resolveLevel) entry.kind->resolveLevel(r, level, entry);
+          }
+        })
         .Required(),
 };
 
