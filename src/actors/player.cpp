@@ -34,7 +34,19 @@ constexpr float kNoDiveSquared = 1e-10f;
 
 // Creation -----------------------------------------------------------------------------------
 
+namespace {
+
+// The hub knows the player only by name, so the player hands itself over: on waking, and again on
+// its first frame in case it woke before the scene's hub. The first player to join keeps the place.
+void JoinTheHub(Player& player) {
+  GameManager* hub = GameManager::Singleton.get();
+  if (hub != nullptr && !hub->player) hub->player = Handle<Player>(player);
+}
+
+}  // namespace
+
 void Player::Awake() {
+  JoinTheHub(*this);
   WireCompanions();
 }
 
@@ -87,6 +99,7 @@ void Player::FollowTheHold() {
 // First frame --------------------------------------------------------------------------------
 
 void Player::Start() {
+  JoinTheHub(*this);
   const Instance* instance = Instance::Singleton.get();
   const ReturnStruct record = instance != nullptr ? instance->returnStruct : ReturnStruct{};
   const glm::vec3 water = record.water();

@@ -1,8 +1,6 @@
 #include "core/game_manager.h"
 
-#include "actors/player.h"
 #include "core/instance.h"
-#include "economy/money_manager.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_group.h"
@@ -19,8 +17,6 @@ void GameManager::Awake() {
     // The game instance wakes inside this call; it fades in on its own first frame.
     engine().Instantiate(*instance);
   }
-  player = Handle<Player>(engine().FindObjectOfType<Player>());
-  money = Handle<MoneyManager>(engine().FindObjectOfType<MoneyManager>());
   UpgradesUI(false, 0.2f);
 }
 

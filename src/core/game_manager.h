@@ -24,9 +24,10 @@ class GameManager : public Component {
   // The game instance's template, instantiated when no game instance exists yet.
   const Prefab* instance = nullptr;
   Handle<UiGroup> upgradesUI;
-  // The player character, looked up in the scene on creation.
+  // The scene's player character. The player hands itself over when it wakes, so that the hub
+  // needs no more of it than its name.
   Handle<Player> player;
-  // The money balance, looked up in the scene on creation (none in a scene without one).
+  // The money balance, which hands itself over like the player (none in a scene without one).
   Handle<MoneyManager> money;
   Handle<Canvas> canvas;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_text.h"
@@ -22,13 +23,26 @@ int Clamped(long long value) {
 
 }  // namespace
 
+namespace {
+
+// The balance hands itself to the hub when it wakes, and again on its first frame in case it
+// woke before the hub: the hub knows it by name only.
+void JoinTheHub(MoneyManager& manager) {
+  GameManager* hub = GameManager::Singleton.get();
+  if (hub != nullptr && !hub->money) hub->money = Handle<MoneyManager>(manager);
+}
+
+}  // namespace
+
 void MoneyManager::Awake() {
+  JoinTheHub(*this);
   if (engine().hasStore() && engine().store().HasKey(kMoneyKey)) {
     money = engine().store().GetInt(kMoneyKey, money);
   }
 }
 
 void MoneyManager::Start() {
+  JoinTheHub(*this);
   Add(0);
 }
 

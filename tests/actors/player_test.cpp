@@ -57,6 +57,14 @@ TEST_F(PlayerTest, FreshStartKeepsThePlacedPoseWithControlOutfitHiddenAndRopeIn)
   EXPECT_EQ(hub->player.get(), player);
 }
 
+TEST_F(PlayerTest, JoinsAHubThatWokeAfterItOnItsFirstFrame) {
+  // A hub that wakes after the player takes over as the scene's hub.
+  GameManager& later = engine.CreateObject("later hub").AddComponent<GameManager>();
+  EXPECT_FALSE(later.player);
+  engine.Step();
+  EXPECT_EQ(later.player.get(), player);
+}
+
 TEST_F(PlayerTest, SavesItsLandPositionOnceASecond) {
   engine.Step();
   Stick({1, 0});
