@@ -27,6 +27,13 @@ constexpr float kRopeOvershoot = 0.05f;
 constexpr float kRopeDropSeconds = 0.3f;
 constexpr float kRopeSpringSeconds = 0.25f;
 constexpr double kSaveIntervalSeconds = 1.0;
+constexpr float kDiveStepSeconds = 0.75f;
+constexpr float kSinkDepth = 3.0f;
+constexpr float kSinkSeconds = 1.0f;
+constexpr double kPullUpDelaySeconds = 0.5;
+constexpr float kRiseHeight = 10.0f;
+constexpr float kRiseSeconds = 2.5f;
+constexpr double kSceneSwitchWaitSeconds = 1.0;
 // A water point nearer the origin than this means: not coming back from a dive.
 constexpr float kNoDiveSquared = 1e-10f;
 
@@ -162,8 +169,67 @@ void Player::JumpAshore(glm::vec3 water, glm::vec3 landPoint) {
 
 // Helpers ------------------------------------------------------------------------------------
 
+// The dive and the return ----------------------------------------------------------------------
+
 void Player::Dive() {
-  // The dive sequence (save, sink, switch to "Water") joins with the dive zone.
+  SavePosition();
+  disableSaves = true;
+  setControl(false);
+  TweenRunner& tweens = engine().tweens();
+  tweens.Kill(gameObject(), true);
+  ScaleTween(kBounceSeconds);
+  Handle<Player> self(this);
+  const sushi::Transform& at = transform();
+  tweens.Move(gameObject(), at.position() + at.forward(), kDiveStepSeconds).OnComplete([self] {
+    if (Player* player = self.get()) player->Sink();
+  });
+  Uniform(true, true, kOutfitSeconds);
+  if (Animator* controller = animator.get()) controller->SetTrigger("Water Jump");
+  engine().events().Emit("player.dive");
+  if (Instance* instance = Instance::Singleton.get()) {
+    instance->Load("Water", kSceneSwitchWaitSeconds);
+  }
+}
+
+// The splash where the player meets the water, then down it goes.
+void Player::Sink() {
+  const sushi::Transform& at = transform();
+  if (waterSplash != nullptr) {
+    // Built without a parent, the splash keeps its template's own rotation.
+    GameObject& splash = engine().Instantiate(*waterSplash);
+    splash.transform().setPosition(at.position() + at.forward() * 0.5f -
+                                   glm::vec3(0.0f, 1.0f, 0.0f) * 0.25f);
+  }
+  engine()
+      .tweens()
+      .Move(gameObject(), at.position() + glm::vec3(0.0f, -1.0f, 0.0f) * kSinkDepth, kSinkSeconds)
+      .SetEase(Ease::Linear);
+}
+
+void Player::Return() {
+  if (returning) return;
+  returning = true;
+  setControl(false);
+  engine().events().Emit("player.return");
+  StartRoutine(PullUp());
+}
+
+// Runs on the player, so it ends with the underwater scene.
+Routine Player::PullUp() {
+  co_await WaitSeconds{0.0};
+  engine().tweens().Kill(gameObject(), true);
+  Rope(true);
+  PlayInAllLayers("Go Up");
+  co_await WaitSeconds{kPullUpDelaySeconds};
+  CameraFollow(false);
+  engine()
+      .tweens()
+      .Move(gameObject(), transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) * kRiseHeight,
+            kRiseSeconds)
+      .SetEase(Ease::InQuad);
+  if (Instance* instance = Instance::Singleton.get()) {
+    instance->Load("Game", kSceneSwitchWaitSeconds);
+  }
 }
 
 void Player::UpdateBackpack(const std::vector<const FishObject*>& list) {

@@ -50,9 +50,12 @@ class Player : public Unit {
   // Set by the return: a second return is ignored.
   bool returning = false;
 
-  // Starts the dive. The dive sequence itself joins with the dive zone; until then this hook
-  // does nothing.
+  // The dive: saves the land position, takes control, jumps forward into the water and sinks,
+  // and has the game instance switch to "Water" 1 s later.
   void Dive() override;
+  // The return from underwater: takes control, lowers the rope on the next frame, pulls the
+  // player up and has the game instance switch to "Game". A second call is ignored.
+  void Return();
 
   // Shows the catch on the backpack against the hold capacity.
   void UpdateBackpack(const std::vector<const FishObject*>& list);
@@ -82,6 +85,8 @@ class Player : public Unit {
   void StartFromWater(glm::vec3 water, glm::vec3 landPoint);
   void JumpAshore(glm::vec3 water, glm::vec3 landPoint);
   void FollowTheHold();
+  void Sink();
+  Routine PullUp();
 
   Handle<Instance> holdSource_;
   CallbackList<const std::vector<const FishObject*>&>::Id holdSubscription_ = 0;

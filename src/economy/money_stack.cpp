@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
@@ -88,7 +90,9 @@ void MoneyStack::Launch(std::optional<glm::vec3> from) {
 void MoneyStack::AddMoney() {
   PoolManager* pools = PoolManager::Singleton.get();
   if (prefab == nullptr || pools == nullptr) {
-    engine().log().LogError("A money pile needs a bundle template and an object pool in the scene",
+    engine().log().LogError(fmt::format("Money pile \"{0}\": no bundle template, or no object "
+                                        "pool in the scene; the bundle is not placed",
+                                        gameObject().name()),
                             &gameObject());
     Record();
     return;
@@ -96,7 +100,10 @@ void MoneyStack::AddMoney() {
   GameObject& bundle = pools->From(*prefab).Get(GetPoint(static_cast<int>(list.size())));
   Money* money = bundle.GetComponent<Money>();
   if (money == nullptr) {
-    engine().log().LogError("The money bundle template has no Money component", &gameObject());
+    engine().log().LogError(fmt::format("Money pile \"{0}\": its bundle template \"{1}\" has no "
+                                        "Money component",
+                                        gameObject().name(), prefab->name),
+                            &gameObject());
     bundle.SetActive(false);
     Record();
     return;

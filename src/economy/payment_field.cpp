@@ -32,23 +32,24 @@ constexpr float kShrinkSeconds = 0.5f;
 
 // Pacing -------------------------------------------------------------------------------------
 
-float PaymentField::PaymentProcess::life(double anchor, double now) const {
-  return static_cast<float>((now - anchor) / static_cast<double>(lifespan));
+float PaymentField::PaymentProcess::life(double streamStart, double now) const {
+  return static_cast<float>((now - streamStart) / static_cast<double>(lifespan));
 }
 
-float PaymentField::PaymentProcess::calcucate(glm::vec2 a, double anchor, double now) const {
-  return a.x + (a.y - a.x) * life(anchor, now);
+float PaymentField::PaymentProcess::calcucate(glm::vec2 a, double streamStart, double now) const {
+  return a.x + (a.y - a.x) * life(streamStart, now);
 }
 
-int PaymentField::PaymentProcess::amount(double anchor, double now) const {
+int PaymentField::PaymentProcess::amount(double streamStart, double now) const {
   // The curve keeps growing while the player stands there: held within an int, however long.
-  const double value = std::trunc(static_cast<double>(calcucate(_amount, anchor, now)));
+  const double value = std::trunc(static_cast<double>(calcucate(_amount, streamStart, now)));
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-float PaymentField::PaymentProcess::calculateScale(double anchor, double now) const {
-  return 1.0f - radius * 0.5f + radius * std::sin(life(anchor, now) * scaleSpeed(anchor, now));
+float PaymentField::PaymentProcess::calculateScale(double streamStart, double now) const {
+  return 1.0f - radius * 0.5f +
+         radius * std::sin(life(streamStart, now) * scaleSpeed(streamStart, now));
 }
 
 // Keys and properties ------------------------------------------------------------------------

@@ -41,15 +41,15 @@ class PaymentField : public Component {
     // Frequency factor of the pulse.
     glm::vec2 _scaleSpeed{5.0f, 15.0f};
 
-    float life(double anchor, double now) const;
-    float calcucate(glm::vec2 a, double anchor, double now) const;
-    float rate(double anchor, double now) const { return calcucate(_rate, anchor, now); }
-    int amount(double anchor, double now) const;
-    float scaleSpeed(double anchor, double now) const {
-      return calcucate(_scaleSpeed, anchor, now);
+    float life(double streamStart, double now) const;
+    float calcucate(glm::vec2 a, double streamStart, double now) const;
+    float rate(double streamStart, double now) const { return calcucate(_rate, streamStart, now); }
+    int amount(double streamStart, double now) const;
+    float scaleSpeed(double streamStart, double now) const {
+      return calcucate(_scaleSpeed, streamStart, now);
     }
     // The pivot's scale: a wave whose frequency rises as the stream goes on.
-    float calculateScale(double anchor, double now) const;
+    float calculateScale(double streamStart, double now) const;
   };
 
   // Persistent keys, with the save id.

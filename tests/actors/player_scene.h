@@ -84,10 +84,11 @@ class PlayerScene : public EngineTest {
     player->movementPreference.animationSpeed = {1.5f, 3.0f};
   }
 
-  // "Movement" on the base layer; "Jump" and "Go Up" on the layer above.
+  // "Movement" on the base layer; "Jump" and "Go Up" on the layer above; the trigger "Water Jump".
   static std::shared_ptr<const AnimatorController> Controller() {
     auto controller = std::make_shared<AnimatorController>();
     controller->flags = {{"Movement", false}, {"Carry", false}};
+    controller->triggers = {"Water Jump"};
     AnimatorController::Layer base{"Base", {{"Idle"}, {"Walk"}}, {}};
     AnimatorController::Layer actions{
         "Actions", {{"Empty"}, {"Jump", 0.65f, false}, {"Go Up"}}, {}};

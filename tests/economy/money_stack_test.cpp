@@ -189,5 +189,14 @@ TEST_F(MoneyPile, TheNextPaymentClosesTheGapOfAPickupFromTheMiddle) {
   EXPECT_EQ(StoredBundles(), 2);
 }
 
+TEST_F(MoneyPile, APileWithoutABundleTemplateSaysSoByName) {
+  Launch();
+  Pile().prefab = nullptr;
+  Pile().Add(1, std::nullopt, true);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Money pile \"Pile A\""), std::string::npos) << errors[0];
+  EXPECT_EQ(Bundles(), 0);
+}
+
 }  // namespace
 }  // namespace sushi
