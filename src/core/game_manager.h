@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/callback_list.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/prefab.h"
@@ -30,6 +31,8 @@ class GameManager : public Component {
   // The money balance, which hands itself over like the player (none in a scene without one).
   Handle<MoneyManager> money;
   Handle<Canvas> canvas;
+  // Told each time the upgrades panel is shown: the panel refreshes its cards here.
+  CallbackList<> onUpgradesShown;
 
   // Shows (true) or hides (false) the upgrades panel over `duration` seconds.
   void UpgradesUI(bool value, float duration);
