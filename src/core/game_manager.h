@@ -7,6 +7,7 @@
 namespace sushi {
 
 class Canvas;
+class CustomerManager;
 class GameObject;
 class MoneyManager;
 class Player;
@@ -29,6 +30,8 @@ class GameManager : public Component {
   Handle<Player> player;
   // The money balance, which hands itself over like the player (none in a scene without one).
   Handle<MoneyManager> money;
+  // The land scene's customer flow, which hands itself over like the player (none underwater).
+  Handle<CustomerManager> customerManager;
   Handle<Canvas> canvas;
 
   // Shows (true) or hides (false) the upgrades panel over `duration` seconds.
