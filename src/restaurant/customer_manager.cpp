@@ -70,6 +70,9 @@ void CustomerManager::Update() {
   for (const Handle<Service>& each : services) {
     Service* service = each.get();
     if (service == nullptr || !service->gameObject().activeInHierarchy()) continue;
+    // A counter still rising out of the floor after its purchase: its seats are not where they
+    // will be, and a customer sent there now would walk on forever.
+    if (engine().tweens().CountOf(service->gameObject()) > 0) continue;
     if (Service::Place* place = service->GetPlace()) {
       Send(*service, place, false);
       break;

@@ -17,8 +17,7 @@ class CustomerTest : public RestaurantScene {
 
   // A customer from the template at `at`, after its first frame.
   Customer& Make(glm::vec3 at) {
-    GameObject& object =
-        run->Instantiate(customerTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject& object = run->Instantiate(customerTemplate, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     StepFrames(1);
     return *object.GetComponent<Customer>();
   }
@@ -92,8 +91,7 @@ TEST_F(CustomerTest, CustomersDoNotAllLookAlike) {
   for (int i = 0; i < 12; ++i) {
     Customer& customer = Make({static_cast<float>(i) - 6.0f, 0.0f, -6.0f});
     std::vector<float> look;
-    for (const MeshRenderer* part :
-         customer.gameObject().GetComponentsInChildren<MeshRenderer>()) {
+    for (const MeshRenderer* part : customer.gameObject().GetComponentsInChildren<MeshRenderer>()) {
       look.push_back(part->color.r + 2.0f * part->color.g + 4.0f * part->color.b);
     }
     looks.insert(look);

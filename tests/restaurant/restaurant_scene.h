@@ -181,15 +181,15 @@ class RestaurantScene : public ::testing::Test {
   std::vector<FieldSetup> fields;
   // Seconds between customers; the serving tests seat their customers themselves.
   float cooldown = 1e9f;
+  bool hasCustomerTemplate = true;
   std::vector<std::string> errors;
   std::vector<std::string> events;
   std::unique_ptr<Engine> run;
 
   CustomerFigure figure;
   std::shared_ptr<const AnimatorController> customerController = MakeCustomerController(figure);
-  Prefab customerTemplate{"customer", [this](GameObject& root) {
-                            BuildCustomer(root, figure, customerController);
-                          }};
+  Prefab customerTemplate{
+      "customer", [this](GameObject& root) { BuildCustomer(root, figure, customerController); }};
   // A product model rests at scale 1, as the game's do.
   Prefab nigiriModel{"nigiri model", [](GameObject& root) {
                        GameObject& part = root.engine().CreateObject("rice", &root);
@@ -219,12 +219,13 @@ class RestaurantScene : public ::testing::Test {
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-25, -25, 25, 25}},
                                                                        figure.radius);
     BuildPlayer(e);
+    // Before the counters and the fields: its first frame comes before theirs.
+    CustomerManager& flow = e.CreateObject("customers").AddComponent<CustomerManager>();
+    flow._customer = hasCustomerTemplate ? &customerTemplate : nullptr;
+    flow.cooldown = cooldown;
     std::vector<Service*> made;
     for (const CounterSetup& setup : counters) made.push_back(&BuildCounter(e, setup));
     for (const FieldSetup& setup : fields) BuildField(e, setup, made);
-    CustomerManager& flow = e.CreateObject("customers").AddComponent<CustomerManager>();
-    flow._customer = &customerTemplate;
-    flow.cooldown = cooldown;
   }
 
   void BuildPlayer(Engine& e) {

@@ -65,13 +65,12 @@ TEST_F(ServiceTest, MealRunsFromSittingDownToPayingAndLeaving) {
   GameObject& food = *customer.product;
   GameObject& pivot = *StackOf("Counter A").pivot;
   EXPECT_EQ(food.transform().parent(), &pivot.transform());
-  EXPECT_LT(glm::length(food.transform().position() -
-                        (pivot.transform().position() + seat.eatOffset)),
-            1e-4f);
+  EXPECT_LT(
+      glm::length(food.transform().position() - (pivot.transform().position() + seat.eatOffset)),
+      1e-4f);
   EXPECT_EQ(food.transform().localScale(), glm::vec3(0.5f));
   EXPECT_EQ(customer.chopsticks[0]->transform().localScale(), glm::vec3(1.0f));
-  EXPECT_EQ(Count("customer.served {\"counter\":\"Counter A\",\"product\":\"Salmon Nigiri\"}"),
-            1);
+  EXPECT_EQ(Count("customer.served {\"counter\":\"Counter A\",\"product\":\"Salmon Nigiri\"}"), 1);
 
   // t = 2 s (serviceDuration): the cost in bundles flies onto the pile, the seat is freed and
   // the customer walks off with its agent on.
@@ -164,9 +163,8 @@ TEST(ServiceSetup, ACounterWithoutItsPartsSaysWhatIsMissing) {
   Engine engine;
   engine.log().SetEchoToStderr(false);
   std::vector<std::string> lines;
-  engine.log().SetListener([&lines](DebugLog::Kind, std::string_view text) {
-    lines.emplace_back(text);
-  });
+  engine.log().SetListener(
+      [&lines](DebugLog::Kind, std::string_view text) { lines.emplace_back(text); });
   engine.CreateObject("Counter Z").AddComponent<Service>();
   engine.Step();
   ASSERT_EQ(lines.size(), 3u);
