@@ -5,8 +5,9 @@
 //   customers walking between the spawn line and the far side of the room around the counters,
 //   a pile of 60 bundles beside each counter, the customer flow trying for a seat once a second,
 //   and the player standing on a payment field that pays every frame. Budget: 100 us on one core.
-// - MealServedAndPaid: a frame in which a seated customer is served (food made, stack changed)
-//   and one in which a meal is paid (bundles promised onto the pile): the flow's busiest frames.
+// - MealServedAndPaid: the same scene, two frames: one in which a seated customer is served (food
+//   made, stack changed) and one in which its meal is paid (bundles promised onto the pile) and
+//   it leaves: the restaurant's busiest pair of frames.
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,19 @@ class RestaurantScene {
     }
     for (int i = 0; i < kWalkers; ++i) Walk(i);
     for (int i = 0; i < kBundles + 10; ++i) engine_.Step();
+  }
+
+  // Takes away the customers leaving `counter` and the bundles on its pile.
+  void ClearAfterMeal(Service& counter) {
+    for (Customer* customer : engine_.FindObjectsOfType<Customer>()) {
+      if (customer->move && customer->service.Is(&counter)) engine_.Destroy(customer->gameObject());
+    }
+    MoneyStack& pile = *counter.moneyStack;
+    while (pile.list.size() > static_cast<std::size_t>(kBundles)) {
+      Money& bundle = *pile.list.back();
+      pile.Remove(bundle);
+      bundle.gameObject().SetActive(false);
+    }
   }
 
   int Walking() const {
@@ -201,12 +215,16 @@ void MealServedAndPaid(benchmark::State& state) {
     scene.engine().Step();
     scene.engine().Step();
     state.PauseTiming();
-    while (Service::Place* place = counter.GetPlace()) scene.flow().Send(counter, place, true);
+    // The served customer is gone at once and its bundles are picked up, so that neither the
+    // walkers nor the pile grow from one iteration to the next.
     for (int i = 0; i < 3; ++i) scene.engine().Step();
+    scene.ClearAfterMeal(counter);
+    while (Service::Place* place = counter.GetPlace()) scene.flow().Send(counter, place, true);
+    scene.engine().Step();
     state.ResumeTiming();
   }
 }
-BENCHMARK(MealServedAndPaid)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(MealServedAndPaid)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 }  // namespace sushi
