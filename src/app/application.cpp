@@ -41,7 +41,8 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   if (!OpenStore(settings, error)) return false;
   content_ = std::make_unique<GameContent>(level);
   RegisterScenes(*engine_, *content_);
-  player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl);
+  player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
+  player_->Attach(*engine_);
   engine_->scenes().Load("Game");
   return true;
 }
