@@ -16,6 +16,9 @@
 #include "platform/engine.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/trigger/trigger_volume.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
 
 namespace sushi {
 
@@ -31,6 +34,9 @@ constexpr glm::vec2 kBinFootprint{0.66f, 0.66f};
 constexpr float kChefBehind = 0.45f;
 constexpr float kChefDepth = 0.3f;
 const glm::vec4 kStackMark{1.0f, 1.0f, 1.0f, 0.35f};
+// The stack's icon lies just above its floor mark, this share of the mark's size.
+constexpr float kIconLift = 0.03f;
+constexpr float kIconShare = 0.6f;
 
 GameObject& PlacedRoot(const LayoutBuild& build, const LayoutEntry& entry, float lift = 0.0f) {
   GameObject& root = build.engine.CreateObject(entry.name);
@@ -157,6 +163,18 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
   stack.perOffset = values.perOffset;
   stack.scale = values.scale;
   stack.axes = values.axes;
+  if (values.product != nullptr) {
+    // The product's icon lies on the floor mark, so that the player sees what the stack is for.
+    GameObject& label = build.engine.CreateObject("Icon", &root);
+    label.AddComponent<Canvas>(Canvas::RenderMode::WorldSpace);
+    label.transform().setLocalPosition({0.0f, kIconLift, 0.0f});
+    // Upright for the camera, whichever way the station faces.
+    label.transform().setEulerAngles({90.0f, 0.0f, 0.0f});
+    GameObject& picture = build.engine.CreateObject("Icon Image", &label);
+    picture.AddComponent<UiRect>().setSizeDelta(
+        glm::vec2(std::min(values.reach.x, values.reach.y)) * kIconShare);
+    stack.productIcon = Handle<UiImage>(picture.AddComponent<UiImage>());
+  }
   SaveInstance& id = root.AddComponent<SaveInstance>();
   id.id = values.saveId;
   stack.saveInstance = Handle<SaveInstance>(id);

@@ -143,6 +143,8 @@ TEST_F(ShippedKitchen, StationsAreBuiltAndWiredByName) {
   EXPECT_TRUE(drop->backpack);
   EXPECT_FALSE(drop->take);
   EXPECT_TRUE(sushi->take);
+  EXPECT_TRUE(drop->productIcon) << "a typed stack shows what it is for";
+  EXPECT_FALSE(sushi->productIcon) << "an untyped one has nothing to show";
   EXPECT_TRUE(table->input.Is(drop));
   EXPECT_TRUE(table->output.Is(sushi));
   EXPECT_TRUE(table->cheff) << "the chef behind the table";
