@@ -10,8 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "actors/player.h"
+#include "app/application.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
+#include "core/instance.h"
 #include "support/run_process.h"
 
 namespace sushi {
@@ -155,6 +158,48 @@ TEST_F(KitchenRun, WalkingOntoTheDiveZoneWithEmptyHandsDives) {
   EXPECT_LT(*arrived, *fired);
   EXPECT_EQ(*fired, *dived);
   EXPECT_FALSE(Events(trace, "scene.active", "Water").empty());
+}
+
+TEST(KitchenScenario, TheHoldIsFilledBeforeTheFirstFrameAndEachWalkStopsOnItsSpot) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+      << error;
+  Scenario scenario;
+  ASSERT_TRUE(ParseScenario(R"({ "hold": ["salmon_fish", "salmon_fish"],
+      "input": [ { "at": 0.1, "walk_to": "TrashZone" }, { "at": 3, "walk_to": "SalmonSushi" },
+                 { "at": 6, "walk_to": "DiveZone" } ] })",
+                            "s.json", scenario, error))
+      << error;
+  Application app;
+  std::vector<std::string> lines;
+  app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  app.Step();
+  ASSERT_TRUE(Instance::Singleton);
+  EXPECT_EQ(Instance::Singleton.get()->FishList().size(), 2u);
+
+  std::vector<std::string> arrived;
+  for (int frame = 0; frame < 60 * 12 && arrived.size() < 3; ++frame) {
+    const std::size_t before = lines.size();
+    app.Step();
+    for (std::size_t i = before; i < lines.size(); ++i) {
+      const Json event = Json::parse(lines[i]);
+      if (event["ev"] == "walk.failed") ADD_FAILURE() << lines[i];
+      if (event["ev"] != "walk.arrived") continue;
+      const std::string name = event["name"];
+      arrived.push_back(name);
+      const glm::vec3 spot = level.layout.Find(name)->position;
+      const glm::vec3 at = app.engine().FindObjectOfType<Player>()->transform().position();
+      EXPECT_LE(glm::length(glm::vec2(at.x - spot.x, at.z - spot.z)), 0.1f) << name;
+      EXPECT_FALSE(app.engine().FindObjectOfType<Player>()->move) << name;
+    }
+  }
+  EXPECT_EQ(arrived, (std::vector<std::string>{"TrashZone", "SalmonSushi", "DiveZone"}));
+  app.Finish();
 }
 
 TEST(KitchenScenario, UnknownHoldFishAndStationsAreNamedWithTheirPlace) {
