@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/nav/nav_box.h"
+#include "platform/nav/nav_box_index.h"
 
 namespace sushi {
 
@@ -74,6 +75,7 @@ class NavFreeSpace {
   glm::vec2 max_{0.0f, 0.0f};
   std::vector<NavBox> boxes_;
   std::vector<NavBox> grownBoxes_;  // boxes_ grown by kSkin, same order
+  NavBoxIndex index_;               // over grownBoxes_, which hold boxes_
   std::vector<Edge> edges_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/nav/nav_free_space.h"
@@ -16,6 +17,9 @@ constexpr float kNodeOutset = 2.0f * NavFreeSpace::kSkin;
 // Below this sine of the angle a corner's neighbour counts as lying on the line (kept, not pruned).
 constexpr float kTangentTolerance = 1e-4f;
 constexpr float kUnreached = std::numeric_limits<float>::infinity();
+constexpr float kNoLink = std::numeric_limits<float>::infinity();
+constexpr float kNotAsked = -1.0f;
+constexpr std::size_t kKnownEndPoints = 48;
 
 float Dot(glm::vec2 a, glm::vec2 b) {
   return a.x * b.x + a.y * b.y;
@@ -43,23 +47,27 @@ bool NavGraph::IsTangent(const Node& node, glm::vec2 from) {
   const glm::vec2 line = node.corner - from;
   const float before = Cross(line, node.before - from);
   const float after = Cross(line, node.after - from);
-  const float edge = std::max(Length(node.before - node.corner), Length(node.after - node.corner));
-  const float tolerance = kTangentTolerance * Length(line) * edge;
+  // Neighbours on one side (or on the line) need no tolerance: the common case, without a root.
+  if (!(before > 0.0f && after < 0.0f) && !(before < 0.0f && after > 0.0f)) return true;
+  const float tolerance = kTangentTolerance * Length(line) * node.edge;
   // The neighbours on opposite sides of the line mean the line enters the box at this corner.
   return !((before > tolerance && after < -tolerance) ||
            (before < -tolerance && after > tolerance));
 }
 
 void NavGraph::Build(const NavFreeSpace& space) {
+  ForgetEndPoints();
   nodes_.clear();
   for (const NavBox& box : space.Boxes()) {
     const std::array<glm::vec2, 4> corners = box.Corners();
     for (int j = 0; j < 4; ++j) {
       const glm::vec2 position = box.Corner(j, kNodeOutset);
       if (!space.IsClear(position)) continue;  // inside another box, or off the floor
-      nodes_.push_back({position, corners[static_cast<std::size_t>(j)],
-                        corners[static_cast<std::size_t>((j + 3) % 4)],
-                        corners[static_cast<std::size_t>((j + 1) % 4)]});
+      const glm::vec2 corner = corners[static_cast<std::size_t>(j)];
+      const glm::vec2 before = corners[static_cast<std::size_t>((j + 3) % 4)];
+      const glm::vec2 after = corners[static_cast<std::size_t>((j + 1) % 4)];
+      nodes_.push_back({position, corner, before, after,
+                        std::max(Length(before - corner), Length(after - corner))});
     }
   }
   const std::size_t count = nodes_.size();
@@ -95,14 +103,66 @@ std::vector<NavGraph::Link> NavGraph::StartLinks(const NavFreeSpace& space, glm:
   return links;
 }
 
+std::uint64_t NavGraph::KeyOf(glm::vec2 p) {
+  std::uint32_t x = 0;
+  std::uint32_t z = 0;
+  std::memcpy(&x, &p.x, sizeof x);
+  std::memcpy(&z, &p.y, sizeof z);
+  return (static_cast<std::uint64_t>(x) << 32) | z;
+}
+
+const std::vector<NavGraph::Link>& NavGraph::KnownStartLinks(const NavFreeSpace& space,
+                                                             glm::vec2 from) const {
+  const std::uint64_t key = KeyOf(from);
+  for (const KnownStart& known : knownStarts_) {
+    if (known.key == key) return known.links;
+  }
+  if (knownStarts_.size() < kKnownEndPoints) {
+    knownStarts_.push_back({key, StartLinks(space, from)});
+    return knownStarts_.back().links;
+  }
+  KnownStart& replaced = knownStarts_[nextStart_];
+  nextStart_ = (nextStart_ + 1) % kKnownEndPoints;
+  replaced = {key, StartLinks(space, from)};
+  return replaced.links;
+}
+
+std::vector<float>& NavGraph::KnownGoalLengths(glm::vec2 to) const {
+  const std::uint64_t key = KeyOf(to);
+  for (KnownGoal& known : knownGoals_) {
+    if (known.key == key) return known.lengths;
+  }
+  KnownGoal* slot = nullptr;
+  if (knownGoals_.size() < kKnownEndPoints) {
+    slot = &knownGoals_.emplace_back();
+  } else {
+    slot = &knownGoals_[nextGoal_];
+    nextGoal_ = (nextGoal_ + 1) % kKnownEndPoints;
+  }
+  slot->key = key;
+  slot->lengths.assign(nodes_.size(), kNotAsked);
+  return slot->lengths;
+}
+
+void NavGraph::ForgetEndPoints() {
+  knownStarts_.clear();
+  knownGoals_.clear();
+  nextStart_ = 0;
+  nextGoal_ = 0;
+}
+
 std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& space, glm::vec2 from,
                                                          glm::vec2 to) const {
   if (space.IsSegmentClear(from, to)) return std::vector<glm::vec2>{from, to};
   const int count = static_cast<int>(nodes_.size());
   const int goal = count;  // the target is one more node, reached from the nodes that see it
-  std::vector<float> cost(static_cast<std::size_t>(count) + 1, kUnreached);
-  std::vector<int> parent(static_cast<std::size_t>(count) + 1, -1);
-  std::vector<bool> closed(static_cast<std::size_t>(count), false);
+  std::vector<float>& cost = cost_;
+  std::vector<int>& parent = parent_;
+  std::vector<std::uint8_t>& closed = closed_;
+  cost.assign(static_cast<std::size_t>(count) + 1, kUnreached);
+  parent.assign(static_cast<std::size_t>(count) + 1, -1);
+  closed.assign(static_cast<std::size_t>(count), 0);
+  std::vector<float>& goalLengths = KnownGoalLengths(to);
   std::vector<Open> open;
   auto push = [&](int node, float pathCost) {
     const float remaining =
@@ -110,7 +170,7 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
     open.push_back({pathCost + remaining, node});
     std::push_heap(open.begin(), open.end(), PopsLater);
   };
-  for (const Link& link : StartLinks(space, from)) {
+  for (const Link& link : KnownStartLinks(space, from)) {
     cost[static_cast<std::size_t>(link.node)] = link.length;
     push(link.node, link.length);
   }
@@ -130,11 +190,17 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
     }
     const auto index = static_cast<std::size_t>(current);
     if (closed[index]) continue;
-    closed[index] = true;
+    closed[index] = 1;
     const Node& node = nodes_[index];
     // The link to the target is found only for nodes that are expanded, which are few.
-    if (IsTangent(node, to) && space.IsSegmentClear(node.position, to)) {
-      const float viaNode = cost[index] + Length(to - node.position);
+    float& toGoal = goalLengths[index];
+    if (toGoal == kNotAsked) {
+      toGoal = IsTangent(node, to) && space.IsSegmentClear(node.position, to)
+                   ? Length(to - node.position)
+                   : kNoLink;
+    }
+    if (toGoal != kNoLink) {
+      const float viaNode = cost[index] + toGoal;
       if (viaNode < cost[static_cast<std::size_t>(goal)]) {
         cost[static_cast<std::size_t>(goal)] = viaNode;
         parent[static_cast<std::size_t>(goal)] = current;

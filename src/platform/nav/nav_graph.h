@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,11 @@ class NavFreeSpace;
 // stick into the free space, joined wherever an agent can walk straight from one to the other and
 // the line only grazes both corners. A shortest path around boxes bends only at such corners, so
 // A* over this graph gives the shortest path itself: no smoothing afterwards.
+//
+// Queries keep what they learn about their end points until the next Build: the nodes a start
+// sees, and whether each node expanded on the way sees the goal. Customers walk from a few spawn
+// points to a few seats, so most queries find both ends known and only run A*. The answers are
+// the same as without the cache, to the bit.
 class NavGraph {
  public:
   // Rebuilds the nodes and links for `space` (work grows with the square of the corner count).
@@ -33,20 +39,45 @@ class NavGraph {
     glm::vec2 corner{0.0f, 0.0f};
     glm::vec2 before{0.0f, 0.0f};  // the box's neighbouring corners
     glm::vec2 after{0.0f, 0.0f};
+    float edge = 0.0f;  // the longer of the two faces that meet at the corner
   };
   struct Link {
     int node = 0;
     float length = 0.0f;
   };
+  // What is known of one query end point, keyed by its exact bits.
+  struct KnownStart {
+    std::uint64_t key = 0;
+    std::vector<Link> links;
+  };
+  struct KnownGoal {
+    std::uint64_t key = 0;
+    // Per node: the straight length from it to the goal when it sees the goal, kNoLink when it
+    // does not, kNotAsked until a query first expands it.
+    std::vector<float> lengths;
+  };
 
   // A straight walk from `from` that turns at this node goes around the corner, not into the box.
   static bool IsTangent(const Node& node, glm::vec2 from);
+  static std::uint64_t KeyOf(glm::vec2 p);
   // Nodes a walk from a free point can head to first.
   std::vector<Link> StartLinks(const NavFreeSpace& space, glm::vec2 from) const;
+  const std::vector<Link>& KnownStartLinks(const NavFreeSpace& space, glm::vec2 from) const;
+  std::vector<float>& KnownGoalLengths(glm::vec2 to) const;
+  void ForgetEndPoints();
 
   std::vector<Node> nodes_;
   std::vector<int> firstLink_;  // node i's links are links_[firstLink_[i] .. firstLink_[i + 1])
   std::vector<Link> links_;
+  // A few dozen end points each, the oldest replaced first.
+  mutable std::vector<KnownStart> knownStarts_;
+  mutable std::vector<KnownGoal> knownGoals_;
+  mutable std::size_t nextStart_ = 0;
+  mutable std::size_t nextGoal_ = 0;
+  // A*'s lists, kept for their capacity.
+  mutable std::vector<float> cost_;
+  mutable std::vector<int> parent_;
+  mutable std::vector<std::uint8_t> closed_;
 };
 
 }  // namespace sushi
