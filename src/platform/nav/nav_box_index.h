@@ -59,17 +59,18 @@ bool NavBoxIndex::AnyAlong(glm::vec2 a, glm::vec2 b, Visit&& visit) const {
     std::fill(seen_.begin(), seen_.end(), 0u);
     mark_ = 1;
   }
-  // Row by row, the columns the segment spans inside the row, widened by a cell on each side so
-  // that rounding never drops one.
+  // Row by row from a's end to b's, the columns the segment spans inside each row (widened by a
+  // cell on each side so that rounding never drops one), also from a's side: a walk that is
+  // blocked is mostly blocked near its start, and the search stops at the first box that blocks.
   const int rowA = Row(a.y);
   const int rowB = Row(b.y);
-  const int firstRow = rowA < rowB ? rowA : rowB;
-  const int lastRow = rowA < rowB ? rowB : rowA;
+  const int rowStep = rowA <= rowB ? 1 : -1;
+  const bool isRightward = a.x <= b.x;
   const float dz = b.y - a.y;
-  for (int row = firstRow; row <= lastRow; ++row) {
+  for (int row = rowA;; row += rowStep) {
     float x0 = a.x;
     float x1 = b.x;
-    if (firstRow != lastRow && dz != 0.0f) {
+    if (rowA != rowB && dz != 0.0f) {
       const float z0 = origin_.y + cellSize_ * static_cast<float>(row);
       const float z1 = z0 + cellSize_;
       float t0 = (z0 - a.y) / dz;
@@ -84,7 +85,8 @@ bool NavBoxIndex::AnyAlong(glm::vec2 a, glm::vec2 b, Visit&& visit) const {
     int c1 = Column(x0 < x1 ? x1 : x0) + 1;
     c0 = c0 < 0 ? 0 : c0;
     c1 = c1 >= columns_ ? columns_ - 1 : c1;
-    for (int column = c0; column <= c1; ++column) {
+    for (int k = 0; k <= c1 - c0; ++k) {
+      const int column = isRightward ? c0 + k : c1 - k;
       const int cell = row * columns_ + column;
       for (int i = firstBox_[cell]; i < firstBox_[cell + 1]; ++i) {
         const int box = boxes_[static_cast<std::size_t>(i)];
@@ -94,6 +96,7 @@ bool NavBoxIndex::AnyAlong(glm::vec2 a, glm::vec2 b, Visit&& visit) const {
         if (visit(box)) return true;
       }
     }
+    if (row == rowB) break;
   }
   return false;
 }

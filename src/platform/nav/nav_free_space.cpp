@@ -73,6 +73,10 @@ bool NavFreeSpace::IsClear(glm::vec2 p) const {
 bool NavFreeSpace::IsSegmentClear(glm::vec2 a, glm::vec2 b) const {
   // The bounds are convex, so a segment between two points inside them stays inside.
   if (!IsWalkable(a) || !IsWalkable(b)) return false;
+  return IsSegmentClearBetweenClearPoints(a, b);
+}
+
+bool NavFreeSpace::IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const {
   const glm::vec2 d = b - a;
   const glm::vec2 lo = glm::min(a, b);
   const glm::vec2 hi = glm::max(a, b);

@@ -39,6 +39,8 @@ class NavFreeSpace {
   bool IsClear(glm::vec2 p) const;
   // Whether an agent can walk straight from a to b (touching an edge is allowed).
   bool IsSegmentClear(glm::vec2 a, glm::vec2 b) const;
+  // The same for two points known to be clear (the path graph's nodes): only the boxes are asked.
+  bool IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const;
   Hit FirstHit(glm::vec2 a, glm::vec2 d) const;
 
   // Walks from `from` by `offset`, stopping `kSkin` short of an edge it meets and sliding along

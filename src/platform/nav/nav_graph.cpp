@@ -58,38 +58,81 @@ bool NavGraph::IsTangent(const Node& node, glm::vec2 from) {
 void NavGraph::Build(const NavFreeSpace& space) {
   ForgetEndPoints();
   nodes_.clear();
-  for (const NavBox& box : space.Boxes()) {
-    const std::array<glm::vec2, 4> corners = box.Corners();
-    for (int j = 0; j < 4; ++j) {
-      const glm::vec2 position = box.Corner(j, kNodeOutset);
-      if (!space.IsClear(position)) continue;  // inside another box, or off the floor
-      const glm::vec2 corner = corners[static_cast<std::size_t>(j)];
-      const glm::vec2 before = corners[static_cast<std::size_t>((j + 3) % 4)];
-      const glm::vec2 after = corners[static_cast<std::size_t>((j + 1) % 4)];
-      nodes_.push_back({position, corner, before, after,
-                        std::max(Length(before - corner), Length(after - corner))});
+  for (const NavBox& box : space.Boxes()) AddCornerNodes(space, box);
+  adjacent_.assign(nodes_.size(), {});
+  LinkNodesFrom(space, 0);
+}
+
+void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
+  ForgetEndPoints();
+  const std::vector<NavBox>& boxes = space.Boxes();
+  // The nodes the new boxes cover go; the others keep their order, as Build would list them.
+  std::vector<int> newIndex(nodes_.size(), -1);
+  std::vector<Node> kept;
+  kept.reserve(nodes_.size() + 4 * (boxes.size() - firstNewBox));
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (!space.IsClear(nodes_[i].position)) continue;
+    newIndex[i] = static_cast<int>(kept.size());
+    kept.push_back(nodes_[i]);
+  }
+  // A link between two kept nodes stays unless a new box blocks it, tested from the lower index
+  // as Build tests it; each pair is looked at from its lower end.
+  const auto isBlockedByNewBox = [&](glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 d = b - a;
+    const glm::vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const glm::vec2 hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    for (std::size_t k = firstNewBox; k < boxes.size(); ++k) {
+      if (boxes[k].MayTouch(lo, hi) && boxes[k].ClipSegment(a, d).hits) return true;
+    }
+    return false;
+  };
+  std::vector<std::vector<Link>> adjacent(kept.size());
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const int from = newIndex[i];
+    if (from < 0) continue;
+    for (const Link& link : adjacent_[i]) {
+      const auto j = static_cast<std::size_t>(link.node);
+      const int to = newIndex[j];
+      if (j <= i || to < 0) continue;
+      if (isBlockedByNewBox(nodes_[i].position, nodes_[j].position)) continue;
+      adjacent[static_cast<std::size_t>(from)].push_back({to, link.length});
+      adjacent[static_cast<std::size_t>(to)].push_back({from, link.length});
     }
   }
-  const std::size_t count = nodes_.size();
-  std::vector<std::vector<Link>> adjacent(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = i + 1; j < count; ++j) {
+  nodes_ = std::move(kept);
+  adjacent_ = std::move(adjacent);
+  const std::size_t firstNewNode = nodes_.size();
+  for (std::size_t k = firstNewBox; k < boxes.size(); ++k) AddCornerNodes(space, boxes[k]);
+  adjacent_.resize(nodes_.size());
+  LinkNodesFrom(space, firstNewNode);
+}
+
+void NavGraph::AddCornerNodes(const NavFreeSpace& space, const NavBox& box) {
+  const std::array<glm::vec2, 4> corners = box.Corners();
+  for (int j = 0; j < 4; ++j) {
+    const glm::vec2 position = box.Corner(j, kNodeOutset);
+    if (!space.IsClear(position)) continue;  // inside another box, or off the floor
+    const glm::vec2 corner = corners[static_cast<std::size_t>(j)];
+    const glm::vec2 before = corners[static_cast<std::size_t>((j + 3) % 4)];
+    const glm::vec2 after = corners[static_cast<std::size_t>((j + 1) % 4)];
+    nodes_.push_back({position, corner, before, after,
+                      std::max(Length(before - corner), Length(after - corner))});
+  }
+}
+
+// Links every node from `first` on with every node before it. Each list stays in node order.
+void NavGraph::LinkNodesFrom(const NavFreeSpace& space, std::size_t first) {
+  for (std::size_t j = first; j < nodes_.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i) {
       const Node& a = nodes_[i];
       const Node& b = nodes_[j];
       if (!IsTangent(a, b.position) || !IsTangent(b, a.position)) continue;
-      if (!space.IsSegmentClear(a.position, b.position)) continue;
+      if (!space.IsSegmentClearBetweenClearPoints(a.position, b.position)) continue;
       const float length = Length(b.position - a.position);
-      adjacent[i].push_back({static_cast<int>(j), length});
-      adjacent[j].push_back({static_cast<int>(i), length});
+      adjacent_[i].push_back({static_cast<int>(j), length});
+      adjacent_[j].push_back({static_cast<int>(i), length});
     }
   }
-  firstLink_.assign(count + 1, 0);
-  links_.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    firstLink_[i] = static_cast<int>(links_.size());
-    links_.insert(links_.end(), adjacent[i].begin(), adjacent[i].end());
-  }
-  firstLink_[count] = static_cast<int>(links_.size());
 }
 
 std::vector<NavGraph::Link> NavGraph::StartLinks(const NavFreeSpace& space, glm::vec2 from) const {
@@ -207,8 +250,7 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
         push(goal, viaNode);
       }
     }
-    for (int l = firstLink_[index]; l < firstLink_[index + 1]; ++l) {
-      const Link& link = links_[static_cast<std::size_t>(l)];
+    for (const Link& link : adjacent_[index]) {
       const auto next = static_cast<std::size_t>(link.node);
       if (closed[next]) continue;
       const float viaNode = cost[index] + link.length;
@@ -232,8 +274,8 @@ std::vector<glm::vec2> NavGraph::ReachableNodes(const NavFreeSpace& space, glm::
   while (!frontier.empty()) {
     const auto index = static_cast<std::size_t>(frontier.back());
     frontier.pop_back();
-    for (int l = firstLink_[index]; l < firstLink_[index + 1]; ++l) {
-      const auto next = static_cast<std::size_t>(links_[static_cast<std::size_t>(l)].node);
+    for (const Link& link : adjacent_[index]) {
+      const auto next = static_cast<std::size_t>(link.node);
       if (!reached[next]) {
         reached[next] = true;
         frontier.push_back(static_cast<int>(next));

@@ -8,6 +8,7 @@
 
 namespace sushi {
 
+class NavBox;
 class NavFreeSpace;
 
 // The paths of a free space: a visibility graph whose nodes sit just outside the box corners that
@@ -23,6 +24,11 @@ class NavGraph {
  public:
   // Rebuilds the nodes and links for `space` (work grows with the square of the corner count).
   void Build(const NavFreeSpace& space);
+  // Brings the graph built for an earlier space up to date with `space`, which holds the same
+  // boxes followed by new ones from `firstNewBox` on. The result is the graph Build would make, to
+  // the bit and in the same node order; the work is the links the new boxes may cut and the links
+  // of their own corners, not the whole graph again.
+  void AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox);
 
   // The shortest walk from `from` to `to` (both clear points of the space the graph was built for),
   // starting with `from` and ending with `to`; none when `to` cannot be reached. Ties between
@@ -60,6 +66,8 @@ class NavGraph {
   // A straight walk from `from` that turns at this node goes around the corner, not into the box.
   static bool IsTangent(const Node& node, glm::vec2 from);
   static std::uint64_t KeyOf(glm::vec2 p);
+  void AddCornerNodes(const NavFreeSpace& space, const NavBox& box);
+  void LinkNodesFrom(const NavFreeSpace& space, std::size_t first);
   // Nodes a walk from a free point can head to first.
   std::vector<Link> StartLinks(const NavFreeSpace& space, glm::vec2 from) const;
   const std::vector<Link>& KnownStartLinks(const NavFreeSpace& space, glm::vec2 from) const;
@@ -67,8 +75,8 @@ class NavGraph {
   void ForgetEndPoints();
 
   std::vector<Node> nodes_;
-  std::vector<int> firstLink_;  // node i's links are links_[firstLink_[i] .. firstLink_[i + 1])
-  std::vector<Link> links_;
+  // Node i's links, in node order.
+  std::vector<std::vector<Link>> adjacent_;
   // A few dozen end points each, the oldest replaced first.
   mutable std::vector<KnownStart> knownStarts_;
   mutable std::vector<KnownGoal> knownGoals_;
