@@ -93,12 +93,13 @@ class Transform {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  // Beside the pose, so that a setter's test of it reads the cache line it writes anyway.
+  TransformListener* listener_ = nullptr;
+  int listenerTag_ = -1;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  TransformListener* listener_ = nullptr;
-  int listenerTag_ = -1;
 };
 
 // Euler angle helpers shared by transforms and tweens (degrees, z then x then y).
