@@ -187,15 +187,29 @@ void BM_LandFrame20CustomersWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_LandFrame20CustomersWalking)->Unit(benchmark::kMicrosecond);
 
-// A purchase reveals a counter: the obstacle is added and the path graph rebuilt.
+// Queries from every start to a spread of the seats, so that the graph knows its links as it does
+// in a running game (links are found when a query first reaches a node).
+void AskEveryWay(const NavGeometry& surface, const std::vector<glm::vec3>& starts,
+                 const std::vector<glm::vec3>& ends) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      benchmark::DoNotOptimize(surface.FindPath(starts[i], ends[(i * 5 + k * 7) % ends.size()]));
+    }
+  }
+}
+
+// A purchase reveals a counter: the obstacle is added and the path graph brought up to date, with
+// the links that customers' queries have found so far, and the next customer's query after it.
 void BM_LandRebuildAfterObstacleAppears(benchmark::State& state) {
   Land land;
   for (auto _ : state) {
     const int id = land.surface.AddObstacle({{10, 0, -11}, {1.6f, 0.5f, 0.6f}, 0});
     land.surface.Rebuild();
+    benchmark::DoNotOptimize(land.surface.FindPath(land.spawns[3], land.seats[5]));
     state.PauseTiming();
     land.surface.RemoveObstacle(id);
     land.surface.Rebuild();
+    AskEveryWay(land.surface, land.spawns, land.seats);
     state.ResumeTiming();
   }
 }
@@ -291,29 +305,32 @@ void BM_GrownRestaurantFrame40CustomersReplanning(benchmark::State& state) {
 BENCHMARK(BM_GrownRestaurantFrame40CustomersReplanning)->Unit(benchmark::kMicrosecond);
 
 // A purchase in the grown restaurant: one more counter among two hundred boxes, and the graph
-// brought up to date.
+// brought up to date with the links that earlier queries found, and the next query after it.
 void BM_GrownRestaurantRebuildAfterObstacleAppears(benchmark::State& state) {
   GrownRestaurant hall;
   for (auto _ : state) {
     const int id = hall.surface.AddObstacle({{1, 0, -19.2f}, {1.6f, 0.5f, 0.5f}, 0});
     hall.surface.Rebuild();
+    benchmark::DoNotOptimize(hall.surface.FindPath(hall.starts[3], hall.seats[5]));
     state.PauseTiming();
     hall.surface.RemoveObstacle(id);
     hall.surface.Rebuild();
+    AskEveryWay(hall.surface, hall.starts, hall.seats);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_GrownRestaurantRebuildAfterObstacleAppears)->Unit(benchmark::kMicrosecond);
 
 // The sea floor of the "Water" scene built from nothing with its scenery as obstacles: the
-// surface made, four hundred rocks added and the graph built, as on scene activation.
+// surface made, four hundred rocks added and the graph built, as on scene activation, and the
+// first fish's query across the field (which finds the links it needs).
 void BM_SeaFloorBuild400Rocks(benchmark::State& state) {
   for (auto _ : state) {
     NavGeometry surface({{-75, -75, 75, 75}}, 0.5f);
     Draw draw(3);
     AddRocks(surface, 400, draw);
     surface.Rebuild();
-    benchmark::DoNotOptimize(surface.Version());
+    benchmark::DoNotOptimize(surface.FindPath({-70, 0, -70}, {70, 0, 70}));
   }
 }
 BENCHMARK(BM_SeaFloorBuild400Rocks)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,11 @@ constexpr float kTangentTolerance = 1e-4f;
 constexpr float kUnreached = std::numeric_limits<float>::infinity();
 constexpr float kNoLink = std::numeric_limits<float>::infinity();
 constexpr float kNotAsked = -1.0f;
-constexpr std::size_t kKnownEndPoints = 48;
+// Enough for every seat of a grown restaurant to stay known as a goal.
+constexpr std::size_t kKnownEndPoints = 256;
+constexpr std::uint8_t kNotAskedYet = 0;
+constexpr std::uint8_t kSeen = 1;
+constexpr std::uint8_t kUnseen = 2;
 
 float Dot(glm::vec2 a, glm::vec2 b) {
   return a.x * b.x + a.y * b.y;
@@ -33,12 +37,19 @@ float Length(glm::vec2 a) {
 
 // An open-list entry. The order is total (cost, then node index), so every heap implementation pops
 // the entries in the same sequence.
+// A start's entries are pushed before anyone knows whether the start sees their node (`start` is
+// the node's place in the start's candidates, else -1). Popped, such an entry is taken only if
+// the start sees the node, and it pops before an ordinary entry of the same cost and node: the
+// walk is then the one it would be had only the seen nodes been pushed at first, to the bit.
 struct Open {
   float cost = 0.0f;
   int node = 0;
+  int start = -1;
 };
 bool PopsLater(const Open& a, const Open& b) {
-  return a.cost > b.cost || (a.cost == b.cost && a.node > b.node);
+  if (a.cost != b.cost) return a.cost > b.cost;
+  if (a.node != b.node) return a.node > b.node;
+  return a.start < 0 && b.start >= 0;
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ void NavGraph::Build(const NavFreeSpace& space) {
   nodes_.clear();
   for (const NavBox& box : space.Boxes()) AddCornerNodes(space, box);
   adjacent_.assign(nodes_.size(), {});
-  LinkNodesFrom(space, 0);
+  isLinked_.assign(nodes_.size(), 0);
 }
 
 void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
@@ -75,8 +86,8 @@ void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
     newIndex[i] = static_cast<int>(kept.size());
     kept.push_back(nodes_[i]);
   }
-  // A link between two kept nodes stays unless a new box blocks it, tested from the lower index
-  // as Build tests it; each pair is looked at from its lower end.
+  // A link of a node whose links are known stays unless a new box blocks it, tested from the
+  // lower index as a full build tests it. Nodes not asked yet stay so.
   const auto isBlockedByNewBox = [&](glm::vec2 a, glm::vec2 b) {
     const glm::vec2 d = b - a;
     const glm::vec2 lo{std::min(a.x, b.x), std::min(a.y, b.y)};
@@ -87,24 +98,38 @@ void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
     return false;
   };
   std::vector<std::vector<Link>> adjacent(kept.size());
+  std::vector<std::uint8_t> isLinked(kept.size(), 0);
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     const int from = newIndex[i];
-    if (from < 0) continue;
+    if (from < 0 || !isLinked_[i]) continue;
+    isLinked[static_cast<std::size_t>(from)] = 1;
     for (const Link& link : adjacent_[i]) {
       const auto j = static_cast<std::size_t>(link.node);
       const int to = newIndex[j];
-      if (j <= i || to < 0) continue;
-      if (isBlockedByNewBox(nodes_[i].position, nodes_[j].position)) continue;
+      if (to < 0) continue;
+      const glm::vec2 lower = nodes_[std::min(i, j)].position;
+      const glm::vec2 upper = nodes_[std::max(i, j)].position;
+      if (isBlockedByNewBox(lower, upper)) continue;
       adjacent[static_cast<std::size_t>(from)].push_back({to, link.length});
-      adjacent[static_cast<std::size_t>(to)].push_back({from, link.length});
     }
   }
   nodes_ = std::move(kept);
   adjacent_ = std::move(adjacent);
+  isLinked_ = std::move(isLinked);
   const std::size_t firstNewNode = nodes_.size();
   for (std::size_t k = firstNewBox; k < boxes.size(); ++k) AddCornerNodes(space, boxes[k]);
   adjacent_.resize(nodes_.size());
-  LinkNodesFrom(space, firstNewNode);
+  isLinked_.resize(nodes_.size(), 0);
+  // The new nodes come last, so a known list stays in node order with them appended.
+  for (std::size_t i = 0; i < firstNewNode; ++i) {
+    if (!isLinked_[i]) continue;
+    for (std::size_t j = firstNewNode; j < nodes_.size(); ++j) {
+      if (IsLink(space, i, j)) {
+        adjacent_[i].push_back(
+            {static_cast<int>(j), Length(nodes_[j].position - nodes_[i].position)});
+      }
+    }
+  }
 }
 
 void NavGraph::AddCornerNodes(const NavFreeSpace& space, const NavBox& box) {
@@ -120,19 +145,29 @@ void NavGraph::AddCornerNodes(const NavFreeSpace& space, const NavBox& box) {
   }
 }
 
-// Links every node from `first` on with every node before it. Each list stays in node order.
-void NavGraph::LinkNodesFrom(const NavFreeSpace& space, std::size_t first) {
-  for (std::size_t j = first; j < nodes_.size(); ++j) {
-    for (std::size_t i = 0; i < j; ++i) {
-      const Node& a = nodes_[i];
-      const Node& b = nodes_[j];
-      if (!IsTangent(a, b.position) || !IsTangent(b, a.position)) continue;
-      if (!space.IsSegmentClearBetweenClearPoints(a.position, b.position)) continue;
-      const float length = Length(b.position - a.position);
-      adjacent_[i].push_back({static_cast<int>(j), length});
-      adjacent_[j].push_back({static_cast<int>(i), length});
+// Whether nodes i < j are joined, tested the one way a full build would test it.
+bool NavGraph::IsLink(const NavFreeSpace& space, std::size_t i, std::size_t j) const {
+  const Node& a = nodes_[i];
+  const Node& b = nodes_[j];
+  if (!IsTangent(a, b.position) || !IsTangent(b, a.position)) return false;
+  return space.IsSegmentClearBetweenClearPoints(a.position, b.position);
+}
+
+const std::vector<NavGraph::Link>& NavGraph::LinksOf(const NavFreeSpace& space,
+                                                     std::size_t node) const {
+  std::vector<Link>& links = adjacent_[node];
+  if (isLinked_[node]) return links;
+  isLinked_[node] = 1;
+  for (std::size_t other = 0; other < nodes_.size(); ++other) {
+    if (other == node) continue;
+    const std::size_t lower = std::min(node, other);
+    const std::size_t upper = std::max(node, other);
+    if (IsLink(space, lower, upper)) {
+      links.push_back(
+          {static_cast<int>(other), Length(nodes_[upper].position - nodes_[lower].position)});
     }
   }
+  return links;
 }
 
 std::vector<NavGraph::Link> NavGraph::StartLinks(const NavFreeSpace& space, glm::vec2 from) const {
@@ -154,20 +189,28 @@ std::uint64_t NavGraph::KeyOf(glm::vec2 p) {
   return (static_cast<std::uint64_t>(x) << 32) | z;
 }
 
-const std::vector<NavGraph::Link>& NavGraph::KnownStartLinks(const NavFreeSpace& space,
-                                                             glm::vec2 from) const {
+NavGraph::KnownStart& NavGraph::KnownStartOf(glm::vec2 from) const {
   const std::uint64_t key = KeyOf(from);
-  for (const KnownStart& known : knownStarts_) {
-    if (known.key == key) return known.links;
+  for (KnownStart& known : knownStarts_) {
+    if (known.key == key) return known;
   }
+  KnownStart* slot = nullptr;
   if (knownStarts_.size() < kKnownEndPoints) {
-    knownStarts_.push_back({key, StartLinks(space, from)});
-    return knownStarts_.back().links;
+    slot = &knownStarts_.emplace_back();
+  } else {
+    slot = &knownStarts_[nextStart_];
+    nextStart_ = (nextStart_ + 1) % kKnownEndPoints;
   }
-  KnownStart& replaced = knownStarts_[nextStart_];
-  nextStart_ = (nextStart_ + 1) % kKnownEndPoints;
-  replaced = {key, StartLinks(space, from)};
-  return replaced.links;
+  slot->key = key;
+  // Only the nodes a walk from here could turn at; whether it sees them is asked when needed.
+  slot->candidates.clear();
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    if (IsTangent(nodes_[i], from)) {
+      slot->candidates.push_back({static_cast<int>(i), Length(nodes_[i].position - from)});
+    }
+  }
+  slot->sees.assign(slot->candidates.size(), kNotAskedYet);
+  return *slot;
 }
 
 std::vector<float>& NavGraph::KnownGoalLengths(glm::vec2 to) const {
@@ -206,21 +249,45 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
   parent.assign(static_cast<std::size_t>(count) + 1, -1);
   closed.assign(static_cast<std::size_t>(count), 0);
   std::vector<float>& goalLengths = KnownGoalLengths(to);
+  KnownStart& start = KnownStartOf(from);
   std::vector<Open> open;
-  auto push = [&](int node, float pathCost) {
+  open.reserve(start.candidates.size() + 16);
+  const auto keyOf = [&](int node, float pathCost) {
     const float remaining =
         node == goal ? 0.0f : Length(to - nodes_[static_cast<std::size_t>(node)].position);
-    open.push_back({pathCost + remaining, node});
+    return pathCost + remaining;
+  };
+  auto push = [&](int node, float pathCost) {
+    open.push_back({keyOf(node, pathCost), node});
     std::push_heap(open.begin(), open.end(), PopsLater);
   };
-  for (const Link& link : KnownStartLinks(space, from)) {
-    cost[static_cast<std::size_t>(link.node)] = link.length;
-    push(link.node, link.length);
+  for (std::size_t c = 0; c < start.candidates.size(); ++c) {
+    const Link& link = start.candidates[c];
+    if (start.sees[c] == kUnseen) continue;
+    open.push_back({keyOf(link.node, link.length), link.node, static_cast<int>(c)});
   }
+  std::make_heap(open.begin(), open.end(), PopsLater);
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), PopsLater);
-    const int current = open.back().node;
+    const Open entry = open.back();
+    const int current = entry.node;
     open.pop_back();
+    if (entry.start >= 0) {
+      // A start's entry: the node is reached from the start, if the start sees it, unless a
+      // walk strictly shorter reached it first.
+      const auto c = static_cast<std::size_t>(entry.start);
+      const auto index = static_cast<std::size_t>(current);
+      if (closed[index]) continue;
+      if (start.sees[c] == kNotAskedYet) {
+        start.sees[c] = space.IsSegmentClear(from, nodes_[index].position) ? kSeen : kUnseen;
+      }
+      if (start.sees[c] == kUnseen) continue;
+      const float length = start.candidates[c].length;
+      if (!(cost[index] < length)) {
+        cost[index] = length;
+        parent[index] = -1;
+      }
+    }
     if (current == goal) {
       std::vector<glm::vec2> path{to};
       for (int node = parent[static_cast<std::size_t>(goal)]; node >= 0;
@@ -250,7 +317,7 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
         push(goal, viaNode);
       }
     }
-    for (const Link& link : adjacent_[index]) {
+    for (const Link& link : LinksOf(space, index)) {
       const auto next = static_cast<std::size_t>(link.node);
       if (closed[next]) continue;
       const float viaNode = cost[index] + link.length;
@@ -274,7 +341,7 @@ std::vector<glm::vec2> NavGraph::ReachableNodes(const NavFreeSpace& space, glm::
   while (!frontier.empty()) {
     const auto index = static_cast<std::size_t>(frontier.back());
     frontier.pop_back();
-    for (const Link& link : adjacent_[index]) {
+    for (const Link& link : LinksOf(space, index)) {
       const auto next = static_cast<std::size_t>(link.node);
       if (!reached[next]) {
         reached[next] = true;

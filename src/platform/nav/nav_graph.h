@@ -16,18 +16,24 @@ class NavFreeSpace;
 // the line only grazes both corners. A shortest path around boxes bends only at such corners, so
 // A* over this graph gives the shortest path itself: no smoothing afterwards.
 //
+// A node's links are found the first time a query reaches it, and kept: a build lists the nodes
+// only, and a sea floor of hundreds of rocks, where a fish's path only ever meets the few near it,
+// never pays for the links across the whole field. Each link is tested one way (from the lower
+// node index), so the graph is the same whichever node asks first.
+//
 // Queries keep what they learn about their end points until the next Build: the nodes a start
 // sees, and whether each node expanded on the way sees the goal. Customers walk from a few spawn
 // points to a few seats, so most queries find both ends known and only run A*. The answers are
 // the same as without the cache, to the bit.
 class NavGraph {
  public:
-  // Rebuilds the nodes and links for `space` (work grows with the square of the corner count).
+  // Rebuilds the nodes for `space` and forgets all links (work grows with the box count; the
+  // links of a node cost a test against every other node when first asked for).
   void Build(const NavFreeSpace& space);
   // Brings the graph built for an earlier space up to date with `space`, which holds the same
   // boxes followed by new ones from `firstNewBox` on. The result is the graph Build would make, to
-  // the bit and in the same node order; the work is the links the new boxes may cut and the links
-  // of their own corners, not the whole graph again.
+  // the bit and in the same node order; the work is the known links the new boxes may cut and the
+  // links between known nodes and the new corners, not the whole graph again.
   void AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox);
 
   // The shortest walk from `from` to `to` (both clear points of the space the graph was built for),
@@ -54,7 +60,10 @@ class NavGraph {
   // What is known of one query end point, keyed by its exact bits.
   struct KnownStart {
     std::uint64_t key = 0;
-    std::vector<Link> links;
+    // The nodes a walk from the start could turn at, with their straight lengths, and per
+    // candidate whether the start sees it (asked the first time a query needs to know).
+    std::vector<Link> candidates;
+    std::vector<std::uint8_t> sees;
   };
   struct KnownGoal {
     std::uint64_t key = 0;
@@ -67,17 +76,20 @@ class NavGraph {
   static bool IsTangent(const Node& node, glm::vec2 from);
   static std::uint64_t KeyOf(glm::vec2 p);
   void AddCornerNodes(const NavFreeSpace& space, const NavBox& box);
-  void LinkNodesFrom(const NavFreeSpace& space, std::size_t first);
+  bool IsLink(const NavFreeSpace& space, std::size_t i, std::size_t j) const;
+  // The node's links, found the first time a query asks for them.
+  const std::vector<Link>& LinksOf(const NavFreeSpace& space, std::size_t node) const;
   // Nodes a walk from a free point can head to first.
   std::vector<Link> StartLinks(const NavFreeSpace& space, glm::vec2 from) const;
-  const std::vector<Link>& KnownStartLinks(const NavFreeSpace& space, glm::vec2 from) const;
+  KnownStart& KnownStartOf(glm::vec2 from) const;
   std::vector<float>& KnownGoalLengths(glm::vec2 to) const;
   void ForgetEndPoints();
 
   std::vector<Node> nodes_;
-  // Node i's links, in node order.
-  std::vector<std::vector<Link>> adjacent_;
-  // A few dozen end points each, the oldest replaced first.
+  // Node i's links, in node order, once isLinked_[i] is set.
+  mutable std::vector<std::vector<Link>> adjacent_;
+  mutable std::vector<std::uint8_t> isLinked_;
+  // A few hundred end points each, the oldest replaced first.
   mutable std::vector<KnownStart> knownStarts_;
   mutable std::vector<KnownGoal> knownGoals_;
   mutable std::size_t nextStart_ = 0;
