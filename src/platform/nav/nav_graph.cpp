@@ -21,6 +21,7 @@ constexpr float kNoLink = std::numeric_limits<float>::infinity();
 constexpr float kNotAsked = -1.0f;
 // Enough for every seat of a grown restaurant to stay known as a goal.
 constexpr std::size_t kKnownEndPoints = 256;
+constexpr std::size_t kStartSettledAtOnce = 64;
 constexpr std::uint8_t kNotAskedYet = 0;
 constexpr std::uint8_t kSeen = 1;
 constexpr std::uint8_t kUnseen = 2;
@@ -261,10 +262,22 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
     open.push_back({keyOf(node, pathCost), node});
     std::push_heap(open.begin(), open.end(), PopsLater);
   };
+  // A start with few candidates is settled at once (and known for the next query); one on a wide
+  // field with many defers each candidate until A* reaches it. Both walk the same way.
+  const bool isSettledAtOnce = start.candidates.size() <= kStartSettledAtOnce;
   for (std::size_t c = 0; c < start.candidates.size(); ++c) {
     const Link& link = start.candidates[c];
+    const auto index = static_cast<std::size_t>(link.node);
+    if (isSettledAtOnce && start.sees[c] == kNotAskedYet) {
+      start.sees[c] = space.IsSegmentClear(from, nodes_[index].position) ? kSeen : kUnseen;
+    }
     if (start.sees[c] == kUnseen) continue;
-    open.push_back({keyOf(link.node, link.length), link.node, static_cast<int>(c)});
+    if (isSettledAtOnce) {
+      cost[index] = link.length;
+      open.push_back({keyOf(link.node, link.length), link.node});
+    } else {
+      open.push_back({keyOf(link.node, link.length), link.node, static_cast<int>(c)});
+    }
   }
   std::make_heap(open.begin(), open.end(), PopsLater);
   while (!open.empty()) {

@@ -416,15 +416,16 @@ struct RandomLayout {
   std::vector<NavObstacle> obstacles;
 };
 
-RandomLayout MakeLayout(std::uint32_t seed, int count) {
+RandomLayout MakeLayout(std::uint32_t seed, int count, float half = 9.0f) {
   std::mt19937 engine(seed);
   const auto draw = [&](float a, float b) {
     return std::uniform_real_distribution<float>(a, b)(engine);
   };
   RandomLayout layout;
   for (int i = 0; i < count; ++i) {
-    layout.obstacles.push_back(
-        {{draw(-9, 9), 0, draw(-9, 9)}, {draw(0.2f, 2.5f), 1, draw(0.1f, 1.5f)}, draw(0, 360)});
+    layout.obstacles.push_back({{draw(-half, half), 0, draw(-half, half)},
+                                {draw(0.2f, 2.5f), 1, draw(0.1f, 1.5f)},
+                                draw(0, 360)});
   }
   return layout;
 }
@@ -469,29 +470,39 @@ float BruteForceLength(const NavGeometry& surface, const RandomLayout& layout, g
   return best[1];
 }
 
+// Small rooms, and wide floors with many boxes (where a start has many corners to look at and A*
+// asks about them only as it reaches them).
 TEST(NavGeometry, PathsAreAsShortAsABruteForceSearchFindsOnRandomLayouts) {
+  struct Floor {
+    int obstacles;
+    float half;
+    std::uint32_t seeds;
+    int queries;
+  };
   int compared = 0;
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-    SCOPED_TRACE(seed);
-    const RandomLayout layout = MakeLayout(seed, 14);
-    NavGeometry surface({{-12, -12, 12, 12}}, kRadius);
-    for (const NavObstacle& obstacle : layout.obstacles) surface.AddObstacle(obstacle);
-    std::mt19937 engine(seed * 31);
-    std::uniform_real_distribution<float> coordinate(-11.4f, 11.4f);
-    for (int query = 0; query < 12; ++query) {
-      const glm::vec3 from{coordinate(engine), 0, coordinate(engine)};
-      const glm::vec3 to{coordinate(engine), 0, coordinate(engine)};
-      if (!surface.IsWalkable(from) || !surface.IsWalkable(to)) continue;
-      const std::vector<glm::vec3> path = surface.FindPath(from, to);
-      if (path.back() != to) continue;  // a closed-off part: not a question of length
-      const float brute = BruteForceLength(surface, layout, from, to);
-      ASSERT_LT(brute, std::numeric_limits<float>::infinity());
-      // The brute force's corners are computed apart, to a few micrometres of the surface's own.
-      EXPECT_NEAR(PathLength(path), brute, 1e-3f + 1e-4f * brute);
-      ++compared;
+  for (const Floor& floor : {Floor{14, 12, 12, 12}, Floor{70, 20, 3, 8}}) {
+    for (std::uint32_t seed = 1; seed <= floor.seeds; ++seed) {
+      SCOPED_TRACE(seed);
+      const RandomLayout layout = MakeLayout(seed, floor.obstacles, floor.half - 3.0f);
+      NavGeometry surface({{-floor.half, -floor.half, floor.half, floor.half}}, kRadius);
+      for (const NavObstacle& obstacle : layout.obstacles) surface.AddObstacle(obstacle);
+      std::mt19937 engine(seed * 31);
+      std::uniform_real_distribution<float> coordinate(-floor.half + 0.6f, floor.half - 0.6f);
+      for (int query = 0; query < floor.queries; ++query) {
+        const glm::vec3 from{coordinate(engine), 0, coordinate(engine)};
+        const glm::vec3 to{coordinate(engine), 0, coordinate(engine)};
+        if (!surface.IsWalkable(from) || !surface.IsWalkable(to)) continue;
+        const std::vector<glm::vec3> path = surface.FindPath(from, to);
+        if (path.back() != to) continue;  // a closed-off part: not a question of length
+        const float brute = BruteForceLength(surface, layout, from, to);
+        ASSERT_LT(brute, std::numeric_limits<float>::infinity());
+        // The brute force's corners are computed apart, to a few micrometres of the surface's own.
+        EXPECT_NEAR(PathLength(path), brute, 1e-3f + 1e-4f * brute);
+        ++compared;
+      }
     }
   }
-  EXPECT_GT(compared, 60);
+  EXPECT_GT(compared, 70);
 }
 
 // Obstacles added one by one after the graph was built (a purchase at a time) give the very paths,
