@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "content/json_reader.h"
 #include "platform/debug_log.h"
 
 namespace sushi {
@@ -224,14 +223,12 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
 }
 
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = fmt::format("{}: cannot read the scenario file", path);
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseScenario(text.str(), path, scenario, error);
+  return LoadJsonFile(
+      path, "scenario",
+      [&](const std::string& text, std::string& problems) {
+        return ParseScenario(text, path, scenario, problems);
+      },
+      error);
 }
 
 }  // namespace sushi

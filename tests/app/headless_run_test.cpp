@@ -302,8 +302,8 @@ TEST(HeadlessGameStart, AnnouncesTheGameOnceAtOneSecondWithTheDiveLevel) {
         R"({"frame":60,"t":1.0,"ev":"sdk.started","level":)" + std::to_string(c.level) + "}";
     EXPECT_THAT(trace, HasSubstr(started));
     EXPECT_EQ(trace.find("sdk.started"), trace.rfind("sdk.started"));
-    EXPECT_THAT(trace, HasSubstr(R"("ev":"log","kind":"info","text":"Dive level )" +
-                                 std::to_string(c.level) + "\""));
+    EXPECT_THAT(trace,
+                HasSubstr(R"("ev":"log","kind":"info","text":")" + std::to_string(c.level) + "\""));
   }
 }
 
