@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/money_kinds.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_obstacle.h"
@@ -89,7 +90,9 @@ std::vector<LayoutKind> MakeGameKinds() {
   LayoutKind spawn = MakeLayoutKind<SpawnValues>("spawn", kSpawnFields, nullptr);
   spawn.maxPerScene = 1;
   spawn.tooMany = "the player starts at one place";
-  return {floor, obstacle, spawn};
+  std::vector<LayoutKind> kinds = {floor, obstacle, spawn};
+  for (LayoutKind& kind : MoneyLayoutKinds()) kinds.push_back(std::move(kind));
+  return kinds;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
+#include "content/money_kinds.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -264,6 +265,7 @@ const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>("player", nullptr),
     field::Record("camera", &LevelData::camera, CameraFields()),
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
+    field::Record("money", &LevelData::money, MoneyFields()),
     field::Custom<LevelData>(
         "layout", [](JsonReader& r, const Json& v, const std::string& at,
                      LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })
@@ -299,6 +301,8 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   if (reader.Parse(text, root)) {
     reader.Read(root, "$", kLevelFields, level);
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
+    MakeMoneyTemplates(level.money, level.prefabs);
+    LinkMoneyEntries(reader, level);
   }
   error = reader.Report();
   return !reader.HasProblems();

@@ -9,6 +9,7 @@
 
 #include "content/layout.h"
 #include "content/model.h"
+#include "content/money_models.h"
 #include "content/player_data.h"
 #include "content/view_settings.h"
 #include "core/fish_object.h"
@@ -49,7 +50,9 @@ class LevelData {
   PlayerData player;
   CameraSettings camera;
   FishCounterSettings fishCounter;
-  // Where everything stands: floors, obstacles, spawn points.
+  // The balance, its panel and the looks of money.
+  MoneySettings money;
+  // Where everything stands: floors, obstacles, spawn points, money piles, payment fields.
   Layout layout;
 
   // Storage of the templates built from the models; kinds point into it.

@@ -10,12 +10,14 @@
 #include "actors/player.h"
 #include "actors/player_upgrader.h"
 #include "content/player_splash.h"
+#include "economy/purchaser.h"
 #include "fishing/fish_item.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/trigger/trigger_volume.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -30,6 +32,9 @@ using Mesh = MeshRenderer::Mesh;
 constexpr glm::vec3 kFishPoint{0.0f};
 constexpr float kDropletRing = 0.3f;  // how far out the droplets start
 constexpr float kDropletSize = 0.22f;
+// The purchaser's volume, about the player's feet: the player pays into a field once its centre
+// is this close to the field's edge, so standing on the field's rim is enough.
+constexpr float kPurchaseReach = 0.2f;
 
 // A plain part of one of the player's pieces (rope line, splash drops).
 ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
@@ -125,6 +130,8 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   Movement& movement = root.AddComponent<Movement>();
   Player& player = root.AddComponent<Player>();
   PlayerUpgrader& upgrader = root.AddComponent<PlayerUpgrader>();
+  root.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0.0f, 0.2f, 0.0f}, kPurchaseReach});
+  Purchaser& purchaser = root.AddComponent<Purchaser>();
 
   GameObject& pivot = Group(root, kPlayerPivotName, {0, 0, 0});
   BuildModel(pivot, data.figure);
@@ -137,6 +144,7 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   player.movementPreference = data.movement;
   player.capacity = data.capacity;
   player.movement = Handle<Movement>(movement);
+  player.purchaser = Handle<Purchaser>(purchaser);
   player.agent = Handle<NavAgent>(agent);
   player.waterSplash = &content.splashTemplate;
   player.rope = Handle<GameObject>(BuildRope(root, data.rope, data.ropeHeight));

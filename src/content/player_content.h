@@ -24,7 +24,8 @@ class PlayerContent {
   const CameraSettings& camera() const { return camera_; }
   const FishCounterSettings& fishCounter() const { return fishCounter_; }
 
-  // The player: Player, Movement, NavAgent, Animator and PlayerUpgrader on the root; the figure,
+  // The player: Player, Movement, NavAgent, Animator, PlayerUpgrader and the Purchaser beside its
+  // TriggerVolume on the root; the figure,
   // backpack, costume sets and outfit under its pivot; the rope above its head. `land` is off and
   // the camera, stick, hint and `direction` are the scene's to set.
   Prefab playerTemplate;
