@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "actors/player.h"
@@ -166,6 +167,30 @@ TEST_F(ShippedMoney, BundlesOnTheCountersPileAreWorthStackCashEach) {
   StepSeconds(0.5);
   EXPECT_TRUE(pile.list.empty());
   EXPECT_EQ(Balance().money, 500 + 3 * level.money.stackCash);
+}
+
+TEST_F(ShippedMoney, ThePileComesBackAfterADive) {
+  StartIn("Game");
+  StepFrames(1);
+  Find("Counter Money")->GetComponent<MoneyStack>()->Add(4, std::nullopt, true);
+  StepSeconds(1.0);
+  Instance::Singleton->Load("Water", 0.0);
+  StepSeconds(2.5);
+  ASSERT_EQ(Find("Counter Money"), nullptr) << "underwater";
+  Instance::Singleton->Load("Game", 0.0);
+  StepSeconds(2.5);
+  const MoneyStack& pile = *Find("Counter Money")->GetComponent<MoneyStack>();
+  EXPECT_EQ(pile.list.size(), 4u);
+}
+
+TEST_F(ShippedMoney, WithCheatsFromTheLevelDataAPurchaseCostsNothing) {
+  level.money.cheats = true;
+  StartIn("Game");
+  StepFrames(2);
+  WalkTo(kFirstFieldCentre);
+  ASSERT_TRUE(StepUntilBought(Field(kFirstField), 4.0));
+  EXPECT_EQ(Balance().money, 500);
+  EXPECT_EQ(Balance().moneyText->text, "500");
 }
 
 }  // namespace
