@@ -76,6 +76,7 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
       return false;
     }
     if (!opened.message.empty()) engine_->log().LogError(opened.message);
+    for (const std::string& note : opened.notes) engine_->log().LogError(note);
     store_ = std::move(opened.store);
   }
   for (const auto& entry : scenario_.store) {
@@ -102,6 +103,13 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
             trace_.Event("store.delete", {{"key", key}});
           },
       .onClear = [this] { trace_.Event("store.clear"); },
+      .onRefused =
+          [this](std::string_view key, float value) {
+            engine_->log().LogError(fmt::format(
+                "The save refused {} for \"{}\": only finite numbers are saved; the key keeps "
+                "what it held",
+                value, key));
+          },
   });
   engine_->SetStore(store_.get());
   publisher_ = std::make_unique<FilePublisher>(

@@ -1,15 +1,40 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/engine.h"
 
 namespace sushi {
+
+namespace {
+
+// The most seconds a headless run takes: its frames are counted in 64 bits, with room to spare.
+constexpr double kMaxSeconds = static_cast<double>(std::int64_t{1} << 52) * Engine::kFixedStep;
+
+// A number of seconds the headless runner can count in frames: finite, at least 0, not past
+// `kMaxSeconds` (NaN and 1e300 would otherwise pass as a number and run nothing).
+std::string CheckSeconds(const std::string& input) {
+  double seconds = 0.0;
+  if (!CLI::detail::lexical_cast(input, seconds)) return "expected a number of seconds";
+  if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds) {
+    return fmt::format("expected a finite number of seconds from 0 to {:.0f}", kMaxSeconds);
+  }
+  return {};
+}
+
+}  // namespace
 
 int ParseOptions(int argc, char** argv, Options& options) {
   CLI::App cli{"Sushi Dive: run a sushi restaurant and dive for its fish."};
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s step");
   cli.add_option("--seconds", options.seconds, "Simulated seconds of a headless run")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Validator(CheckSeconds, "SECONDS"));
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
   auto* store = cli.add_option("--store", options.storePath, "The save file to use");
   auto* memory =

@@ -2,16 +2,51 @@
 
 #include <fmt/format.h>
 #include <algorithm>
-#include <fstream>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "content/json_reader.h"
+#include "platform/debug_log.h"
 
 namespace sushi {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// A scenario is a flat file: its deepest value (an input entry's stick) sits at depth 4. The limit
+// leaves room for that and keeps a hand-made or damaged file from nesting without end.
+constexpr std::size_t kMaxDepth = 16;
+// Outside text quoted in a message (a key, a library's words) is cut to this many bytes.
+constexpr std::size_t kMaxQuoted = 80;
+
+std::string Quoted(std::string_view text) {
+  return PrintableText(text, kMaxQuoted);
+}
+
+// A JSON number as a float field takes it: finite, and within the range of a float.
+bool FitsFloat(const Json& value) {
+  const double number = value.get<double>();
+  return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
+}
+
+// The reader's words for a number no double can hold (1e309) quote it but give no place: find
+// its line and column in the text.
+std::string NumberOverflow(const std::string& text, std::string_view what) {
+  const size_t open = what.find('\'');
+  const size_t close = open == std::string_view::npos ? open : what.find('\'', open + 1);
+  if (close == std::string_view::npos) return Quoted(what);
+  const std::string_view number = what.substr(open + 1, close - open - 1);
+  const size_t at = text.find(number);
+  if (number.empty() || at == std::string::npos) return Quoted(what);
+  const size_t lineStart = text.rfind('\n', at);
+  const auto line =
+      1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+  const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
+  return fmt::format("line {}, column {}: the number {} is too large for any number", line, column,
+                     Quoted(number));
+}
 
 class Problems {
  public:
@@ -46,9 +81,11 @@ void ReadStore(const Json& value, Scenario& scenario, Problems& problems) {
     return;
   }
   for (const auto& [key, entry] : value.items()) {
-    const std::string where = fmt::format("$.store.{}", key);
+    const std::string where = fmt::format("$.store.{}", Quoted(key));
     if (key.empty()) {
       problems.Add(where, "a key must not be empty");
+    } else if (entry.is_number_float() && !FitsFloat(entry)) {
+      problems.Add(where, "number out of the range of a float");
     } else if (entry.is_number_float()) {
       scenario.store.push_back({key, entry.get<float>()});
     } else if (entry.is_number_integer()) {
@@ -76,9 +113,9 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
   Scenario::InputEntry entry;
   bool ok = true;
   for (const auto& [key, field] : value.items()) {
-    const std::string at = where + "." + key;
+    const std::string at = where + "." + Quoted(key);
     if (key == "at") {
-      if (!field.is_number() || field.get<double>() < 0.0) {
+      if (!field.is_number() || !std::isfinite(field.get<double>()) || field.get<double>() < 0.0) {
         problems.Add(at, "expected a number of seconds of at least 0");
         ok = false;
       } else {
@@ -92,11 +129,15 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
         ok = false;
         continue;
       }
-      const glm::vec2 stick(field[0].get<float>(), field[1].get<float>());
-      if (std::abs(stick.x) > 1.0f || std::abs(stick.y) > 1.0f) {
+      // Checked as read, before the values become floats.
+      const double x = field[0].get<double>();
+      const double y = field[1].get<double>();
+      if (!(std::abs(x) <= 1.0 && std::abs(y) <= 1.0)) {
         problems.Add(at, "each value must lie in -1..1");
         ok = false;
+        continue;
       }
+      const glm::vec2 stick(static_cast<float>(x), static_cast<float>(y));
       entry.stick = stick;
     } else if (key == "press") {
       if (!field.is_string() || field.get<std::string>().empty()) {
@@ -140,10 +181,25 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   scenario = Scenario{};
   Problems problems(name);
   Json root;
+  bool isTooDeep = false;
+  // Values nested past the limit are dropped while they are read, so none is ever kept.
+  const Json::parser_callback_t limitDepth = [&isTooDeep](int depth, Json::parse_event_t, Json&) {
+    if (static_cast<std::size_t>(depth) <= kMaxDepth) return true;
+    isTooDeep = true;
+    return false;
+  };
   try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    problems.Add("$", fmt::format("not valid JSON ({})", e.what()));
+    root = Json::parse(text, limitDepth);
+  } catch (const Json::out_of_range& e) {
+    problems.Add("$", fmt::format("not valid JSON ({})", NumberOverflow(text, e.what())));
+  } catch (const Json::exception& e) {
+    // Syntax errors name their line and column themselves.
+    problems.Add("$", fmt::format("not valid JSON ({})", Quoted(e.what())));
+  }
+  if (!problems.Any() && isTooDeep) {
+    problems.Add("$", fmt::format("nested deeper than {} levels", kMaxDepth));
+  }
+  if (problems.Any()) {
     error = problems.Text();
     return false;
   }
@@ -158,7 +214,7 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
       } else if (key == "input") {
         ReadInput(value, scenario, problems);
       } else {
-        problems.Add("$." + key, "unknown field");
+        problems.Add("$." + Quoted(key), "unknown field");
       }
     }
   }
@@ -167,14 +223,12 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
 }
 
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = fmt::format("{}: cannot read the scenario file", path);
-    return false;
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseScenario(text.str(), path, scenario, error);
+  return LoadJsonFile(
+      path, "scenario",
+      [&](const std::string& text, std::string& problems) {
+        return ParseScenario(text, path, scenario, problems);
+      },
+      error);
 }
 
 }  // namespace sushi

@@ -1,10 +1,12 @@
 #include "app/trace.h"
 
 #include <cmath>
+#include <exception>
 
 #include <fmt/format.h>
 
 #include "platform/clock.h"
+#include "platform/debug_log.h"
 
 namespace sushi {
 
@@ -16,13 +18,21 @@ std::string Trace::Open(const std::string& path) {
 
 void Trace::Event(std::string_view ev, Fields fields) {
   if (!IsOn()) return;
-  Fields line = Fields::object();
-  line["frame"] = clock_.frameCount();
-  // Microseconds are plenty, and keep the numbers readable.
-  line["t"] = std::round(clock_.time() * 1e6) / 1e6;
-  line["ev"] = ev;
-  for (auto& [key, value] : fields.items()) line[key] = value;
-  const std::string text = line.dump();
+  std::string text;
+  // Fields carry outside text (paths, keys, a library's messages): a byte that is not UTF-8 is
+  // written as U+FFFD, and nothing the writer meets ever throws into the frame loop.
+  try {
+    Fields line = Fields::object();
+    line["frame"] = clock_.frameCount();
+    // Microseconds are plenty, and keep the numbers readable.
+    line["t"] = std::round(clock_.time() * 1e6) / 1e6;
+    line["ev"] = ev;
+    for (auto& [key, value] : fields.items()) line[key] = value;
+    text = line.dump(-1, ' ', false, Fields::error_handler_t::replace);
+  } catch (const std::exception& e) {
+    text = fmt::format(R"({{"frame":{},"ev":"trace.error","text":{}}})", clock_.frameCount(),
+                       Fields(PrintableText(e.what())).dump());
+  }
   if (sink_) sink_(text);
   if (file_.is_open()) file_ << text << '\n';
 }

@@ -27,6 +27,7 @@ void GameManager::UpgradesUI(bool value, float duration) {
   group->blocksInput = value;
   engine().tweens().Kill(*group, false);
   engine().tweens().Fade(*group, value ? 1.0f : 0.0f, duration);
+  if (value) onUpgradesShown.Invoke();
 }
 
 void GameManager::ResetEnvironment() {

@@ -37,7 +37,7 @@ void Instance::Awake() {
   interstitialSave = Handle<InterstitialSaves>(gameObject().GetComponent<InterstitialSaves>());
   if (engine().hasStore()) _catcher.upgrades.Load(engine().store());
   StartRoutine(AnnounceGameStarted(*this));
-  engine().log().Log(fmt::format("Dive level {}", _catcher.upgrades.diveLevel));
+  engine().log().Log(fmt::format("{}", _catcher.upgrades.diveLevel));
 }
 
 void Instance::HoldChanged() {

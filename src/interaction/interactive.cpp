@@ -10,6 +10,8 @@
 #include "logistics/stack.h"
 #include "logistics/trash.h"
 #include "platform/engine.h"
+#include "tutorial/money_goal.h"
+#include "tutorial/tutorial_trigger.h"
 
 namespace sushi {
 
@@ -97,7 +99,8 @@ void Interactive::Fire() {
   Carrier* carried = actor != nullptr ? actor->carrier.get() : nullptr;
   if (Trash* bin = trash.get(); bin != nullptr && carried != nullptr) bin->Use(*carried);
   if (Stack* target = stack.get(); target != nullptr && CheckStack(*target)) target->Put(carried);
-  // The tutorial trigger and the money goal react here once they join the game.
+  if (auto* trigger = gameObject().GetComponent<TutorialTrigger>()) trigger->Execute(false);
+  if (MoneyGoal* goal = MoneyGoal::Instance.get()) goal->Refresh();
   if (side == nullptr) {
     Assign(nullptr);
     return;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,29 @@ TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
       R"({"frame":0,"t":0.0,"ev":"carry","count":2})",
   };
   for (const std::string& line : expected) EXPECT_THAT(lines, Contains(line));
+}
+
+TEST(ApplicationTrace, AFloatTheSaveRefusesIsLoggedAndTheKeyKeepsItsValue) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+      << error;
+  Application app;
+  std::vector<std::string> lines;
+  app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Store& store = app.engine().store();
+  store.SetFloat("position_x", 1.5f);
+  lines.clear();
+  store.SetFloat("position_x", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.GetFloat("position_x"), 1.5f);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       R"({"frame":0,"t":0.0,"ev":"log","kind":"error","text":"The save refused )"
+                       R"(inf for \"position_x\": only finite numbers are saved; the key keeps )"
+                       R"(what it held"})"}));
 }
 
 TEST(ApplicationTrace, GameEventsAreSilentWithoutATrace) {

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <unistd.h>
 
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/store/sqlite_store.h"
@@ -82,6 +87,9 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
     std::string expected;
   };
   WriteFile(folder / "level.json", R"({ "products": 5 })");
+  WriteFile(folder / "huge.json", R"({ "store": { "money": 1e309 } })");
+  WriteFile(folder / "deep.json", std::string(200000, '[') + std::string(200000, ']'));
+  WriteFile(folder / "far.json", R"({ "store": { "f": 3.4e38, "g": 1e39 } })");
   const std::vector<Case> cases = {
       {"--scenario " + Path("broken.json"), "broken.json: $.seed"},
       {"--level " + Path("level.json"), "level.json: $.products"},
@@ -89,6 +97,12 @@ TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {
       {"--scenario " + Path("missing.json"), "missing.json"},
       {"--speed 3", "--speed"},
       {"--seconds -1", "--seconds"},
+      {"--seconds nan", "--seconds"},
+      {"--seconds inf", "--seconds"},
+      {"--seconds 1e300", "--seconds"},
+      {"--scenario " + Path("huge.json"), "huge.json: $: not valid JSON"},
+      {"--scenario " + Path("deep.json"), "deep.json: $: nested deeper than"},
+      {"--scenario " + Path("far.json"), "far.json: $.store.g: number out of the range of a float"},
       {"--memory-store", "excludes"},
   };
   for (const auto& c : cases) {
@@ -170,6 +184,88 @@ TEST_F(HeadlessRun, DamagedSaveIsMovedAsideAndTheGameGoesOn) {
   EXPECT_THAT(ReadFile(folder / "t.jsonl"), HasSubstr(R"("kind":"error")"));
 }
 
+// Changes the first `from` in the file to `to`, of the same length.
+void ReplaceBytes(const std::filesystem::path& file, const std::string& from,
+                  const std::string& to) {
+  std::string bytes = ReadFile(file);
+  const size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  bytes.replace(at, from.size(), to);
+  WriteFile(file, bytes);
+}
+
+// Every line of the trace is a JSON object; returns the texts of its log lines.
+std::vector<std::string> LogTexts(const std::filesystem::path& trace) {
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadFile(trace));
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_TRUE(event.is_object()) << line;
+    if (event.is_object() && event["ev"] == "log") texts.push_back(event["text"]);
+  }
+  return texts;
+}
+
+TEST_F(HeadlessRun, ADamagedSaveWhoseMessageIsNotUtf8IsMovedAsideAndTraced) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void(const std::filesystem::path&)> damage;
+  };
+  const std::vector<Case> cases = {
+      // SQLite's message quotes the raw bytes of the damaged table definition.
+      {"raw bytes in the file", "save.db",
+       [](const std::filesystem::path& file) {
+         ReplaceBytes(file, "value BETWEEN", "val\xff\xfe BETWEEN");
+       }},
+      {"a path that is not UTF-8", "save\xff.db",
+       [](const std::filesystem::path& file) { WriteFile(file, std::string(4096, 'x')); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder runFolder;
+    const std::filesystem::path save = runFolder / c.file;
+    ProcessResult run = RunProcess(Sushi("--headless --seconds 0.1 --store " + save.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    c.damage(save);
+
+    const std::filesystem::path trace = runFolder / "t.jsonl";
+    run = RunProcess(
+        Sushi("--headless --seconds 0.2 --store " + save.string() + " --trace " + trace.string()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> texts = LogTexts(trace);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_THAT(texts[0], HasSubstr("and started a new save"));
+    EXPECT_THAT(texts[0], HasSubstr("\xef\xbf\xbd"));  // U+FFFD where the bad bytes were
+  }
+}
+
+// SQLite reports this damage as a plain error, not as damage; the game once left the file in place
+// and exited on every start.
+TEST_F(HeadlessRun, ASaveSQLiteCannotMakeSenseOfIsMovedAsideAtTheDefaultPathToo) {
+  const std::string env = "XDG_DATA_HOME=" + folder.path().string() + " ";
+  ProcessResult run = RunProcess(env + Sushi("--headless --seconds 0.1"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::filesystem::path save = folder / "sushi" / "save.db";
+  ReplaceBytes(save, "typeof(value)", "typeog(value)");
+
+  for (int start = 0; start < 2; ++start) {
+    run = RunProcess(env + Sushi("--headless --seconds 0.1 --trace " + Path("t.jsonl")));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+  }
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "sushi")) {
+    const std::string name = entry.path().filename().string();
+    const bool isCompanion =
+        name.find("-wal") != std::string::npos || name.find("-shm") != std::string::npos;
+    aside += name.rfind("save.db.damaged-", 0) == 0 && !isCompanion;
+  }
+  EXPECT_EQ(aside, 1);  // moved once; the second start found the new save
+  for (const std::string& text : LogTexts(folder / "t.jsonl")) {
+    EXPECT_THAT(text, Not(HasSubstr("save file")));
+  }
+}
+
 TEST_F(HeadlessRun, UnwritableSaveFolderIsAClearErrorAtStart) {
   WriteFile(folder / "afile", "not a folder");
   const ProcessResult run =
@@ -206,8 +302,8 @@ TEST(HeadlessGameStart, AnnouncesTheGameOnceAtOneSecondWithTheDiveLevel) {
         R"({"frame":60,"t":1.0,"ev":"sdk.started","level":)" + std::to_string(c.level) + "}";
     EXPECT_THAT(trace, HasSubstr(started));
     EXPECT_EQ(trace.find("sdk.started"), trace.rfind("sdk.started"));
-    EXPECT_THAT(trace, HasSubstr(R"("ev":"log","kind":"info","text":"Dive level )" +
-                                 std::to_string(c.level) + "\""));
+    EXPECT_THAT(trace,
+                HasSubstr(R"("ev":"log","kind":"info","text":")" + std::to_string(c.level) + "\""));
   }
 }
 

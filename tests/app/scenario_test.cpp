@@ -2,6 +2,11 @@
 
 #include "app/scenario.h"
 
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace sushi {
 namespace {
 
@@ -51,12 +56,58 @@ TEST(Scenarios, BrokenFilesNameThePlaceAndTheProblem) {
       {R"({"input": [{"at": 1, "press": "A", "stick": [0, 0]}]})", "needs exactly one"},
       {R"({"input": [{"at": 1, "press": "A", "tap": 1}]})", "s.json: $.input[0].tap: unknown"},
       {R"({"speed": 3})", "s.json: $.speed: unknown field"},
+      // Numbers no double can hold are the JSON reader's errors too.
+      {R"({"store": {"money": 1e309}})", "s.json: $: not valid JSON"},
+      {R"({"input": [{"at": -1e309, "stick": [0, 0]}]})",
+       "s.json: $: not valid JSON (line 1, column 19: the number -1e309 is too large"},
+      {"{\n  \"store\": {\"a\": 1,\n    \"money\": 2e400 } }",
+       "s.json: $: not valid JSON (line 3, column 14: the number 2e400 is too large"},
+      // Numbers a double holds but the field's type does not.
+      {R"({"store": {"f": 3.5e38}})", "s.json: $.store.f: number out of the range of a float"},
+      {R"({"store": {"f": -1e300}})", "s.json: $.store.f: number out of the range of a float"},
+      {R"({"input": [{"at": 1, "stick": [1e300, 0]}]})", "s.json: $.input[0].stick: each value"},
   };
   for (const auto& c : cases) {
     Scenario scenario;
     std::string error;
     EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error)) << c.text;
     EXPECT_THAT(error, HasSubstr(c.expected)) << c.text;
+  }
+}
+
+TEST(Scenarios, TheLargestFloatIsAFloat) {
+  Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(ParseScenario(R"({"store": {"f": 3.4028234e38, "g": -3.4028234e38}})", "s.json",
+                            scenario, error))
+      << error;
+  ASSERT_EQ(scenario.store.size(), 2u);
+  EXPECT_EQ(std::get<float>(scenario.store[0].value), std::numeric_limits<float>::max());
+}
+
+TEST(Scenarios, DeepNestingIsAProblemAndNoValueIsQuotedWhole) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string longKey(100000, 'k');
+  const std::vector<Case> cases = {
+      {"nested arrays", deep, "s.json: $: nested deeper than 16 levels"},
+      {"nested arrays left open", std::string(200000, '['), "s.json: $: not valid JSON"},
+      {"nested arrays inside the store",
+       R"({"store": {"a": )" + std::string(50, '[') + std::string(50, ']') + "}}",
+       "s.json: $: nested deeper than 16 levels"},
+      {"a very long key", R"({"store": {")" + longKey + R"(": "x"}})", "s.json: $.store.kkkkkkkk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error));
+    EXPECT_THAT(error, HasSubstr(c.expected));
+    EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
   }
 }
 

@@ -4,6 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clock.h"
 
 namespace sushi {
 namespace {
@@ -19,6 +25,20 @@ TEST(TraceFloats, AreShownInTheirShortestFormAndReadBackAsTheSameFloat) {
     EXPECT_EQ(static_cast<float>(Trace::Shown(c.value)), c.value) << c.value;
   }
   EXPECT_TRUE(std::isinf(Trace::Shown(std::numeric_limits<float>::infinity())));
+}
+
+TEST(TraceText, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+  Clock clock;
+  Trace trace(clock);
+  std::vector<std::string> lines;
+  trace.SetSink([&lines](const std::string& line) { lines.push_back(line); });
+  trace.Event("log", {{"kind", "error"}, {"text", "save \xff\xfe.db: bad"}});
+  trace.Event("store.set", {{"key", "k\xc3"}, {"value", 1}});
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "{\"frame\":0,\"t\":0.0,\"ev\":\"log\",\"kind\":\"error\",\"text\":"
+            "\"save \xef\xbf\xbd\xef\xbf\xbd.db: bad\"}");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["key"], "k\xef\xbf\xbd");
 }
 
 }  // namespace

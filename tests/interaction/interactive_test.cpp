@@ -7,6 +7,8 @@
 #include "interaction/walking_scene.h"
 #include "logistics/trash.h"
 #include "platform/scenes.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_trigger.h"
 
 namespace sushi {
 namespace {
@@ -158,6 +160,24 @@ TEST_F(Zones, ATagThatDiffersOnlyInCaseStartsWithFullHandsAndStillDives) {
   EXPECT_EQ(fired.size(), 1u);
   EXPECT_EQ(instance->returnStruct.land(), glm::vec3(0, 0, 1));
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Zones, AFiringZoneReportsItsTutorialStep) {
+  Interactive& zone = MakeZone("Order Zone", {0, 0, 1});
+  // The tutorial reads its steps as it wakes: set them up while its object is still inactive.
+  GameObject& object = engine.CreateObject("Tutorial");
+  object.SetActive(false);
+  TutorialManager& tutorial = object.AddComponent<TutorialManager>();
+  tutorial.contentOrder = {{Handle<GameObject>(zone.gameObject())}};
+  object.SetActive(true);
+  StepSeconds(0.6);  // the first step shows 0.5 s in, with a step trigger on its target
+  ASSERT_EQ(tutorial.step, 0);
+  ASSERT_NE(zone.gameObject().GetComponent<TutorialTrigger>(), nullptr);
+  StandIn(zone);
+  StepSeconds(1.1);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Order Zone"}));
+  EXPECT_EQ(zone.gameObject().GetComponent<TutorialTrigger>(), nullptr)
+      << "the step's trigger reported and went";
 }
 
 TEST_F(Zones, AnUnknownTagIsLoggedAndTheZoneStillLetsGo) {

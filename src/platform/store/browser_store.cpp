@@ -19,8 +19,19 @@ using Entries = std::map<std::string, MemoryStore::Value, std::less<>>;
 
 // The layout of the save's text; a text with another number was written by another version.
 constexpr int kLayoutVersion = 1;
+// A save nests three levels deep ({"entries": {"money": {"int": 1}}}); text nested much deeper is
+// not a save, and is not kept in memory while it is read.
+constexpr int kMaxDepth = 16;
+// How much of the text a message quotes.
+constexpr size_t kMaxQuoted = 80;
 
-// JSON has no NaN or infinities, so those floats are stored as words.
+std::string Quoted(std::string_view text) {
+  if (text.size() <= kMaxQuoted) return std::string(text);
+  return std::string(text.substr(0, kMaxQuoted)) + "...";
+}
+
+// JSON has no NaN or infinities, so the first saves stored those floats as words. None is written
+// now; one read back is left out when the save is opened.
 Json EncodeFloat(float value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
@@ -29,7 +40,9 @@ Json EncodeFloat(float value) {
 
 bool DecodeFloat(const Json& json, float& value) {
   if (json.is_number()) {
-    value = static_cast<float>(json.get<double>());
+    const double number = json.get<double>();
+    if (!(std::abs(number) <= std::numeric_limits<float>::max())) return false;
+    value = static_cast<float>(number);
     return true;
   }
   if (!json.is_string()) return false;
@@ -91,9 +104,16 @@ std::string Encode(std::string_view game, const Entries& entries) {
 // someone else's text (or another version's) from a damaged save.
 std::string Decode(std::string_view game, const std::string& text, Entries& entries,
                    bool& isForeign) {
-  const Json save = Json::parse(text, nullptr, false);
+  bool isTooDeep = false;
+  const Json::parser_callback_t limitDepth = [&isTooDeep](int depth, Json::parse_event_t, Json&) {
+    if (depth <= kMaxDepth) return true;
+    isTooDeep = true;
+    return false;
+  };
+  const Json save = Json::parse(text, limitDepth, false);
   isForeign = false;
   if (save.is_discarded()) return "it is not JSON";
+  if (isTooDeep) return fmt::format("it is nested deeper than {} levels", kMaxDepth);
   isForeign = true;
   if (!save.is_object() || !save.contains("game") || save["game"] != std::string(game)) {
     return "it is not a save of this game";
@@ -101,7 +121,8 @@ std::string Decode(std::string_view game, const std::string& text, Entries& entr
   const Json version = save.contains("version") ? save["version"] : Json();
   if (version != kLayoutVersion) {
     return fmt::format("it is a save of another version (layout {}, this one reads {})",
-                       version.dump(), kLayoutVersion);
+                       Quoted(version.dump(-1, ' ', false, Json::error_handler_t::replace)),
+                       kLayoutVersion);
   }
   isForeign = false;
   if (!save.contains("entries") || !save["entries"].is_object()) {
@@ -110,7 +131,8 @@ std::string Decode(std::string_view game, const std::string& text, Entries& entr
   for (const auto& [key, json] : save["entries"].items()) {
     MemoryStore::Value value;
     if (!DecodeValue(json, value)) {
-      return fmt::format("entry \"{}\" holds {}, not one int or one float", key, json.dump());
+      return fmt::format("entry \"{}\" holds {}, not one int or one float", Quoted(key),
+                         Quoted(json.dump(-1, ' ', false, Json::error_handler_t::replace)));
     }
     entries.emplace(key, value);
   }
@@ -130,15 +152,24 @@ BrowserStore::OpenResult BrowserStore::Open(std::unique_ptr<Storage> storage,
   const std::string problem = Decode(game, *text, entries, isForeign);
   if (problem.empty()) {
     // The base class's setters: loading is not a change to stage or to report.
-    for (const auto& [key, value] : entries) {
+    std::vector<std::string> notes;
+    for (auto entry = entries.begin(); entry != entries.end();) {
+      const auto& [key, value] = *entry;
       if (const int* number = std::get_if<int>(&value)) {
         store->MemoryStore::SetInt(key, *number);
-      } else {
+      } else if (std::isfinite(std::get<float>(value))) {
         store->MemoryStore::SetFloat(key, std::get<float>(value));
+      } else {
+        notes.push_back(fmt::format(
+            "save \"{}\": entry \"{}\" holds {}, not a finite number; the game reads its default",
+            store->slot_, Quoted(key), std::get<float>(value)));
+        entry = entries.erase(entry);
+        continue;
       }
+      ++entry;
     }
     store->saved_ = std::move(entries);
-    return {.store = std::move(store)};
+    return {.store = std::move(store), .notes = std::move(notes)};
   }
 
   const std::string what =

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/staged_store.h"
 
@@ -31,6 +32,9 @@ class BrowserStore final : public StagedStore {
     std::unique_ptr<BrowserStore> store;  // empty when no store could be opened: `message` says why
     std::string message;                  // one line for the log; empty when all went well
     std::string movedAside;               // the slot an unreadable save went to; empty when none
+    // Entries of the save that were left out (a float that is not finite), one line each for the
+    // log; the game reads their defaults.
+    std::vector<std::string> notes;
   };
 
   // Opens the save of `game` in `storage` (slot "<game>.save"), starting an empty one when the

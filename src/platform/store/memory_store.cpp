@@ -1,5 +1,7 @@
 #include "platform/store/memory_store.h"
 
+#include <cmath>
+
 namespace sushi {
 
 bool MemoryStore::HasKey(std::string_view key) const {
@@ -26,6 +28,10 @@ void MemoryStore::SetInt(std::string_view key, int value) {
 }
 
 void MemoryStore::SetFloat(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    if (observer().onRefused) observer().onRefused(key, value);
+    return;
+  }
   values_.insert_or_assign(std::string(key), Value(value));
   if (observer().onSetFloat) observer().onSetFloat(key, value);
 }

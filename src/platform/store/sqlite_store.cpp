@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -27,7 +29,8 @@ constexpr int kSchemaVersion = 1;
 // leaves the frame's writes for the next commit. Short, because the frame loop waits with it.
 constexpr int kBusyMilliseconds = 100;
 
-// A key holds one int or one float. SQLite stores a NaN as NULL, so a float may be NULL.
+// A key holds one int or one float. A float may be NULL: SQLite stores a NaN so, and the first
+// saves could hold one (none is written now; one read back is left out, like any unfit value).
 constexpr const char* kCreateSchema = R"sql(
   CREATE TABLE entries (
     key TEXT PRIMARY KEY NOT NULL,
@@ -64,10 +67,30 @@ struct Inspection {
   std::string detail;
 };
 
+// How much of SQLite's own words a message quotes: a damaged file's check can run long.
+constexpr size_t kMaxDetail = 200;
+
+// The one decision between "move the file aside" and "report an error". Only a failure the player
+// can mend leaves the file where it is: a folder or file that cannot be written, a full disk, a
+// disk that fails to read, another program holding the file. Any other failure (damage, a table
+// SQLite cannot make sense of, even one it reports as a plain error) means the file cannot be
+// read as a save of ours, and it is moved aside so that the game can start again.
 Inspection FromFailure(int code, std::string message) {
-  const int primary = code & 0xff;
-  const bool isDamage = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-  return {isDamage ? Finding::kUnreadable : Finding::kError, std::move(message)};
+  if (message.size() > kMaxDetail) message = message.substr(0, kMaxDetail) + "...";
+  switch (code & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_AUTH:
+      return {Finding::kError, std::move(message)};
+    default:
+      return {Finding::kUnreadable, std::move(message)};
+  }
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -121,14 +144,20 @@ int Execute(sqlite3* db, const std::string& sql, std::string& error) {
 Inspection Inspect(sqlite3* db) {
   std::string error;
   std::string check;
-  int code = Query(
+  // The check of the file's structure leaves out the table's value checks: an entry edited past
+  // them costs that entry alone (the reading leaves it out), not the whole save.
+  int code = Execute(db, "PRAGMA ignore_check_constraints = ON", error);
+  if (code != SQLITE_OK) return FromFailure(code, error);
+  code = Query(
       db, "PRAGMA quick_check",
       [&](sqlite3_stmt* row) {
         if (check.empty()) check = ColumnText(row, 0);
       },
       error);
   if (code != SQLITE_OK) return FromFailure(code, error);
-  if (check != "ok") return {Finding::kUnreadable, check};
+  if (check != "ok") return FromFailure(SQLITE_CORRUPT, check);
+  code = Execute(db, "PRAGMA ignore_check_constraints = OFF", error);
+  if (code != SQLITE_OK) return FromFailure(code, error);
 
   sqlite3_int64 applicationId = 0;
   sqlite3_int64 version = 0;
@@ -299,14 +328,17 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
   }
 
   // Either a ready store, or what kept the file from being one.
-  const auto attempt = [&file]() -> std::pair<std::unique_ptr<SqliteStore>, Inspection> {
+  // What an opening of a save of ours had to leave out, one line each for the log.
+  std::vector<std::string> notes;
+  const auto attempt = [&file, &notes]() -> std::pair<std::unique_ptr<SqliteStore>, Inspection> {
+    notes.clear();
     Opening opening = OpenConnection(file);
     if (opening.db == nullptr) return {nullptr, std::move(opening.inspection)};
     auto database = std::make_unique<Database>();
     database->connection = std::move(opening.db);
     std::string problem = database->Prepare();
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(database)));
-    if (problem.empty()) problem = store->Load();
+    if (problem.empty()) problem = store->Load(notes);
     if (problem.empty()) return {std::move(store), Inspection{Finding::kSave, {}}};
     // Marked as ours but not readable as ours: leave it as it is for whoever looks at it.
     sqlite3_db_config(store->database_->connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
@@ -316,7 +348,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
 
   const Companions before = FindCompanions(file);
   auto [store, inspection] = attempt();
-  if (store != nullptr) return {.store = std::move(store)};
+  if (store != nullptr) return {.store = std::move(store), .notes = std::move(notes)};
   if (inspection.finding == Finding::kError) {
     return {.message =
                 fmt::format("cannot open save file \"{}\": {}", file.string(), inspection.detail)};
@@ -350,23 +382,46 @@ SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<Database> d
 
 SqliteStore::~SqliteStore() = default;
 
-std::string SqliteStore::Load() {
+std::string SqliteStore::Load(std::vector<std::string>& notes) {
   std::string error;
   std::string problem;
+  // An entry whose value does not fit its kind (an edited file, a check that was taken out of the
+  // table) is left out, so the game reads its default, and said once; the file keeps it until the
+  // game writes that key again.
+  const auto skip = [&](const std::string& key, const std::string& what) {
+    notes.push_back(fmt::format("save file \"{}\": entry \"{}\" {}; the game reads its default",
+                                file_.string(), key.substr(0, kMaxDetail), what));
+  };
   const int code = Query(
       database_->connection.get(), "SELECT key, kind, value FROM entries",
       [&](sqlite3_stmt* row) {
         const std::string key = ColumnText(row, 0);
         const std::string kind = ColumnText(row, 1);
+        const int type = sqlite3_column_type(row, 2);
         // The base class's setters: loading is not a change to stage or to report.
         if (kind == "int") {
-          MemoryStore::SetInt(key, static_cast<int>(sqlite3_column_int64(row, 2)));
+          const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+          if (type != SQLITE_INTEGER) {
+            skip(key, "is not a whole number");
+          } else if (number < std::numeric_limits<int>::min() ||
+                     number > std::numeric_limits<int>::max()) {
+            skip(key, fmt::format("holds {}, out of the range of an int", number));
+          } else {
+            MemoryStore::SetInt(key, static_cast<int>(number));
+          }
         } else if (kind == "float") {
-          MemoryStore::SetFloat(key, sqlite3_column_type(row, 2) == SQLITE_NULL
-                                         ? std::numeric_limits<float>::quiet_NaN()
-                                         : static_cast<float>(sqlite3_column_double(row, 2)));
+          const double number = sqlite3_column_double(row, 2);
+          if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+            skip(key, "is not a number");
+          } else if (!std::isfinite(number) ||
+                     std::abs(number) > std::numeric_limits<float>::max()) {
+            skip(key, fmt::format("holds {}, out of the range of a float", number));
+          } else {
+            MemoryStore::SetFloat(key, static_cast<float>(number));
+          }
         } else if (problem.empty()) {
-          problem = fmt::format("entry \"{}\" has an unknown kind \"{}\"", key, kind);
+          problem = fmt::format("entry \"{}\" has an unknown kind \"{}\"",
+                                key.substr(0, kMaxDetail), kind.substr(0, kMaxDetail));
         }
       },
       error);

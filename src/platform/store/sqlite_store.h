@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/store/staged_store.h"
 
@@ -19,6 +20,9 @@ class SqliteStore final : public StagedStore {
     std::unique_ptr<SqliteStore> store;  // empty when no store could be opened: `message` says why
     std::string message;                 // one line for the log; empty when all went well
     std::filesystem::path movedAside;    // where an unreadable file went; empty when none did
+    // Entries of the save that were left out (a value that does not fit its kind), one line each
+    // for the log; the game reads their defaults.
+    std::vector<std::string> notes;
   };
 
   // Opens the save at `file`, creating it and its folder when missing. A file that is not a
@@ -35,8 +39,9 @@ class SqliteStore final : public StagedStore {
   struct Database;  // the SQLite connection and its prepared statements, kept out of this header
 
   SqliteStore(std::filesystem::path file, std::unique_ptr<Database> database);
-  // Reads every entry of the file into memory; returns why that failed, or "".
-  std::string Load();
+  // Reads every entry of the file into memory; returns why that failed, or "". Entries whose
+  // values do not fit their kinds are left out, each with a line in `notes`.
+  std::string Load(std::vector<std::string>& notes);
   // Writes the changes in one transaction; a failure rolls it back.
   std::string WriteChanges(bool clearFirst, const Changes& changes) override;
   // Runs the changes inside the open transaction; returns false at the first failure.

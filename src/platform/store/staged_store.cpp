@@ -1,5 +1,6 @@
 #include "platform/store/staged_store.h"
 
+#include <cmath>
 #include <utility>
 
 namespace sushi {
@@ -13,7 +14,8 @@ void StagedStore::SetInt(std::string_view key, int value) {
 }
 
 void StagedStore::SetFloat(std::string_view key, float value) {
-  Stage(key, Value(value));
+  // The base class refuses a float that is not finite: nothing to stage.
+  if (std::isfinite(value)) Stage(key, Value(value));
   MemoryStore::SetFloat(key, value);
 }
 

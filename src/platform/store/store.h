@@ -16,11 +16,15 @@ struct StoreObserver {
   std::function<void(std::string_view key, float value)> onSetFloat;
   std::function<void(std::string_view key)> onDelete;
   std::function<void()> onClear;
+  // A write the store refused (a float that is NaN or infinite): the key keeps what it held.
+  std::function<void(std::string_view key, float value)> onRefused;
 };
 
 // The persistent key-value store of integers and floats: the only state that survives a restart.
 // A key holds one int or one float; reading it as the other kind gives the default. Writes are
 // visible at once and reach the disk when `Commit` runs, once a frame, all of that frame together.
+// A float that is NaN or infinite is never stored: the write is refused and reported to the
+// observer, and the key keeps what it held, so no fault can poison a save.
 class Store {
  public:
   virtual ~Store() = default;

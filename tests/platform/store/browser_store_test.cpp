@@ -1,5 +1,6 @@
-// The browser build's save: what reaches the browser's storage and when, that a reopened store
-// reads what was committed, and what happens to text in the slot that is not a readable save.
+// The browser build's save: what reaches the browser's storage and when, and what happens to text
+// in the slot that is not a readable save. What it shares with the other stores (reads after
+// writes, commits and reopening; the observer) is in store_backends_test.cpp.
 // The page's real local storage is covered by the browser tests (web/tests/).
 
 #include <cmath>
@@ -14,41 +15,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/browser_store.h"
+#include "platform/store/fake_browser_storage.h"
 
 namespace sushi {
 namespace {
 
 constexpr const char* kSlot = "sushi.save";
 
-// The browser's storage as a map that outlives the stores opened on it.
-struct Slots {
-  std::map<std::string, std::string, std::less<>> texts;
-  int writes = 0;
-  bool isFull = false;
-};
-
-class FakeStorage final : public BrowserStore::Storage {
- public:
-  explicit FakeStorage(Slots& slots) : slots_(slots) {}
-  std::optional<std::string> Read(std::string_view name) const override {
-    auto found = slots_.texts.find(name);
-    if (found == slots_.texts.end()) return std::nullopt;
-    return found->second;
-  }
-  std::string Write(std::string_view name, std::string_view text) override {
-    if (slots_.isFull) return "full";
-    ++slots_.writes;
-    slots_.texts.insert_or_assign(std::string(name), std::string(text));
-    return {};
-  }
-
- private:
-  Slots& slots_;
-};
-
-BrowserStore::OpenResult OpenOn(Slots& slots) {
-  return BrowserStore::Open(std::make_unique<FakeStorage>(slots), "sushi");
-}
+using testing::OpenOn;
+using testing::Slots;
 
 std::unique_ptr<BrowserStore> OpenClean(Slots& slots) {
   BrowserStore::OpenResult opened = OpenOn(slots);
@@ -61,29 +36,6 @@ std::map<std::string, std::string, std::less<>> AsideSlots(const Slots& slots) {
   auto texts = slots.texts;
   texts.erase(kSlot);
   return texts;
-}
-
-TEST(BrowserStore, CommittedValuesOfEveryKindReadBackAfterReopening) {
-  Slots slots;
-  auto store = OpenClean(slots);
-  store->SetInt("money", 900);
-  store->SetInt("lowest", std::numeric_limits<int>::min());
-  store->SetFloat("position_x", 1.1f);
-  store->SetFloat("negative_zero", -0.0f);
-  store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
-  store->SetFloat("inf", -std::numeric_limits<float>::infinity());
-  store->Commit();
-  store.reset();
-
-  auto reopened = OpenClean(slots);
-  EXPECT_EQ(reopened->GetInt("money"), 900);
-  EXPECT_EQ(reopened->GetInt("lowest"), std::numeric_limits<int>::min());
-  EXPECT_EQ(reopened->GetFloat("position_x"), 1.1f);
-  EXPECT_TRUE(std::signbit(reopened->GetFloat("negative_zero")));
-  EXPECT_TRUE(std::isnan(reopened->GetFloat("nan", 0.0f)));
-  EXPECT_EQ(reopened->GetFloat("inf"), -std::numeric_limits<float>::infinity());
-  // Kinds survive: an int is not read back as a float.
-  EXPECT_EQ(reopened->GetFloat("money", -1.0f), -1.0f);
 }
 
 TEST(BrowserStore, WritesReachTheStorageOnlyAtCommitAllInOneWrite) {
@@ -148,23 +100,6 @@ TEST(BrowserStore, AFailedCommitKeepsTheChangesForTheNextOne) {
   EXPECT_EQ(OpenClean(slots)->GetInt("money"), 7);
 }
 
-TEST(BrowserStore, ReportsEveryChangeToTheObserver) {
-  Slots slots;
-  auto store = OpenClean(slots);
-  std::string seen;
-  store->SetObserver({
-      .onSetInt = [&](std::string_view key, int v) { seen += fmt::format("{}={};", key, v); },
-      .onSetFloat = [&](std::string_view key, float v) { seen += fmt::format("{}={};", key, v); },
-      .onDelete = [&](std::string_view key) { seen += fmt::format("-{};", key); },
-      .onClear = [&] { seen += "clear;"; },
-  });
-  store->SetInt("money", 1);
-  store->SetFloat("position_x", 0.5f);
-  store->DeleteKey("money");
-  store->DeleteAll();
-  EXPECT_EQ(seen, "money=1;position_x=0.5;-money;clear;");
-}
-
 TEST(BrowserStore, LoadingASaveIsNotReportedAsChanges) {
   Slots slots;
   auto store = OpenClean(slots);
@@ -182,7 +117,7 @@ struct UnreadableCase {
   const char* reason;  // in the name the text is kept under
 };
 
-class UnreadableSave : public testing::TestWithParam<UnreadableCase> {};
+class UnreadableSave : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(UnreadableSave, IsKeptAsideWhileANewSaveStarts) {
   Slots slots;
@@ -208,7 +143,7 @@ TEST_P(UnreadableSave, IsKeptAsideWhileANewSaveStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     BrowserStore, UnreadableSave,
-    testing::Values(
+    ::testing::Values(
         UnreadableCase{"NotJson", "{\"game\": \"sushi\", \"entr", "damaged"},
         UnreadableCase{"Empty", "", "damaged"},
         UnreadableCase{"AnotherGame", R"({"game": "tetris", "version": 1, "entries": {}})",
@@ -228,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"game": "sushi", "version": 1,
                            "entries": {"money": {"int": 1, "float": 1.5}}})",
                        "damaged"}),
-    [](const testing::TestParamInfo<UnreadableCase>& param) { return param.param.name; });
+    [](const ::testing::TestParamInfo<UnreadableCase>& param) { return param.param.name; });
 
 TEST(BrowserStore, AnUnreadableSaveNeverTakesTheNameOfOneKeptBefore) {
   Slots slots;

@@ -83,6 +83,17 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Changes the first `from` in the file's bytes to `to`, of the same length, as a bad sector or a
+// hand edit would.
+void ReplaceBytes(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string bytes = ReadBytes(file);
+  const size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  ASSERT_EQ(from.size(), to.size());
+  bytes.replace(at, from.size(), to);
+  WriteBytes(file, bytes);
+}
+
 std::unique_ptr<SqliteStore> OpenCleanly(const fs::path& file) {
   SqliteStore::OpenResult opened = SqliteStore::Open(file);
   EXPECT_EQ(opened.message, "");
@@ -227,6 +238,14 @@ const std::vector<DamageCase>& DamageCases() {
                    "");
        },
        "foreign"},
+      // SQLite calls this one a plain error, not damage: an unknown function in the table's check.
+      {"one byte changed in the table's definition",
+       [](const fs::path& file) { ReplaceBytes(file, "typeof(value)", "typeog(value)"); },
+       "damaged"},
+      // SQLite's message quotes the bytes, which are not UTF-8.
+      {"raw bytes in the table's definition",
+       [](const fs::path& file) { ReplaceBytes(file, "value BETWEEN", "val\xff\xfe BETWEEN"); },
+       "damaged"},
       {"a save of another version",
        [](const fs::path& file) {
          ASSERT_EQ(RawDatabase(file).Execute("PRAGMA user_version = 2"), "");
@@ -284,6 +303,89 @@ TEST(SqliteStore, AFileThatIsNotAReadableSaveIsMovedAsideAndANewSaveStarts) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"save.db", asideName}));
   }
+}
+
+TEST(SqliteStore, AnEditedValueThatDoesNotFitItsKindIsLeftOutAndSaidOnce) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  {
+    std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+    ASSERT_NE(store, nullptr);
+    for (const char* key : {"dive_level", "low", "money", "text", "position_x", "far", "nan"}) {
+      store->SetInt(key, 1);
+    }
+    store->SetFloat("position_z", 2.5f);
+    store->Commit();
+  }
+  // What a hand edit past the table's check can leave.
+  ASSERT_EQ(RawDatabase(file).Execute(
+                "PRAGMA ignore_check_constraints = ON;"
+                "UPDATE entries SET value = 9223372036854775807 WHERE key = 'dive_level';"
+                "UPDATE entries SET value = -2147483649 WHERE key = 'low';"
+                "UPDATE entries SET value = 'lots' WHERE key = 'text';"
+                "UPDATE entries SET kind = 'float', value = 3.5e38 WHERE key = 'far';"
+                "UPDATE entries SET kind = 'float', value = NULL WHERE key = 'nan';"
+                "UPDATE entries SET kind = 'float', value = 0.5 WHERE key = 'position_x';"),
+            "");
+
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  ASSERT_NE(opened.store, nullptr) << opened.message;
+  EXPECT_EQ(opened.message, "");
+  EXPECT_EQ(opened.movedAside, fs::path());
+  EXPECT_EQ(opened.store->GetInt("dive_level", 4), 4);
+  EXPECT_FALSE(opened.store->HasKey("low"));
+  EXPECT_FALSE(opened.store->HasKey("text"));
+  EXPECT_FALSE(opened.store->HasKey("far"));
+  EXPECT_FALSE(opened.store->HasKey("nan"));
+  EXPECT_EQ(opened.store->GetInt("money"), 1);
+  EXPECT_EQ(opened.store->GetFloat("position_x"), 0.5f);
+  EXPECT_EQ(opened.store->GetFloat("position_z"), 2.5f);
+
+  std::vector<std::string> notes = opened.notes;
+  std::sort(notes.begin(), notes.end());
+  const std::string prefix = fmt::format("save file \"{}\": entry ", file.string());
+  const std::string suffix = "; the game reads its default";
+  EXPECT_EQ(
+      notes,
+      (std::vector<std::string>{
+          prefix + "\"dive_level\" holds 9223372036854775807, out of the range of an int" + suffix,
+          prefix + "\"far\" holds 3.5e+38, out of the range of a float" + suffix,
+          prefix + "\"low\" holds -2147483649, out of the range of an int" + suffix,
+          prefix + "\"nan\" is not a number" + suffix,
+          prefix + "\"text\" is not a whole number" + suffix,
+      }));
+
+  // The game's next write of the key replaces the unfit value.
+  opened.store->SetInt("dive_level", 2);
+  opened.store->Commit();
+  opened.store.reset();
+  SqliteStore::OpenResult reopened = SqliteStore::Open(file);
+  ASSERT_NE(reopened.store, nullptr);
+  EXPECT_EQ(reopened.store->GetInt("dive_level"), 2);
+  EXPECT_EQ(reopened.notes.size(), 4u);
+}
+
+TEST(SqliteStore, AnIntPastTheRangeInATableWithoutItsCheckIsNotCutDown) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  WriteSave(file, 1);
+  // The table made again by hand, without its check, as a save editor might.
+  ASSERT_EQ(RawDatabase(file).Execute(
+                "DROP TABLE entries;"
+                "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value)"
+                "  WITHOUT ROWID;"
+                "INSERT INTO entries VALUES ('dive_level', 'int', 9223372036854775807),"
+                "                           ('money', 'int', 40);"),
+            "");
+  SqliteStore::OpenResult opened = SqliteStore::Open(file);
+  ASSERT_NE(opened.store, nullptr) << opened.message;
+  EXPECT_EQ(opened.movedAside, fs::path());
+  EXPECT_EQ(opened.store->GetInt("dive_level", 4), 4);  // not 2^63 - 1 cut down to -1
+  EXPECT_EQ(opened.store->GetInt("money"), 40);
+  ASSERT_EQ(opened.notes.size(), 1u);
+  EXPECT_NE(opened.notes[0].find("\"dive_level\" holds 9223372036854775807, out of the range"),
+            std::string::npos)
+      << opened.notes[0];
 }
 
 TEST(SqliteStore, AForeignWalDatabaseMovesAsideWithItsWalUntouched) {

@@ -1,5 +1,6 @@
-// The behaviour both stores share, run over each of them: what a caller reads after its writes,
-// right away, after a commit, and after the store is closed and opened again.
+// The behaviour every store shares, run over each of them (memory, SQLite, the browser's): what a
+// caller reads after its writes, right away, after a commit, and after the store is closed and
+// opened again; what the observer hears; and that a float that is not finite is never stored.
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 
 #include "support/temp_folder.h"
 
+#include "platform/store/browser_store.h"
+#include "platform/store/fake_browser_storage.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -45,6 +48,20 @@ struct SqliteBackend {
   }
 };
 
+struct BrowserBackend {
+  static constexpr const char* kName = "Browser";
+  testing::Slots slots;
+  std::unique_ptr<Store> Open() {
+    BrowserStore::OpenResult opened = testing::OpenOn(slots);
+    EXPECT_EQ(opened.message, "");
+    return std::move(opened.store);
+  }
+  void Reopen(std::unique_ptr<Store>& store) {
+    store.reset();
+    store = Open();
+  }
+};
+
 struct BackendName {
   template <typename Backend>
   static std::string GetName(int) {
@@ -54,7 +71,7 @@ struct BackendName {
 
 template <typename Backend>
 class StoreBackends : public ::testing::Test {};
-using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend, BrowserBackend>;
 TYPED_TEST_SUITE(StoreBackends, Backends, BackendName);
 
 constexpr int kNoInt = -7;
@@ -180,9 +197,23 @@ const std::vector<ReadCase>& ReadCases() {
       {"a float that is not a round decimal", [](Store& s) { s.SetFloat("k", 0.1f); }, "k", true,
        kNoInt, 0.1f},
       {"negative zero", [](Store& s) { s.SetFloat("k", -0.0f); }, "k", true, kNoInt, -0.0f},
-      {"minus infinity", [](Store& s) { s.SetFloat("k", -kInfinity); }, "k", true, kNoInt,
-       -kInfinity},
-      {"not a number", [](Store& s) { s.SetFloat("k", kNaN); }, "k", true, kNoInt, kNaN},
+      {"minus infinity is refused", [](Store& s) { s.SetFloat("k", -kInfinity); }, "k", false,
+       kNoInt, kNoFloat},
+      {"not a number is refused", [](Store& s) { s.SetFloat("k", kNaN); }, "k", false, kNoInt,
+       kNoFloat},
+      {"a refused float leaves the key as it was",
+       [](Store& s) {
+         s.SetFloat("k", 2.5f);
+         s.SetFloat("k", kInfinity);
+       },
+       "k", true, kNoInt, 2.5f},
+      {"a refused float does not replace an int",
+       [](Store& s) {
+         s.SetInt("k", 3);
+         s.Commit();
+         s.SetFloat("k", kNaN);
+       },
+       "k", true, 3, kNoFloat},
       {"keys are exact: case counts", [](Store& s) { s.SetInt("Money", 1); }, "money", false,
        kNoInt, kNoFloat},
       {"a key that starts another key is a key of its own",
@@ -304,6 +335,29 @@ TYPED_TEST(StoreBackends, AnObserverMayListenToSomeChangesOnly) {
   store->DeleteKey("a");
   store->DeleteAll();
   EXPECT_EQ(clears, 1);
+}
+
+TYPED_TEST(StoreBackends, ARefusedFloatIsToldToTheObserverAndNeverReachesTheSave) {
+  TypeParam backend;
+  std::unique_ptr<Store> store = backend.Open();
+  ASSERT_NE(store, nullptr);
+  std::vector<std::string> heard;
+  store->SetObserver({
+      .onSetFloat = [&](std::string_view key,
+                        float value) { heard.push_back(fmt::format("set {}={}", key, value)); },
+      .onRefused = [&](std::string_view key,
+                       float value) { heard.push_back(fmt::format("refused {}={}", key, value)); },
+  });
+  store->SetFloat("position_x", 1.5f);
+  store->SetFloat("position_x", std::numeric_limits<float>::quiet_NaN());
+  store->SetFloat("position_z", -std::numeric_limits<float>::infinity());
+  store->Commit();
+  EXPECT_EQ(heard, (std::vector<std::string>{"set position_x=1.5", "refused position_x=nan",
+                                             "refused position_z=-inf"}));
+  backend.Reopen(store);
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetFloat("position_x"), 1.5f);
+  EXPECT_FALSE(store->HasKey("position_z"));
 }
 
 }  // namespace

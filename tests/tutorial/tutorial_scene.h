@@ -1,0 +1,244 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actors/game_camera.h"
+#include "actors/movement.h"
+#include "actors/player.h"
+#include "core/game_manager.h"
+#include "core/instance.h"
+#include "core/interstitial_saves.h"
+#include "core/save_instance.h"
+#include "economy/money_manager.h"
+#include "economy/payment_field.h"
+#include "platform/engine.h"
+#include "platform/joystick.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/nav/navigation_surface.h"
+#include "platform/scenes.h"
+#include "platform/store/memory_store.h"
+#include "platform/trigger/trigger_volume.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "tutorial/money_goal.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_trigger.h"
+
+namespace sushi::testing {
+
+// The land scene of the tutorial, on a store that outlives each run (a second Launch is a
+// restart): the hub, the game instance, the balance, a floor, the player at the origin with its
+// arrow, three payment fields ("Field A" at (5, 0, 0) costing 100, "Field B" at (0, 0, 5) costing
+// 200, "Field C" at (-5, 0, 0) costing 300), the money goal banner on a screen canvas, and, when
+// `withTutorial`, the tutorial with one step per field (targets, costs, texts and focus from
+// `steps`), its hint box, arrows and camera. Trace events are recorded.
+class TutorialScene : public ::testing::Test {
+ protected:
+  struct Step {
+    std::string target;
+    int cost = 0;
+    std::string text;
+    bool focus = true;
+  };
+  struct Event {
+    std::string name;
+    std::string fields;
+  };
+
+  ~TutorialScene() override { run.reset(); }
+
+  // A new run on the same store; the first frame has run when it returns.
+  Engine& Launch() {
+    run.reset();
+    Instance::Singleton.reset();
+    events.clear();
+    run = std::make_unique<Engine>();
+    run->log().SetEchoToStderr(false);
+    run->SetStore(&store);
+    run->events().SetSink(
+        [this](std::string_view name, GameEvents::Fields fields) {
+          events.push_back({std::string(name), fields.dump()});
+        },
+        nullptr);
+    run->scenes().Register("Game", [this](Engine& e) { BuildLand(e); });
+    run->scenes().Load("Game");
+    run->Step();
+    return *run;
+  }
+
+  void StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) run->Step();
+  }
+  void StepSeconds(double seconds) {
+    StepFrames(static_cast<int>(std::llround(seconds / Engine::kFixedStep)));
+  }
+  // Steps until the game clock reaches `time`, the frame at that time included.
+  void StepUntil(double time) {
+    while (run->clock().NextFrameTime(Engine::kFixedStep) <= time + 1e-9) run->Step();
+  }
+  double Now() const { return run->clock().time(); }
+
+  Player& ThePlayer() const { return *run->FindObjectOfType<Player>(); }
+  MoneyManager& Balance() const { return *GameManager::Singleton->money; }
+  MoneyGoal& Banner() const { return *MoneyGoal::Instance; }
+  TutorialManager& Tutorial() const { return *TutorialManager::Instance; }
+  PaymentField& Field(const std::string& name) const {
+    for (PaymentField* field : run->FindObjectsOfType<PaymentField>()) {
+      if (field->gameObject().name() == name) return *field;
+    }
+    ADD_FAILURE() << "no field " << name;
+    return *run->FindObjectOfType<PaymentField>();
+  }
+  GameObject& Object(const std::string& name) const {
+    for (const auto& object : run->objects()) {
+      if (object->name() == name && !object->IsDestroyQueued()) return *object;
+    }
+    ADD_FAILURE() << "no object " << name;
+    return *run->objects().front();
+  }
+
+  static bool IsShown(const GameObject& object) {
+    return object.transform().localScale() != glm::vec3(0.0f);
+  }
+  bool BannerShown() const { return IsShown(Object("Banner")); }
+  bool ArrowShown() const { return IsShown(Object("Guide Arrow")); }
+  bool PlayerGuideShown() const { return IsShown(Object("Player Guide")); }
+  bool HintShown() const { return IsShown(Object("Hint Box")); }
+  const std::string& HintText() const { return Object("Hint Text").GetComponent<UiText>()->text; }
+  const std::string& BannerText() const {
+    return Object("Banner Text").GetComponent<UiText>()->text;
+  }
+  glm::vec3 ArrowPosition() const { return Object("Guide Arrow").transform().position(); }
+  glm::vec3 Spot() const { return Object("Camera Spot").transform().position(); }
+
+  std::vector<std::string> EventLines(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const Event& event : events) {
+      if (event.name.rfind(prefix, 0) == 0) lines.push_back(event.name + " " + event.fields);
+    }
+    return lines;
+  }
+
+  MemoryStore store;
+  bool withTutorial = true;
+  std::vector<Step> steps = {{"Field A", 0, "Buy the counter", true},
+                             {"Field B", 0, "Buy the table", true},
+                             {"Field C", 0, "Buy the kitchen", true}};
+  // A hint trigger the designer put on `on`, pointing at `target` (none when `on` is empty).
+  struct Hint {
+    std::string on;
+    std::string target;
+    std::string text;
+    bool focus = true;
+  } hint;
+  std::vector<Event> events;
+  std::unique_ptr<Engine> run;
+  Prefab instanceTemplate{"instance", [](GameObject& root) {
+                            root.AddComponent<InterstitialSaves>();
+                            root.AddComponent<Instance>();
+                          }};
+
+ private:
+  void BuildLand(Engine& e) {
+    e.CreateObject("hub").AddComponent<GameManager>().instance = &instanceTemplate;
+    e.CreateObject("money").AddComponent<MoneyManager>();
+    e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-20, -20, 20, 20}}, 0.4f);
+    GameObject& player = BuildPlayer(e);
+    BuildField(e, "Field A", {5, 0, 0}, 100, 1);
+    BuildField(e, "Field B", {0, 0, 5}, 200, 2);
+    BuildField(e, "Field C", {-5, 0, 0}, 300, 3);
+    GameObject& screen = e.CreateObject("screen");
+    screen.AddComponent<Canvas>();
+    BuildBanner(e, screen);
+    if (!hint.on.empty()) BuildHint(e);
+    if (withTutorial) BuildTutorial(e, screen, player);
+  }
+
+  static Handle<GameObject> Named(Engine& e, const std::string& name) {
+    for (const auto& object : e.objects()) {
+      if (object->name() == name) return Handle<GameObject>(*object);
+    }
+    ADD_FAILURE() << "no object " << name;
+    return {};
+  }
+
+  void BuildHint(Engine& e) {
+    TutorialTrigger& trigger = Named(e, hint.on)->AddComponent<TutorialTrigger>();
+    trigger.hasContent = true;
+    trigger._content.targetObject = Named(e, hint.target);
+    trigger._content.context = hint.text;
+    trigger._content.focus = hint.focus;
+  }
+
+  GameObject& BuildPlayer(Engine& e) {
+    Joystick& joystick = e.CreateObject("stick").AddComponent<Joystick>();
+    GameObject& object = e.CreateObject("player");
+    object.AddComponent<NavAgent>().radius = 0.4f;
+    Movement& movement = object.AddComponent<Movement>();
+    movement.joystick = Handle<Joystick>(joystick);
+    Player& player = object.AddComponent<Player>();
+    player.land = true;
+    player.movement = Handle<Movement>(movement);
+    player.agent = Handle<NavAgent>(*object.GetComponent<NavAgent>());
+    player.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));
+    return object;
+  }
+
+  void BuildField(Engine& e, const std::string& name, glm::vec3 position, int cost, int id) {
+    GameObject& object = e.CreateObject(name);
+    object.transform().setPosition(position);
+    SaveInstance& saveId = object.AddComponent<SaveInstance>();
+    saveId.id = id;
+    TriggerVolume& volume = object.AddComponent<TriggerVolume>(TriggerVolume::Box{});
+    PaymentField& field = object.AddComponent<PaymentField>();
+    field.cost = cost;
+    field.saveInstance = Handle<SaveInstance>(saveId);
+    field.box = Handle<TriggerVolume>(volume);
+  }
+
+  void BuildBanner(Engine& e, GameObject& screen) {
+    GameObject& banner = e.CreateObject("Banner", &screen);
+    MoneyGoal& goal = e.CreateObject("money goal").AddComponent<MoneyGoal>();
+    goal.interfaceParent = Handle<UiRect>(banner.AddComponent<UiRect>());
+    GameObject& label = e.CreateObject("Banner Text", &banner);
+    label.AddComponent<UiRect>();
+    goal.textInterface = Handle<UiText>(label.AddComponent<UiText>());
+    // The scene starts with the banner hidden.
+    banner.transform().setLocalScale(glm::vec3(0.0f));
+  }
+
+  void BuildTutorial(Engine& e, GameObject& screen, GameObject& player) {
+    GameObject& box = e.CreateObject("Hint Box", &screen);
+    UiRect& hintBox = box.AddComponent<UiRect>();
+    GameObject& text = e.CreateObject("Hint Text", &box);
+    text.AddComponent<UiRect>();
+    text.AddComponent<UiText>();
+    GameObject& arrow = e.CreateObject("Guide Arrow");
+    GameObject& guide = e.CreateObject("Player Guide", &player);
+    guide.transform().setLocalPosition({0.0f, 2.0f, 0.0f});
+    GameObject& cameraObject = e.CreateObject("Game Camera");
+    GameCamera& camera = cameraObject.AddComponent<GameCamera>();
+    camera.spot = Handle<GameObject>(e.CreateObject("Camera Spot"));
+
+    TutorialManager& tutorial = e.CreateObject("tutorial").AddComponent<TutorialManager>();
+    tutorial.guideUI = Handle<UiRect>(hintBox);
+    tutorial.guideArrow = Handle<GameObject>(arrow);
+    tutorial.playerGuide = Handle<GameObject>(guide);
+    tutorial.gameCamera = Handle<GameCamera>(camera);
+    for (const Step& step : steps) {
+      TutorialManager::TutorialContent content;
+      content.targetObject = Named(e, step.target);
+      content.cost = step.cost;
+      content.context = step.text;
+      content.focus = step.focus;
+      tutorial.contentOrder.push_back(content);
+    }
+  }
+};
+
+}  // namespace sushi::testing
