@@ -6,13 +6,17 @@
 #include "actors/player.h"
 #include "content/game_content.h"
 #include "content/layout_kinds.h"
+#include "content/money_panel.h"
 #include "content/player_content.h"
 #include "content/player_ground.h"
 #include "content/player_rig.h"
+#include "content/ui_builder.h"
+#include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
+#include "platform/ui/canvas.h"
 
 namespace sushi {
 
@@ -55,6 +59,12 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
 
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
   const Layout& layout = content.level().layout;
+  // Before the stations: the money piles and payment fields find the balance through the hub.
+  GameManager* hub = engine.FindObjectOfType<GameManager>();
+  Canvas* canvas = hub != nullptr ? hub->canvas.get() : nullptr;
+  BuildMoneyBalance(
+      canvas != nullptr ? canvas->gameObject() : ui::ScreenCanvas(engine, "Canvas").gameObject(),
+      content.level().money);
   BuildPlayerGround(engine, kLandFloorName, layout, "land", player.data().agent.radius);
   const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true, true);
   BuildCameraRig(engine, content.level().cameraRig, *rig.camera);

@@ -9,6 +9,7 @@
 
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
+#include "content/money_kinds.h"
 #include "content/sea_models.h"
 #include "content/water_data.h"
 #include "platform/engine.h"
@@ -287,6 +288,7 @@ const Fields<LevelData> kLevelFields = {
     field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),
     // After the fish kinds and the instance: it names kinds and counts the dive levels.
     field::Custom<LevelData>("underwater", ReadWater).Required(),
+    field::Record("money", &LevelData::money, MoneyFields()),
     field::Custom<LevelData>(
         "layout",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
@@ -331,6 +333,8 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   if (reader.Parse(text, root)) {
     reader.Read(root, "$", kLevelFields, level);
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
+    MakeMoneyTemplates(level.money, level.prefabs);
+    LinkMoneyEntries(reader, level);
   }
   if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);
   error = reader.Report();

@@ -9,6 +9,7 @@
 
 #include "content/layout.h"
 #include "content/model.h"
+#include "content/money_models.h"
 #include "content/player_data.h"
 #include "content/view_settings.h"
 #include "content/water_data.h"
@@ -65,7 +66,10 @@ class LevelData {
   CameraRigSettings cameraRig;
   // The underwater scene's values.
   WaterSettings water;
-  // Where everything stands: floors, obstacles, spawn points.
+  // The balance, its panel and the looks of money.
+  MoneySettings money;
+  // Where everything stands: floors, obstacles, spawn points, stations, money piles, payment
+  // fields.
   Layout layout;
 
   // Storage of the templates built from the models; kinds point into it.
