@@ -303,7 +303,13 @@ const Fields<LevelData> kLevelFields = {
 }  // namespace
 
 std::vector<const FishObject*> LevelData::UnlockableFish() const {
-  return instance.availableFish;
+  std::vector<const FishObject*> kinds = instance.availableFish;
+  for (const LayoutEntry* entry : layout.InScene("land", "paymentField")) {
+    if (const FishObject* kind = FindFish(entry->Values<PaymentFieldValues>().fish)) {
+      kinds.push_back(kind);
+    }
+  }
+  return kinds;
 }
 
 const ProductObject* LevelData::FindProduct(const std::string& name) const {
