@@ -4,15 +4,23 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { storeInt, touchDrag, waitForGame, waitForMoreFrames, withGame } from "./support/game_page.js";
+import {
+  objectPosition,
+  storeInt,
+  touchDrag,
+  waitForGame,
+  waitForMoreFrames,
+  waitUntilStill,
+  withGame,
+} from "./support/game_page.js";
 
 const timeout = 240_000;
 const slot = "sushi.save";
 // The first field of the shipped restaurant: save id 201, cost 150, centred on [0, 0, -3.6].
 const purchaseKey = "purchase201";
 
-// A save that puts the player on the left end of the first field (1.8 wide), before the first
-// load only: the short step to the right below glides on for a while on a slow machine.
+// A save that puts the player on the first field (1.8 wide, centred on x = 0), left of its
+// centre, before the first load only.
 function startOnTheField(page) {
   const save = {
     game: "sushi",
@@ -25,6 +33,20 @@ function startOnTheField(page) {
       window.localStorage.setItem(name, value);
     }
   }, [slot, JSON.stringify(save)]);
+}
+
+// Short steps toward the field's centre until the player stands still on the field and pays: how
+// far one step glides depends on the machine's frame rate.
+async function stopOnTheField(page) {
+  for (let attempt = 0; attempt < 6; ++attempt) {
+    const [x] = await objectPosition(page, "Player");
+    const step = x < 0 ? 12 : -12;
+    await touchDrag(page, [195, 620], [195 + step, 620], { steps: 1, holdFrames: 1 });
+    await waitUntilStill(page, "Player");
+    await waitForMoreFrames(page, 20);
+    if ((await storeInt(page, "money")) < 500) return true;
+  }
+  return false;
 }
 
 async function waitForKey(page, key, { limitFrames = 1200 } = {}) {
@@ -40,7 +62,7 @@ test("a field bought in the browser is still bought after a reload", { timeout }
     await waitForGame(page, 5);
     assert.equal(await storeInt(page, purchaseKey), 0);
     // A short step on the field and a stop: standing still starts the payments.
-    await touchDrag(page, [195, 620], [210, 620], { steps: 3, holdFrames: 3 });
+    assert.ok(await stopOnTheField(page), "no payment started");
     assert.ok(await waitForKey(page, purchaseKey), "the field was not bought");
     assert.equal(await storeInt(page, "money"), 350);
     await waitForMoreFrames(page, 2);
