@@ -13,8 +13,9 @@
 #include "platform/scenes.h"
 #include "platform/ui/ui_text.h"
 
-// One whole dive of the shipped game, read through its trace: the land player dives as a "dive"
-// zone makes it, swims in "Water" until the hold is full, and is pulled back to land.
+// One whole dive of the shipped game, read through its trace: the land player dives (from code, as
+// a "dive" zone makes it, or walked onto the shipped dive zone by a scenario), swims in "Water"
+// until the hold is full, and is pulled back to land.
 
 namespace sushi {
 namespace {
@@ -25,13 +26,23 @@ using Json = nlohmann::json;
 // stands.
 constexpr double kDiveAt = 1.5;
 
-// A swim that turns a quarter every 1.5 s, so that the player crosses the field.
-Scenario SwimScenario() {
+// How the dive starts: as a firing "dive" zone does it, from code, or by a scenario that walks the
+// player onto the shipped "DiveZone" and lets it stand there.
+enum class Start { FromCode, OnTheDiveZone };
+
+// A swim that turns a quarter every 1.5 s from `swimAt` on, so that the player crosses the field.
+Scenario SwimScenario(Start start) {
   Scenario scenario;
   scenario.seed = 7;
+  double swimAt = 3.0;
+  if (start == Start::OnTheDiveZone) {
+    scenario.input.push_back({0.1, std::nullopt, "", "DiveZone", "$.input[0]"});
+    // The walk, the zone's bar and the dive take about 5 s; the stick stays the walk's till then.
+    swimAt = 9.0;
+  }
   const glm::vec2 turns[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}};
   for (int i = 0; i < 40; ++i) {
-    scenario.input.push_back({3.0 + 1.5 * i, turns[i % 4] * (i % 8 < 4 ? 1.0f : 0.6f), ""});
+    scenario.input.push_back({swimAt + 1.5 * i, turns[i % 4] * (i % 8 < 4 ? 1.0f : 0.6f)});
   }
   return scenario;
 }
@@ -44,7 +55,7 @@ struct DiveRun {
   bool isBack = false;
 };
 
-DiveRun PlayADive(const LevelData& level) {
+DiveRun PlayADive(const LevelData& level, Start start = Start::FromCode) {
   DiveRun run;
   Application app;
   app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
@@ -52,17 +63,23 @@ DiveRun PlayADive(const LevelData& level) {
   settings.memoryStore = true;
   settings.seed = 7;
   std::string error;
-  EXPECT_TRUE(app.Start(settings, SwimScenario(), level, error)) << error;
+  EXPECT_TRUE(app.Start(settings, SwimScenario(start), level, error)) << error;
   app.engine().log().SetEchoToStderr(false);
   Engine& engine = app.engine();
   while (engine.clock().time() < kDiveAt) app.Step();
-  Player* diver = engine.FindObjectOfType<Player>();
-  if (diver == nullptr) return run;
-  run.shore = diver->transform().position();
-  const glm::vec3 water = run.shore + diver->transform().forward() * 2.0f;
-  // What a "dive" zone does when it fires.
-  Instance::Singleton->returnStruct = ReturnStruct(water, run.shore);
-  diver->Dive();
+  if (start == Start::FromCode) {
+    Player* diver = engine.FindObjectOfType<Player>();
+    if (diver == nullptr) return run;
+    run.shore = diver->transform().position();
+    const glm::vec3 water = run.shore + diver->transform().forward() * 2.0f;
+    // What a "dive" zone does when it fires.
+    Instance::Singleton->returnStruct = ReturnStruct(water, run.shore);
+    diver->Dive();
+  } else {
+    for (const auto& object : engine.objects()) {
+      if (object->name() == "DiveZone") run.shore = object->transform().position();
+    }
+  }
   // Down, the whole catch, and back up: within a minute.
   bool wasUnderwater = false;
   for (int frame = 0; frame < 60 * 60 && !run.isBack; ++frame) {
@@ -107,6 +124,7 @@ std::int64_t FrameOf(const DiveRun& run, const std::string& kind, const std::str
 
 class DiveRunTest : public ::testing::Test {
  protected:
+  static void ExpectAWholeDive(const DiveRun& run);
   DiveRunTest() {
     std::string error;
     EXPECT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
@@ -116,7 +134,21 @@ class DiveRunTest : public ::testing::Test {
 };
 
 TEST_F(DiveRunTest, ADiveCatchesAFullHoldAndComesBackAshore) {
-  const DiveRun run = PlayADive(level);
+  for (const Start start : {Start::FromCode, Start::OnTheDiveZone}) {
+    SCOPED_TRACE(start == Start::FromCode ? "a dive from code" : "a dive from the dive zone");
+    const DiveRun run = PlayADive(level, start);
+    ExpectAWholeDive(run);
+    if (start == Start::OnTheDiveZone) {
+      const std::int64_t arrived = FrameOf(run, "walk.arrived", "DiveZone");
+      const std::int64_t fired = FrameOf(run, "zone.fire", "DiveZone");
+      ASSERT_GE(arrived, 0) << "the walk never reached the dive zone";
+      EXPECT_GT(fired, arrived);
+      EXPECT_GE(FrameOf(run, "player.dive"), fired);
+    }
+  }
+}
+
+void DiveRunTest::ExpectAWholeDive(const DiveRun& run) {
   ASSERT_TRUE(run.isBack) << "never came back to land";
   const std::int64_t dive = FrameOf(run, "player.dive");
   const std::int64_t water = FrameOf(run, "scene.active", "Water");
@@ -156,8 +188,8 @@ TEST_F(DiveRunTest, ADiveCatchesAFullHoldAndComesBackAshore) {
 }
 
 TEST_F(DiveRunTest, TheSameSeedGivesAByteIdenticalTrace) {
-  const DiveRun first = PlayADive(level);
-  const DiveRun second = PlayADive(level);
+  const DiveRun first = PlayADive(level, Start::OnTheDiveZone);
+  const DiveRun second = PlayADive(level, Start::OnTheDiveZone);
   ASSERT_TRUE(first.isBack);
   ASSERT_FALSE(first.lines.empty());
   EXPECT_EQ(first.lines, second.lines);
