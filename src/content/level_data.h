@@ -10,6 +10,8 @@
 #include "content/layout.h"
 #include "content/model.h"
 #include "content/player_data.h"
+#include "content/tutorial_data.h"
+#include "content/upgrades_panel.h"
 #include "content/view_settings.h"
 #include "core/fish_object.h"
 #include "core/product_object.h"
@@ -49,6 +51,10 @@ class LevelData {
   PlayerData player;
   CameraSettings camera;
   FishCounterSettings fishCounter;
+  // The upgrades panel's cards: prices and requirements.
+  UpgradesSettings upgrades;
+  // The tutorial's steps and hint triggers, naming layout entries.
+  TutorialSettings tutorial;
   // Where everything stands: floors, obstacles, spawn points.
   Layout layout;
 
