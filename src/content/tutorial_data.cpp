@@ -112,13 +112,15 @@ Model DefaultGuideArrow() {
 
 Model DefaultPlayerArrow() {
   const glm::vec4 gold{1.0f, 0.78f, 0.16f, 0.95f};
+  // Far enough out that the player's head, seen from the camera above and behind, does not hide
+  // it when it points away from the camera.
   return {
       {.name = "Arrow Tip",
        .mesh = Mesh::Cone,
        .color = gold,
-       .position = {0, 0.08f, 1.35f},
+       .position = {0, 0.08f, 1.9f},
        .rotation = {90, 0, 0},
-       .scale = {0.45f, 0.45f, 0.08f}},
+       .scale = {0.6f, 0.6f, 0.1f}},
   };
 }
 
