@@ -86,10 +86,28 @@ void ReadTutorial(JsonReader& reader, const Json& value, const std::string& path
     CheckTarget(reader, layout, JsonReader::Index(JsonReader::Join(path, "steps"), i) + ".target",
                 tutorial.steps[i].target);
   }
+  // Only the first tutorial trigger of an object reports, and a hint's comes first: a hint on a
+  // step's target would take the step's report, and a second hint on one entry would never fire.
   for (std::size_t i = 0; i < tutorial.hints.size(); ++i) {
     const std::string at = JsonReader::Index(JsonReader::Join(path, "hints"), i);
-    CheckTarget(reader, layout, at + ".on", tutorial.hints[i].on);
+    const std::string& on = tutorial.hints[i].on;
+    CheckTarget(reader, layout, at + ".on", on);
     CheckTarget(reader, layout, at + ".target", tutorial.hints[i].step.target);
+    for (std::size_t s = 0; s < tutorial.steps.size(); ++s) {
+      if (tutorial.steps[s].target == on) {
+        reader.Problem(at + ".on", fmt::format("{} is the target of step {}; a hint there would "
+                                               "take the step's report",
+                                               JsonReader::Quote(Json(on)), s));
+        break;
+      }
+    }
+    for (std::size_t h = 0; h < i; ++h) {
+      if (tutorial.hints[h].on == on) {
+        reader.Problem(at + ".on", fmt::format("{} already has hint {}; one hint per entry",
+                                               JsonReader::Quote(Json(on)), h));
+        break;
+      }
+    }
   }
 }
 

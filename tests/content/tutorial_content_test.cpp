@@ -32,7 +32,7 @@ TEST(TutorialData, StepsAndHintsAreReadWithTheirDefaults) {
   json["tutorial"] = Json::parse(R"({
     "steps": [{"target": "Counter", "text": "Buy it", "cost": 300, "focus": false},
               {"target": "Plant Back Left"}],
-    "hints": [{"on": "Counter", "target": "Plant Back Right", "text": "Look"}]
+    "hints": [{"on": "Plant Front Right", "target": "Plant Back Right", "text": "Look"}]
   })");
   LevelData level;
   std::string error;
@@ -47,7 +47,7 @@ TEST(TutorialData, StepsAndHintsAreReadWithTheirDefaults) {
   EXPECT_EQ(tutorial.steps[1].cost, 0);
   EXPECT_EQ(tutorial.steps[1].text, "");
   ASSERT_EQ(tutorial.hints.size(), 1u);
-  EXPECT_EQ(tutorial.hints[0].on, "Counter");
+  EXPECT_EQ(tutorial.hints[0].on, "Plant Front Right");
   EXPECT_EQ(tutorial.hints[0].step.target, "Plant Back Right");
   EXPECT_EQ(tutorial.hints[0].step.text, "Look");
   EXPECT_FALSE(tutorial.guideArrow.empty()) << "the default arrows";
@@ -77,6 +77,11 @@ TEST(TutorialData, BrokenStepsNameThePlaceAndTheProblem) {
       {R"({"hints": [{"on": "Gone", "target": "Counter"}]})",
        "$.tutorial.hints[0].on: no layout entry named \"Gone\""},
       {R"({"guideArrow": [{"mesh": "pyramid"}]})", "$.tutorial.guideArrow[0].mesh"},
+      {R"({"steps": [{"target": "Counter"}], "hints": [{"on": "Counter", "target": "Counter"}]})",
+       "$.tutorial.hints[0].on: \"Counter\" is the target of step 0"},
+      {R"({"hints": [{"on": "Counter", "target": "Counter"},
+                     {"on": "Counter", "target": "Restaurant Start"}]})",
+       "$.tutorial.hints[1].on: \"Counter\" already has hint 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tutorial);
