@@ -1,5 +1,7 @@
-// Frame cost of the object model: updating components, idle objects, and the round trip of
-// creating and destroying a small object from a template.
+// Frame cost of the object model: updating components (the fish, customers and stations that
+// think every frame), running tweens, and the round trip of creating and destroying a small
+// object from a template (a product or a bundle of money spawned and consumed). Idle objects cost
+// nothing after their first frame; a lifecycle test says so.
 #include <benchmark/benchmark.h>
 
 #include "platform/engine.h"
@@ -26,16 +28,6 @@ void UpdatingComponents(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(UpdatingComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-void IdleObjects(benchmark::State& state) {
-  Engine engine;
-  const auto count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) engine.CreateObject("scenery").AddComponent<Idle>();
-  engine.Step();
-  for (auto _ : state) engine.Step();
-  state.SetItemsProcessed(state.iterations() * count);
-}
-BENCHMARK(IdleObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void RunningTweens(benchmark::State& state) {
   Engine engine;

@@ -1,7 +1,9 @@
 // Navigation costs against the frame budget: the underwater field at full dive (150 by 150, 300
-// wandering fish), a restaurant-sized floor with obstacles (path queries of customers walking to
-// seats, and the rebuild after a purchased counter appears).
+// wandering fish, open or with rocks), a restaurant-sized floor with obstacles (path queries of
+// customers walking to seats, and the rebuild after a purchased counter appears), a grown
+// restaurant of two hundred boxes, and a sea floor whose scenery is four hundred obstacles.
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -28,12 +30,29 @@ class Draw {
   std::mt19937 engine_;
 };
 
-// The underwater field at full dive: every fish picks a new target within ±1.5 of its start point
-// every 2 to 5 seconds, and walks to it.
+// Rocks on the underwater field: boulders and reefs turned every way, on a jittered lattice so
+// that fish often have one between them and their target.
+void AddRocks(NavGeometry& surface, int count, Draw& draw) {
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  const float spacing = 140.0f / static_cast<float>(side);
+  for (int i = 0; i < count; ++i) {
+    const float x = -70.0f + spacing * (static_cast<float>(i % side) + draw(0.2f, 0.8f));
+    const float z = -70.0f + spacing * (static_cast<float>(i / side) + draw(0.2f, 0.8f));
+    surface.AddObstacle({{x, 0, z}, {draw(0.4f, 1.6f), 1, draw(0.3f, 1.2f)}, draw(0, 180)});
+  }
+}
+
+// The underwater field at full dive: every fish picks a new target near its start point every 2
+// to 5 seconds, and walks to it. Arg 0 is the open field (targets within 1.5 m, every path one
+// straight line: this measures steering); the others put that many rocks on the field and let
+// fish head up to 12 m away, so paths bend around rocks and come from the graph.
 void BM_UnderwaterFrame300WanderingFish(benchmark::State& state) {
   NavGeometry surface({{-75, -75, 75, 75}}, 0.5f);
-  surface.Rebuild();
   Draw draw(7);
+  const int rocks = static_cast<int>(state.range(0));
+  AddRocks(surface, rocks, draw);
+  const float reach = rocks == 0 ? 1.5f : 12.0f;
+  surface.Rebuild();
   struct Fish {
     NavAgentMotion agent;
     glm::vec3 start;
@@ -53,9 +72,9 @@ void BM_UnderwaterFrame300WanderingFish(benchmark::State& state) {
   auto frame = [&] {
     for (Fish& f : fish) {
       if (clock >= f.nextTargetSeconds) {
-        const float rx = draw(-3, 3);
-        const float rz = draw(-3, 3);
-        f.agent.SetDestination(f.start + glm::vec3(rx * 0.5f, 0, rz * 0.5f));
+        const float rx = draw(-reach, reach);
+        const float rz = draw(-reach, reach);
+        f.agent.SetDestination(f.start + glm::vec3(rx, 0, rz));
         f.nextTargetSeconds = clock + draw(2, 5);
       }
       f.agent.Step(kFrame);
@@ -68,7 +87,11 @@ void BM_UnderwaterFrame300WanderingFish(benchmark::State& state) {
     benchmark::DoNotOptimize(fish.front().agent.Position());
   }
 }
-BENCHMARK(BM_UnderwaterFrame300WanderingFish)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnderwaterFrame300WanderingFish)
+    ->Arg(0)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 // A restaurant: a hall, a kitchen behind a partition with a door, and a pier to the dive zone;
 // counters with seats along them, sushi tables, product stacks, bins and pillars.
@@ -164,19 +187,153 @@ void BM_LandFrame20CustomersWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_LandFrame20CustomersWalking)->Unit(benchmark::kMicrosecond);
 
-// A purchase reveals a counter: the obstacle is added and the path graph rebuilt.
+// Queries from every start to a spread of the seats, so that the graph knows its links as it does
+// in a running game (links are found when a query first reaches a node).
+void AskEveryWay(const NavGeometry& surface, const std::vector<glm::vec3>& starts,
+                 const std::vector<glm::vec3>& ends) {
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      benchmark::DoNotOptimize(surface.FindPath(starts[i], ends[(i * 5 + k * 7) % ends.size()]));
+    }
+  }
+}
+
+// A purchase reveals a counter: the obstacle is added and the path graph brought up to date, with
+// the links that customers' queries have found so far, and the next customer's query after it.
 void BM_LandRebuildAfterObstacleAppears(benchmark::State& state) {
   Land land;
   for (auto _ : state) {
     const int id = land.surface.AddObstacle({{10, 0, -11}, {1.6f, 0.5f, 0.6f}, 0});
     land.surface.Rebuild();
+    benchmark::DoNotOptimize(land.surface.FindPath(land.spawns[3], land.seats[5]));
     state.PauseTiming();
     land.surface.RemoveObstacle(id);
     land.surface.Rebuild();
+    AskEveryWay(land.surface, land.spawns, land.seats);
     state.ResumeTiming();
   }
 }
 BENCHMARK(BM_LandRebuildAfterObstacleAppears)->Unit(benchmark::kMicrosecond);
+
+// A restaurant grown over hours of play: a 60 by 40 hall of two hundred boxes (counters in rows,
+// tables and stacks between them), with a kitchen behind a wall of doors.
+struct GrownRestaurant {
+  NavGeometry surface{{{-30, -20, 30, 20}, {-30, 20, 30, 30}}, 0.4f};
+  std::vector<glm::vec3> seats;
+  std::vector<glm::vec3> starts;
+
+  GrownRestaurant() {
+    Draw draw(11);
+    int boxes = 0;
+    for (int row = 0; row < 8; ++row) {  // counters: 8 rows of 10, seats in front
+      for (int i = 0; i < 10; ++i) {
+        const float x = -26.0f + 5.8f * static_cast<float>(i);
+        const float z = -17.0f + 4.6f * static_cast<float>(row);
+        surface.AddObstacle({{x, 0, z}, {1.6f, 0.5f, 0.5f}, (i + row) % 3 == 0 ? 10.0f : 0.0f});
+        ++boxes;
+        seats.push_back({x - 0.8f, 0, z - 1.2f});
+        seats.push_back({x + 0.8f, 0, z - 1.2f});
+      }
+    }
+    for (int row = 0; row < 7; ++row) {  // small tables and stacks between the rows
+      for (int i = 0; i < 14; ++i) {
+        const float x = -27.0f + 4.1f * static_cast<float>(i) + draw(-0.3f, 0.3f);
+        const float z = -14.8f + 4.6f * static_cast<float>(row);
+        surface.AddObstacle({{x, 0, z}, {0.35f, 1, 0.35f}, draw(0, 90)});
+        ++boxes;
+      }
+    }
+    for (int i = 0; i < 10; ++i) {  // the kitchen wall, a door between every two pieces
+      surface.AddObstacle({{-27.0f + 6.0f * static_cast<float>(i), 0, 20}, {2.2f, 1, 0.15f}, 0});
+      ++boxes;
+    }
+    for (int i = 0; boxes < 200; ++i, ++boxes) {  // kitchen tables
+      surface.AddObstacle({{-26.0f + 4.6f * static_cast<float>(i), 0, 25}, {1, 0.5f, 1}, 0});
+    }
+    for (int i = 0; i < 40; ++i) starts.push_back({draw(-29, 29), 0, draw(-19.5f, 29)});
+    surface.Rebuild();
+  }
+};
+
+// Customers re-planning from wherever they stand (a new seat, a freed queue place): queries from
+// many starts to many seats, few of them seen before.
+void BM_GrownRestaurantQueriesFromManyStarts(benchmark::State& state) {
+  GrownRestaurant hall;
+  Draw draw(5);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const glm::vec3 from =
+        hall.starts[i % hall.starts.size()] + glm::vec3(draw(-0.5f, 0.5f), 0, draw(-0.5f, 0.5f));
+    const glm::vec3 to = hall.seats[(i * 13) % hall.seats.size()];
+    benchmark::DoNotOptimize(hall.surface.FindPath(from, to));
+    ++i;
+  }
+}
+BENCHMARK(BM_GrownRestaurantQueriesFromManyStarts)->Unit(benchmark::kMicrosecond);
+
+// Forty customers walking to seats in the grown restaurant, each re-planning to a new seat every
+// 3 seconds or on arrival: one frame.
+void BM_GrownRestaurantFrame40CustomersReplanning(benchmark::State& state) {
+  GrownRestaurant hall;
+  std::vector<NavAgentMotion> customers;
+  std::vector<float> replanAt;
+  for (std::size_t i = 0; i < 40; ++i) {
+    NavAgentSettings settings;
+    settings.speed = 2.5f;
+    settings.radius = 0.4f;
+    settings.stoppingDistance = 0.3f;
+    customers.emplace_back(&hall.surface, settings);
+    customers.back().Warp(hall.starts[i]);
+    customers.back().SetDestination(hall.seats[(i * 7) % hall.seats.size()]);
+    replanAt.push_back(0.075f * static_cast<float>(i));
+  }
+  std::size_t next = 0;
+  float clock = 0.0f;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < customers.size(); ++i) {
+      NavAgentMotion& customer = customers[i];
+      if (clock >= replanAt[i] ||
+          customer.DistanceToDestination() < customer.Settings().stoppingDistance) {
+        customer.SetDestination(hall.seats[(next++ * 13) % hall.seats.size()]);
+        replanAt[i] = clock + 3.0f;
+      }
+      customer.Step(kFrame);
+    }
+    clock += kFrame;
+  }
+}
+BENCHMARK(BM_GrownRestaurantFrame40CustomersReplanning)->Unit(benchmark::kMicrosecond);
+
+// A purchase in the grown restaurant: one more counter among two hundred boxes, and the graph
+// brought up to date with the links that earlier queries found, and the next query after it.
+void BM_GrownRestaurantRebuildAfterObstacleAppears(benchmark::State& state) {
+  GrownRestaurant hall;
+  for (auto _ : state) {
+    const int id = hall.surface.AddObstacle({{1, 0, -19.2f}, {1.6f, 0.5f, 0.5f}, 0});
+    hall.surface.Rebuild();
+    benchmark::DoNotOptimize(hall.surface.FindPath(hall.starts[3], hall.seats[5]));
+    state.PauseTiming();
+    hall.surface.RemoveObstacle(id);
+    hall.surface.Rebuild();
+    AskEveryWay(hall.surface, hall.starts, hall.seats);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GrownRestaurantRebuildAfterObstacleAppears)->Unit(benchmark::kMicrosecond);
+
+// The sea floor of the "Water" scene built from nothing with its scenery as obstacles: the
+// surface made, four hundred rocks added and the graph built, as on scene activation, and the
+// first fish's query across the field (which finds the links it needs).
+void BM_SeaFloorBuild400Rocks(benchmark::State& state) {
+  for (auto _ : state) {
+    NavGeometry surface({{-75, -75, 75, 75}}, 0.5f);
+    Draw draw(3);
+    AddRocks(surface, 400, draw);
+    surface.Rebuild();
+    benchmark::DoNotOptimize(surface.FindPath({-70, 0, -70}, {70, 0, 70}));
+  }
+}
+BENCHMARK(BM_SeaFloorBuild400Rocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sushi

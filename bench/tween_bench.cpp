@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui/ui_image.h"
 
-// What the tween update costs per running tween, per frame.
+// What the tween update costs per running tween, per frame: long-running tweens of each kind, and
+// the game's real mix, where most tweens are short (a product hopping onto a stack, a bundle of
+// money flying to the player, a button's pop) and end and are replaced all the time.
 
 namespace sushi {
 namespace {
@@ -102,6 +106,53 @@ void BM_StartAndCompleteTweens(benchmark::State& state) {
   ReportPerTween(state, count);
 }
 BENCHMARK(BM_StartAndCompleteTweens)->Arg(kTweenCount);
+
+// The game's mix: 2,000 short tweens of 0.1 to 2 seconds (moves, jumps, scales, pops), each
+// replaced by a new one from its completion callback, beside 8,000 long-running ones. At these
+// durations about forty end and start again every frame.
+void BM_ShortTweensReplacedBesideLongOnes(benchmark::State& state) {
+  Engine engine;
+  TweenRunner& tweens = engine.tweens();
+  constexpr int kShort = 2000;
+  for (GameObject* object : MakeObjects(engine, kTweenCount - kShort)) {
+    tweens.Move(*object, {5.0f, 1.0f, -3.0f}, kLongSeconds);
+  }
+  const std::vector<GameObject*> objects = MakeObjects(engine, kShort);
+  std::uint32_t draw = 12345u;
+  int replaced = 0;
+  // A new tween on the object, of a kind and duration that vary from one to the next.
+  std::function<void(GameObject&)> start = [&](GameObject& object) {
+    draw = draw * 1664525u + 1013904223u;
+    const float seconds = 0.1f + 1.9f * static_cast<float>(draw >> 8) / 16777216.0f;
+    Tween* tween = nullptr;
+    switch ((draw >> 4) % 4) {
+      case 0:
+        tween = &tweens.Move(object, {5.0f, 1.0f, -3.0f}, seconds);
+        break;
+      case 1:
+        tween = &tweens.Jump(object, {-2.0f, 0.0f, 4.0f}, 1.5f, 1, seconds);
+        break;
+      case 2:
+        tween = &tweens.Scale(object, 1.2f, seconds).SetEase(Ease::OutSine);
+        break;
+      default:
+        tween = &tweens.Rotate(object, {0.0f, 180.0f, 0.0f}, seconds);
+        break;
+    }
+    tween->OnComplete([&start, &replaced, target = &object] {
+      ++replaced;
+      start(*target);
+    });
+  };
+  for (GameObject* object : objects) start(*object);
+  for (int i = 0; i < 120; ++i) tweens.Update(Engine::kFixedStep);  // past the first wave
+  const int replacedBefore = replaced;
+  for (auto _ : state) tweens.Update(Engine::kFixedStep);
+  state.counters["replaced/frame"] =
+      static_cast<double>(replaced - replacedBefore) / static_cast<double>(state.iterations());
+  ReportPerTween(state, kTweenCount);
+}
+BENCHMARK(BM_ShortTweensReplacedBesideLongOnes);
 
 // No tweens: what the engine pays for the library every frame.
 void BM_IdleUpdate(benchmark::State& state) {

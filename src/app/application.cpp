@@ -38,10 +38,13 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
     if (!error.empty()) return false;
   }
   WireTrace();
+  // What the level reader let through but the designer should hear about.
+  for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
   if (!OpenStore(settings, error)) return false;
   content_ = std::make_unique<GameContent>(level);
   RegisterScenes(*engine_, *content_);
-  player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl);
+  player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
+  player_->Attach(*engine_);
   engine_->scenes().Load("Game");
   return true;
 }

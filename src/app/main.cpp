@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (!CheckScenarioNames(scenario, level, options.scenarioPath, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
 
   AppSettings settings;
   settings.seed = options.seed.value_or(scenario.seed.value_or(1));

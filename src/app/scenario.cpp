@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/json_reader.h"
+#include "content/level_data.h"
 #include "platform/debug_log.h"
 
 namespace sushi {
@@ -107,10 +108,11 @@ void ReadStore(const Json& value, Scenario& scenario, Problems& problems) {
 void ReadInputEntry(const Json& value, const std::string& where, Scenario& scenario,
                     Problems& problems) {
   if (!value.is_object()) {
-    problems.Add(where, "expected an object with \"at\" and \"stick\" or \"press\"");
+    problems.Add(where, "expected an object with \"at\" and \"stick\", \"press\" or \"walk_to\"");
     return;
   }
   Scenario::InputEntry entry;
+  entry.path = where;
   bool ok = true;
   for (const auto& [key, field] : value.items()) {
     const std::string at = where + "." + Quoted(key);
@@ -139,6 +141,13 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
       }
       const glm::vec2 stick(static_cast<float>(x), static_cast<float>(y));
       entry.stick = stick;
+    } else if (key == "walk_to") {
+      if (!field.is_string() || field.get<std::string>().empty()) {
+        problems.Add(at, "expected the name of a station");
+        ok = false;
+      } else {
+        entry.walkTo = field.get<std::string>();
+      }
     } else if (key == "press") {
       if (!field.is_string() || field.get<std::string>().empty()) {
         problems.Add(at, "expected the name of a control");
@@ -155,8 +164,11 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
     problems.Add(where, "missing \"at\"");
     ok = false;
   }
-  if (value.contains("stick") == value.contains("press")) {
-    problems.Add(where, "needs exactly one of \"stick\" and \"press\"");
+  const int actions = static_cast<int>(value.contains("stick")) +
+                      static_cast<int>(value.contains("press")) +
+                      static_cast<int>(value.contains("walk_to"));
+  if (actions != 1) {
+    problems.Add(where, "needs exactly one of \"stick\", \"press\" and \"walk_to\"");
     ok = false;
   }
   if (ok) scenario.input.push_back(entry);
@@ -172,6 +184,20 @@ void ReadInput(const Json& value, Scenario& scenario, Problems& problems) {
   }
   std::stable_sort(scenario.input.begin(), scenario.input.end(),
                    [](const auto& a, const auto& b) { return a.at < b.at; });
+}
+
+void ReadHold(const Json& value, Scenario& scenario, Problems& problems) {
+  if (!value.is_array()) {
+    problems.Add("$.hold", "expected an array of fish kind names");
+    return;
+  }
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_string() || value[i].get<std::string>().empty()) {
+      problems.Add(fmt::format("$.hold[{}]", i), "expected the name of a fish kind");
+    } else {
+      scenario.hold.push_back(value[i].get<std::string>());
+    }
+  }
 }
 
 }  // namespace
@@ -204,7 +230,7 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
     return false;
   }
   if (!root.is_object()) {
-    problems.Add("$", "expected an object with \"seed\", \"store\" and \"input\"");
+    problems.Add("$", "expected an object with \"seed\", \"store\", \"hold\" and \"input\"");
   } else {
     for (const auto& [key, value] : root.items()) {
       if (key == "seed") {
@@ -213,6 +239,8 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
         ReadStore(value, scenario, problems);
       } else if (key == "input") {
         ReadInput(value, scenario, problems);
+      } else if (key == "hold") {
+        ReadHold(value, scenario, problems);
       } else {
         problems.Add("$." + Quoted(key), "unknown field");
       }
@@ -229,6 +257,27 @@ bool LoadScenario(const std::string& path, Scenario& scenario, std::string& erro
         return ParseScenario(text, path, scenario, problems);
       },
       error);
+}
+
+bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const std::string& name,
+                        std::string& error) {
+  Problems problems(name);
+  for (std::size_t i = 0; i < scenario.hold.size(); ++i) {
+    if (level.FindFish(scenario.hold[i]) == nullptr) {
+      problems.Add(fmt::format("$.hold[{}]", i),
+                   fmt::format("no fish kind named \"{}\" in the level", Quoted(scenario.hold[i])));
+    }
+  }
+  for (const Scenario::InputEntry& entry : scenario.input) {
+    if (entry.walkTo.empty()) continue;
+    const LayoutEntry* station = level.layout.Find(entry.walkTo);
+    if (station == nullptr || !station->kind->placed) {
+      problems.Add(entry.path + ".walk_to",
+                   fmt::format("no station named \"{}\" in the level", Quoted(entry.walkTo)));
+    }
+  }
+  error = problems.Text();
+  return !problems.Any();
 }
 
 }  // namespace sushi

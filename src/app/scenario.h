@@ -10,10 +10,13 @@
 
 namespace sushi {
 
-// A scripted run: store contents to start with, a seed, and an input timeline.
+// A scripted run: store contents to start with, the fish hold's contents, a seed, and an input
+// timeline.
 //   { "seed": 7,
 //     "store": { "money": 900, "position_x": 1.5 },
-//     "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 2.0, "press": "OpenUpgrades" } ] }
+//     "hold": [ "salmon_fish", "salmon_fish" ],
+//     "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 2.0, "press": "OpenUpgrades" },
+//                { "at": 3.0, "walk_to": "SalmonDrop" } ] }
 // A store number written with a fraction or an exponent is a float, otherwise an int.
 struct Scenario {
   struct StoreEntry {
@@ -24,11 +27,16 @@ struct Scenario {
     double at = 0.0;  // game clock, seconds
     std::optional<glm::vec2> stick;
     std::string press;
+    // A station's name: the stick walks the player there.
+    std::string walkTo;
+    std::string path;  // "$.input[3]", for problems found once the level is known
   };
 
   std::optional<std::uint64_t> seed;
   std::vector<StoreEntry> store;
   std::vector<InputEntry> input;  // in the order of `at` (stable for equal times)
+  // Fish kind names, oldest first.
+  std::vector<std::string> hold;
 };
 
 // Reads a scenario file. On failure returns false and fills `error` with one line per problem,
@@ -37,5 +45,11 @@ bool LoadScenario(const std::string& path, Scenario& scenario, std::string& erro
 // The same from text already read; `name` is what the messages call the input.
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error);
+
+class LevelData;
+// Checks the names a scenario gives against the level: the hold's fish kinds and the stations
+// walked to (placed entries of the layout). Problems as above; `name` is the scenario's.
+bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const std::string& name,
+                        std::string& error);
 
 }  // namespace sushi

@@ -2,30 +2,64 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "app/scenario.h"
 
 namespace sushi {
 
 class Engine;
+class LevelData;
+class Player;
 
 // Plays a scenario's input timeline into the engine: from each stick entry's time on, the
-// joystick reports its value; a press clicks the named UI control at its time.
+// joystick reports its value; a press clicks the named UI control at its time; a walk steers the
+// stick along a navigation path to a station's spot and lets go once the player stands on it.
+// With a level it also fills the fish hold with the scenario's fish when the land scene first
+// starts.
 class ScenarioPlayer {
  public:
   // Clicks a named control; false when there is no such control to click.
   using PressControl = std::function<bool(Engine&, std::string_view name)>;
 
-  ScenarioPlayer(const Scenario& scenario, PressControl press);
+  // A walk that has not arrived after this long gives up.
+  static constexpr double kWalkSeconds = 30.0;
+  // How near the spot the player must stand.
+  static constexpr float kArrivedDistance = 0.1f;
 
+  // `level` (which must outlive the player) names the hold's fish and the stations walked to;
+  // without one, walks fail and the hold stays as it is.
+  ScenarioPlayer(const Scenario& scenario, PressControl press, const LevelData* level = nullptr);
+
+  // Listens for the first land scene, to fill the hold before its stations' first frame.
+  void Attach(Engine& engine);
   // Called before every frame with the clock of the frame about to run.
   void BeforeFrame(Engine& engine, double frameTime);
 
  private:
+  struct Walk {
+    std::string name;
+    double startTime = 0.0;
+  };
+
+  void FillHold();
+  void StartWalk(Engine& engine, const std::string& name, double frameTime);
+  void SteerWalk(Engine& engine, double frameTime);
+  void EndWalk(Engine& engine, const char* ev);
+  // The stick that walks `player` toward `spot` this frame, or none to let go.
+  std::optional<glm::vec2> Steer(Engine& engine, const Player& player, glm::vec3 spot,
+                                 bool& unreachable) const;
+
   const Scenario& scenario_;
   PressControl press_;
+  const LevelData* level_ = nullptr;
   std::size_t next_ = 0;
+  bool holdFilled_ = false;
+  std::optional<Walk> walk_;
 };
 
 }  // namespace sushi

@@ -1,5 +1,8 @@
 #include "content/land_scene.h"
 
+#include <memory>
+
+#include "actors/game_camera.h"
 #include "actors/player.h"
 #include "content/game_content.h"
 #include "content/layout_kinds.h"
@@ -8,18 +11,58 @@
 #include "content/player_rig.h"
 #include "content/tutorial_content.h"
 #include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 
 namespace sushi {
 
+namespace {
+
+// The rig's controller: its states pick the views, "Player" first (the default).
+std::shared_ptr<const AnimatorController> MakeRigController() {
+  auto controller = std::make_shared<AnimatorController>();
+  AnimatorController::Layer views;
+  views.name = "Views";
+  views.states = {{"Player", 1.0f, true, {}}, {"Spot", 1.0f, true, {}}};
+  controller->layers = {views};
+  return controller;
+}
+
+// The game camera on the camera rig: the "Player" view is the player's follow camera, the "Spot"
+// view a second follow camera on the spot, which the game camera moves to what it shows.
+void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera& playerView) {
+  GameObject& object = engine.CreateObject(kCameraRigName);
+  Animator& animator = object.AddComponent<Animator>(MakeRigController());
+  GameObject& spot = engine.CreateObject(kCameraSpotName);
+  FollowCamera& spotView = engine.CreateObject(kSpotViewName).AddComponent<FollowCamera>();
+  spotView.offset = data.spotOffset;
+  spotView.eulerAngles = data.spotEulerAngles;
+  spotView.sharpnessPerSecond = 0.0f;  // the rig's blend is the only motion
+  spotView.SetTarget(spot);
+
+  CameraRig& rig = object.AddComponent<CameraRig>();
+  rig.animator = Handle<Animator>(animator);
+  rig.blendSeconds = data.blendSeconds;
+  rig.AddView({.name = "Player", .source = Handle<GameObject>(playerView.gameObject())});
+  rig.AddView({.name = "Spot", .source = Handle<GameObject>(spotView.gameObject())});
+
+  GameCamera& camera = object.AddComponent<GameCamera>();
+  camera.animator = Handle<Animator>(animator);
+  camera.spot = Handle<GameObject>(spot);
+}
+
+}  // namespace
+
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
   const Layout& layout = content.level().layout;
   BuildPlayerGround(engine, kLandFloorName, layout, "land", player.data().agent.radius);
-  const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true);
-  // The banner and the tutorial come last: the tutorial reads the hub, the player, the stations
-  // and the banner as it wakes.
-  // The scene's hub has not woken yet: found by its kind, as the rig finds it.
+  const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true, true);
+  BuildCameraRig(engine, content.level().cameraRig, *rig.camera);
+  // The banner and the tutorial come last: the tutorial reads the hub, the player, the stations,
+  // the camera and the banner as it wakes. The hub has not woken yet: found by its kind.
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   Canvas* canvasOf = hub != nullptr ? hub->canvas.get() : nullptr;
   if (canvasOf == nullptr) return;

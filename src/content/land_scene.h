@@ -7,10 +7,13 @@ class GameContent;
 class PlayerContent;
 
 // The land scene's own objects, after the scene's hub: the restaurant floor on its navigation
-// surface with the obstacles of the level data, and the player with its camera, stick and fish
-// counter.
+// surface with the obstacles of the level data, the player with its stick and fish counter, and
+// the camera rig with its game camera ("Player" and "Spot" views).
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player);
 
 inline constexpr const char* kLandFloorName = "Floor";
+inline constexpr const char* kCameraRigName = "Camera Rig";
+inline constexpr const char* kCameraSpotName = "Camera Spot";
+inline constexpr const char* kSpotViewName = "Spot View";
 
 }  // namespace sushi

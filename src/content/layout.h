@@ -14,6 +14,7 @@ namespace sushi {
 
 class Engine;
 class GameObject;
+class LevelData;
 struct Layout;
 
 // One placed entry of the level's layout: its kind, its unique name, the scene it stands in, where
@@ -57,6 +58,12 @@ struct LayoutKind {
   // The entry's save ids, each with the key it was read from.
   std::function<std::vector<std::pair<std::string, int>>(const LayoutEntry&)> saveIds;
   std::function<void(const LayoutBuild&, const LayoutEntry&)> build;
+  // Optional. Checks the names of the level's own kinds (products, fish) that the entry's values
+  // hold and points the values at them; run once the whole level is read.
+  std::function<void(JsonReader&, const LevelData&, LayoutEntry&)> resolveLevel;
+  // Optional. Wires the entry's objects to the entries it names, once every entry of its scene is
+  // built (an entry may name one further down the file).
+  std::function<void(const LayoutBuild&, const LayoutEntry&)> link;
 };
 
 // The level's placed entries, in the file's order, every name unique and every reference

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/station_kinds.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_obstacle.h"
@@ -89,7 +90,9 @@ std::vector<LayoutKind> MakeGameKinds() {
   LayoutKind spawn = MakeLayoutKind<SpawnValues>("spawn", kSpawnFields, nullptr);
   spawn.maxPerScene = 1;
   spawn.tooMany = "the player starts at one place";
-  return {floor, obstacle, spawn};
+  std::vector<LayoutKind> kinds = {floor, obstacle, spawn};
+  for (LayoutKind& station : StationLayoutKinds()) kinds.push_back(std::move(station));
+  return kinds;
 }
 
 }  // namespace

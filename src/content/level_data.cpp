@@ -9,6 +9,8 @@
 
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
+#include "content/sea_models.h"
+#include "content/water_data.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -59,6 +61,7 @@ struct FishRecord {
   std::string product;
   float wanderRadius = 3.0f;
   glm::vec2 wanderDuration{2.0f, 5.0f};
+  FishSwim swim;
 };
 
 void ReadWanderDuration(JsonReader& reader, const Json& value, const std::string& at,
@@ -80,6 +83,22 @@ const Fields<FishRecord> kFishFields = {
     field::String("product", &FishRecord::product).Required(),
     field::Float("wanderRadius", &FishRecord::wanderRadius, AtLeast(0)),
     field::Custom<FishRecord>("wanderDuration", ReadWanderDuration),
+    field::Custom<FishRecord>(
+        "speed",
+        [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
+          if (auto n = r.FloatValue(v, at, AtLeast(0))) f.swim.speed = *n;
+        }),
+    field::Custom<FishRecord>(
+        "radius",
+        [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
+          if (auto n = r.FloatValue(v, at, Above(0))) f.swim.radius = *n;
+        }),
+};
+
+const Fields<CameraRigSettings> kCameraRigFields = {
+    field::Vec("spotOffset", &CameraRigSettings::spotOffset),
+    field::Vec("spotEulerAngles", &CameraRigSettings::spotEulerAngles),
+    field::Float("blendSeconds", &CameraRigSettings::blendSeconds, AtLeast(0)),
 };
 
 // Two whole numbers of at least 0 that fit the game's counts.
@@ -243,8 +262,9 @@ void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, Level
                 }
               }
               level.fish.push_back(kind);
-              level.fishModels[&level.fish.back()] =
-                  AddModelPrefab(level, name, std::move(record.model));
+              const FishObject& stored = level.fish.back();
+              level.fishModels[&stored] =
+                  AddFishPrefab(level, stored, std::move(record.model), record.swim);
             });
 }
 
@@ -264,9 +284,17 @@ const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>("player", nullptr),
     field::Record("camera", &LevelData::camera, CameraFields()),
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
+    field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),
+    // After the fish kinds and the instance: it names kinds and counts the dive levels.
+    field::Custom<LevelData>("underwater", ReadWater).Required(),
     field::Custom<LevelData>(
-        "layout", [](JsonReader& r, const Json& v, const std::string& at,
-                     LevelData& level) { ReadLayout(r, v, at, GameLayoutKinds(), level.layout); })
+        "layout",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          ReadLayout(r, v, at, GameLayoutKinds(), level.layout);
+          for (LayoutEntry& entry : level.layout.entries) {
+            if (entry.kind->resolveLevel) entry.kind->resolveLevel(r, level, entry);
+          }
+        })
         .Required(),
     // After the instance: requirements are checked against the catcher's maxima.
     field::Custom<LevelData>(
@@ -281,6 +309,10 @@ const Fields<LevelData> kLevelFields = {
 };
 
 }  // namespace
+
+std::vector<const FishObject*> LevelData::UnlockableFish() const {
+  return instance.availableFish;
+}
 
 const ProductObject* LevelData::FindProduct(const std::string& name) const {
   for (const auto& p : products) {
@@ -310,6 +342,7 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
     reader.Read(root, "$", kLevelFields, level);
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
   }
+  if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);
   error = reader.Report();
   return !reader.HasProblems();
 }

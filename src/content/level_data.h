@@ -13,6 +13,7 @@
 #include "content/tutorial_data.h"
 #include "content/upgrades_panel.h"
 #include "content/view_settings.h"
+#include "content/water_data.h"
 #include "core/fish_object.h"
 #include "core/product_object.h"
 #include "platform/mesh_renderer.h"
@@ -29,6 +30,14 @@ struct InstanceSettings {
   std::vector<const FishObject*> availableFish;
 };
 
+// The level data's "cameraRig": the land scene's second view, which the game camera turns to
+// when it shows the player a place, and the blend between the views.
+struct CameraRigSettings {
+  glm::vec3 spotOffset{0.0f, 14.0f, -11.0f};
+  glm::vec3 spotEulerAngles{52.0f, 0.0f, 0.0f};
+  float blendSeconds = 0.75f;
+};
+
 // The level designer's values: the product and fish kinds with their looks, and the template
 // values of the game's objects. Loaded once at start; kinds keep their addresses for the run, as
 // the game compares them by identity.
@@ -42,8 +51,12 @@ class LevelData {
 
   const ProductObject* FindProduct(const std::string& name) const;
   const FishObject* FindFish(const std::string& name) const;
-  // The visual of a fish kind, a model built from its parts.
+  // The template of a fish kind: its model with its Fish and NavAgent. The one template that
+  // the instance's and the payment fields' unlocks and the underwater fish groups share.
   const Prefab* FishModel(const FishObject& fish) const;
+  // The fish kinds the game can ever unlock: those available from the start and those that
+  // layout entries unlock.
+  std::vector<const FishObject*> UnlockableFish() const;
 
   std::deque<ProductObject> products;
   std::deque<FishObject> fish;
@@ -51,6 +64,9 @@ class LevelData {
   PlayerData player;
   CameraSettings camera;
   FishCounterSettings fishCounter;
+  CameraRigSettings cameraRig;
+  // The underwater scene's values.
+  WaterSettings water;
   // The upgrades panel's cards: prices and requirements.
   UpgradesSettings upgrades;
   // The tutorial's steps and hint triggers, naming layout entries.
@@ -61,6 +77,9 @@ class LevelData {
   // Storage of the templates built from the models; kinds point into it.
   std::deque<Prefab> prefabs;
   std::map<const FishObject*, const Prefab*> fishModels;
+  // What the game can play with but the designer should know, one line each in the reader's
+  // form; the game writes them to its log at start.
+  std::vector<std::string> warnings;
 };
 
 // Reads and checks a level data file. On failure returns false with one line per problem, each

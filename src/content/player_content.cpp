@@ -10,12 +10,18 @@
 #include "actors/player.h"
 #include "actors/player_upgrader.h"
 #include "content/player_splash.h"
+#include "content/station_models.h"
 #include "fishing/fish_item.h"
+#include "interaction/interactor.h"
+#include "interaction/put.h"
+#include "logistics/carrier.h"
+#include "logistics/tray_stack.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/trigger/trigger_volume.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
@@ -30,6 +36,10 @@ using Mesh = MeshRenderer::Mesh;
 constexpr glm::vec3 kFishPoint{0.0f};
 constexpr float kDropletRing = 0.3f;  // how far out the droplets start
 constexpr float kDropletSize = 0.22f;
+// The carried pile rests on the hands held out in front of the chest.
+constexpr glm::vec3 kHandsPoint{0.0f, 0.86f, 0.5f};
+// What the player's body takes up for zones and stacks.
+const TriggerVolume::Sphere kReach{{0.0f, 0.5f, 0.0f}, 0.3f};
 
 // A plain part of one of the player's pieces (rope line, splash drops).
 ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
@@ -113,6 +123,24 @@ GameObject& BuildRope(GameObject& root, const PlayerData::Rope& data, float leng
   return rope;
 }
 
+// The carrier with its pile of trays in the hands, the interaction side with its bar, and the
+// docking side, on one trigger sphere.
+void BuildHands(GameObject& root, GameObject& pivot, Player& player) {
+  Carrier& carrier = root.AddComponent<Carrier>();
+  Interactor& interactor = root.AddComponent<Interactor>();
+  interactor._bar = &station_models::InteractBar();
+  Put& put = root.AddComponent<Put>();
+  put.unit = Handle<Unit>(player);
+  root.AddComponent<TriggerVolume>(kReach);
+  GameObject& hands = Group(pivot, kHandsName, kHandsPoint);
+  TrayStack& pile = hands.AddComponent<TrayStack>();
+  pile.tray = &station_models::Tray();
+  pile.pivot = Handle<GameObject>(hands);
+  carrier.trayStack = Handle<TrayStack>(pile);
+  player.carrier = Handle<Carrier>(carrier);
+  player.interactor = Handle<Interactor>(interactor);
+}
+
 void BuildPlayer(GameObject& root, const PlayerContent& content) {
   const PlayerData& data = content.data();
   NavAgent& agent = root.AddComponent<NavAgent>();
@@ -141,6 +169,7 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   player.waterSplash = &content.splashTemplate;
   player.rope = Handle<GameObject>(BuildRope(root, data.rope, data.ropeHeight));
   player.defRopeHeight = data.ropeHeight;
+  BuildHands(root, pivot, player);
 }
 
 void BuildSplash(GameObject& root, const PlayerData::Splash& data) {

@@ -15,6 +15,9 @@ NavigationSurface& BuildPlayerGround(Engine& engine, const char* name, const Lay
   for (const LayoutEntry& entry : layout.entries) {
     if (entry.scene == scene && entry.kind->build) entry.kind->build(build, entry);
   }
+  for (const LayoutEntry& entry : layout.entries) {
+    if (entry.scene == scene && entry.kind->link) entry.kind->link(build, entry);
+  }
   return surface;
 }
 

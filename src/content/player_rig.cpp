@@ -29,10 +29,13 @@ GameObject& CanvasOf(Engine& engine, GameManager* hub) {
   return ui::ScreenCanvas(engine, "Canvas").gameObject();
 }
 
-FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data) {
+// With a camera rig the follow camera is the rig's "Player" view, an object of its own; without
+// one it moves the main camera itself.
+FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data, bool viewOnRig) {
   GameObject& object = engine.CreateObject(kMainCameraName);
   object.AddComponent<Camera>();
-  FollowCamera& follow = object.AddComponent<FollowCamera>();
+  GameObject& view = viewOnRig ? engine.CreateObject(kPlayerViewName) : object;
+  FollowCamera& follow = view.AddComponent<FollowCamera>();
   follow.offset = data.offset;
   follow.eulerAngles = data.eulerAngles;
   follow.sharpnessPerSecond = data.sharpness;
@@ -42,7 +45,7 @@ FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data) {
 }  // namespace
 
 PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const SpawnPoint& spawn,
-                         bool land) {
+                         bool land, bool viewOnRig) {
   PlayerRig rig;
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   GameObject& canvas = CanvasOf(engine, hub);
@@ -54,7 +57,7 @@ PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const Spa
   GameObject& playerObject = engine.Instantiate(content.playerTemplate, spawn.position,
                                                 QuatFromEuler({0.0f, spawn.heading, 0.0f}));
   rig.player = playerObject.GetComponent<Player>();
-  rig.camera = &BuildCamera(engine, content.camera());
+  rig.camera = &BuildCamera(engine, content.camera(), viewOnRig);
 
   rig.joystick = &ui::Rect(canvas, kJoystickName, {0.5f, 0.5f}, {0, 0}, {0, 0})
                       .gameObject()

@@ -25,10 +25,13 @@ struct PlayerRig {
   FishCounter* counter = nullptr;
 };
 
+// `viewOnRig`: the follow camera is a view object of a camera rig (kPlayerViewName) rather than
+// on the main camera.
 PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const SpawnPoint& spawn,
-                         bool land);
+                         bool land, bool viewOnRig = false);
 
 inline constexpr const char* kMainCameraName = "Main Camera";
+inline constexpr const char* kPlayerViewName = "Player View";
 inline constexpr const char* kDirectionName = "Direction";
 inline constexpr const char* kJoystickName = "Joystick";
 inline constexpr const char* kControlHintName = "Control Hint";

@@ -6,6 +6,7 @@
 #include "core/ev_sys.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
+#include "logistics/products.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_button.h"
@@ -62,6 +63,8 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
   events.AddComponent<EvSys>();
   // Each scene has its own pools: pooled objects die with their scene.
   engine.CreateObject("PoolManager").AddComponent<PoolManager>();
+  // The scene's flight player: every product changing hands jumps across.
+  engine.CreateObject("Products").AddComponent<Products>();
 
   GameObject& hubObject = engine.CreateObject("GameManager");
   GameManager& hub = hubObject.AddComponent<GameManager>();

@@ -8,6 +8,7 @@
 namespace sushi {
 
 class Canvas;
+class CustomerManager;
 class GameObject;
 class MoneyManager;
 class Player;
@@ -30,6 +31,8 @@ class GameManager : public Component {
   Handle<Player> player;
   // The money balance, which hands itself over like the player (none in a scene without one).
   Handle<MoneyManager> money;
+  // The land scene's customer flow, which hands itself over like the player (none underwater).
+  Handle<CustomerManager> customerManager;
   Handle<Canvas> canvas;
   // Told each time the upgrades panel is shown: the panel refreshes its cards here.
   CallbackList<> onUpgradesShown;

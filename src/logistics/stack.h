@@ -84,6 +84,9 @@ class Stack : public Component {
   void Sort();
   // The stack's bounce.
   void ScaleTween();
+  // Takes one `product` off the stored list alone: for a product taken with `Get(true, false)`
+  // that has only now left for good (a meal paid at a service counter).
+  void SaveRemoved(const ProductObject* product);
 
   void Start() override;
   void Update() override;
@@ -96,7 +99,6 @@ class Stack : public Component {
   const ProductObject* TakeFromSource(Carrier* from);
   bool SourceHasMore(const Carrier* from) const;
   void SaveAdded(const ProductObject* product);
-  void SaveRemoved(const ProductObject* product);
   void Changed();
 
   Handle<Carrier> _carrier;

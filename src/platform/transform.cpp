@@ -64,12 +64,22 @@ glm::quat LookRotation(glm::vec3 direction, glm::vec3 up) {
   return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
+Transform::~Transform() {
+  if (listener_ != nullptr) listener_->OnTransformGone(listenerTag_);
+}
+
+void Transform::SetListener(TransformListener* listener, int tag) {
+  listener_ = listener;
+  listenerTag_ = tag;
+}
+
 glm::vec3 Transform::localEulerAngles() const {
   return EulerFromQuat(localRotation_);
 }
 
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
   localRotation_ = QuatFromEuler(degrees);
+  Changed();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -108,11 +118,13 @@ glm::vec3 Transform::eulerAngles() const {
 
 void Transform::setPosition(glm::vec3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 void Transform::setRotation(glm::quat world) {
   localRotation_ =
       parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Changed();
 }
 
 void Transform::setEulerAngles(glm::vec3 degrees) {
@@ -137,6 +149,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
+  // Told before the activation change, while the old parent is certainly alive.
+  Changed();
   // Moving under an inactive parent (or out from under one) switches the subtree off or on.
   const bool isActive = owner_->activeInHierarchy();
   if (wasActive != isActive && owner_->activeSelf())
@@ -148,6 +162,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                           parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                           parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+  Changed();
 }
 
 void Transform::LookAt(glm::vec3 worldPoint, glm::vec3 worldUp) {

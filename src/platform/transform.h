@@ -8,6 +8,21 @@ namespace sushi {
 
 class GameObject;
 
+// Told when a transform's local position, rotation, scale or parent is set. At most one listens to
+// a transform (the trigger world's watch); transforms nobody listens to pay one test of a null
+// pointer per change.
+class TransformListener {
+ public:
+  // `tag` is the one given to SetListener. Called after the change; the transform and its old and
+  // new parents are all alive during the call.
+  virtual void OnTransformChanged(int tag) = 0;
+  // The transform is being freed (the engine frees its objects before its services).
+  virtual void OnTransformGone(int tag) = 0;
+
+ protected:
+  ~TransformListener() = default;
+};
+
 // Where an object is: local position, rotation and scale under an optional parent, and the world
 // pose derived from them. Axes: y up, +x right, +z forward; Euler angles in degrees, applied z,
 // then x, then y.
@@ -16,6 +31,7 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
+  ~Transform();
 
   GameObject& gameObject() const { return *owner_; }
 
@@ -23,9 +39,18 @@ class Transform {
   glm::quat localRotation() const { return localRotation_; }
   glm::vec3 localScale() const { return localScale_; }
   glm::vec3 localEulerAngles() const;
-  void setLocalPosition(glm::vec3 value) { localPosition_ = value; }
-  void setLocalRotation(glm::quat value) { localRotation_ = glm::normalize(value); }
-  void setLocalScale(glm::vec3 value) { localScale_ = value; }
+  void setLocalPosition(glm::vec3 value) {
+    localPosition_ = value;
+    Changed();
+  }
+  void setLocalRotation(glm::quat value) {
+    localRotation_ = glm::normalize(value);
+    Changed();
+  }
+  void setLocalScale(glm::vec3 value) {
+    localScale_ = value;
+    Changed();
+  }
   void setLocalEulerAngles(glm::vec3 degrees);
 
   glm::vec3 position() const;
@@ -57,9 +82,20 @@ class Transform {
   bool IsChildOf(const Transform& other) const;
   void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = glm::vec3(0, 1, 0));
 
+  // Who is told of this transform's changes (nullptr: nobody), and the tag it is told them with.
+  void SetListener(TransformListener* listener, int tag);
+  TransformListener* listener() const { return listener_; }
+
  private:
+  void Changed() {
+    if (listener_ != nullptr) listener_->OnTransformChanged(listenerTag_);
+  }
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
+  // Beside the pose, so that a setter's test of it reads the cache line it writes anyway.
+  TransformListener* listener_ = nullptr;
+  int listenerTag_ = -1;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -73,3 +73,41 @@ TEST_F(TutorialRun, EveryGoalStoredShowsNothing) {
 
 }  // namespace
 }  // namespace sushi
+
+namespace sushi {
+namespace {
+
+// The shipped game's tutorial, played through its trace.
+TEST(ShippedTutorial, LeadsANewGameToTheDiveZoneAndRemembersTheDive) {
+  testing::TempFolder folder;
+  testing::WriteFile(folder / "s.json", R"({ "input": [ { "at": 1.0, "walk_to": "DiveZone" } ] })");
+  const testing::ProcessResult run = testing::RunProcess(
+      std::string(SUSHI_EXE) + " --headless --seconds 8 --memory-store --scenario " +
+      (folder / "s.json").string() + " --trace " + (folder / "t.jsonl").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<std::string> lines;
+  std::istringstream trace(testing::ReadFile(folder / "t.jsonl"));
+  for (std::string line; std::getline(trace, line);) {
+    nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+    const std::string name = event["ev"];
+    const bool goalKey = name == "store.set" && event["key"] == "tutorial_goal0";
+    if (name.rfind("tutorial.show", 0) != 0 && name.rfind("goal", 0) != 0 && !goalKey &&
+        name != "zone.fire") {
+      continue;
+    }
+    event.erase("frame");
+    event.erase("t");
+    lines.push_back(event.dump());
+  }
+  const std::vector<std::string> expected = {
+      R"({"ev":"tutorial.show","step":0,"target":"DiveZone"})",
+      R"({"ev":"zone.fire","name":"DiveZone"})",
+      R"({"ev":"goal.set","step":0,"missing":0})",
+      R"({"ev":"store.set","key":"tutorial_goal0","value":1})",
+      R"({"ev":"goal.done","step":0})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace sushi

@@ -14,6 +14,7 @@
 #include "content/layout_kinds.h"
 #include "content/player_content.h"
 #include "content/scene_hub.h"
+#include "content/sea_models.h"
 #include "content/water_scene.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
@@ -58,6 +59,12 @@ class LandScene : public ::testing::Test {
     EXPECT_TRUE(reader.Parse(kSections, root));
     ReadLayout(reader, root["layout"], "$.layout", GameLayoutKinds(), level.layout);
     EXPECT_FALSE(reader.HasProblems()) << reader.Report();
+    // A sea with one kind that swims from the start: an empty one would send the diver back.
+    level.fish.push_back(FishObject{"salmon"});
+    const FishObject& salmon = level.fish.back();
+    level.fishModels[&salmon] = AddFishPrefab(level, salmon, {}, {});
+    level.instance.availableFish = {&salmon};
+    level.water.fishGroups.assign(4, {&salmon});
     player = std::make_unique<PlayerContent>(std::move(data));
     content = std::make_unique<GameContent>(level);
     store.SetObserver({.onSetFloat = [this](std::string_view key, float) {

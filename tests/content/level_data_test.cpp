@@ -27,6 +27,11 @@ const char* kMinimal = R"({
                 "diveMax": 3},
     "availableFish": ["salmon_fish"]
   },
+  "underwater": {
+    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
+    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
+    "tentaclesNumber": [1, 1, 2, 2]
+  },
   "layout": [
     { "kind": "floor", "name": "Land Floor", "scene": "land", "area": [-5, -5, 5, 5] },
     { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] },

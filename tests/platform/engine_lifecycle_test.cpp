@@ -183,6 +183,20 @@ TEST_F(EngineLifecycle, ComponentWithoutUpdateLeavesThePerFrameList) {
   EXPECT_EQ(busy.updates, 3);
 }
 
+// Static scenery is skipped from its second frame on: after its first frame the per-frame list no
+// longer holds it, however many there are and whenever they arrive.
+TEST_F(EngineLifecycle, IdleObjectsAreSkippedAfterTheirFirstFrame) {
+  struct Idle : Component {};
+  for (int i = 0; i < 1000; ++i) engine.CreateObject("scenery").AddComponent<Idle>();
+  engine.Step();
+  EXPECT_EQ(engine.UpdatingCount(), 0u);
+  Probe& busy = engine.CreateObject("busy").AddComponent<Probe>(journal, "busy");
+  for (int i = 0; i < 1000; ++i) engine.CreateObject("more scenery").AddComponent<Idle>();
+  StepFrames(2);
+  EXPECT_EQ(engine.UpdatingCount(), 1u);
+  EXPECT_EQ(busy.updates, 2);
+}
+
 TEST_F(EngineLifecycle, ObjectCreatedDuringUpdateStartsNextFrameBeforeItsUpdate) {
   struct Spawner : Component {
     std::vector<std::string>* journal = nullptr;

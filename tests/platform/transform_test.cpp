@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "support/engine_fixture.h"
 
 namespace sushi {
@@ -14,6 +19,88 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
 }
 
 class Transforms : public EngineTest {};
+
+// Counts what a transform tells it, by tag.
+struct CountingListener final : TransformListener {
+  void OnTransformChanged(int tag) override { changed.push_back(tag); }
+  void OnTransformGone(int tag) override { gone.push_back(tag); }
+  std::vector<int> changed;
+  std::vector<int> gone;
+};
+
+TEST_F(Transforms, EveryWayOfSettingThePoseOrParentTellsTheListener) {
+  struct SetCase {
+    std::string name;
+    std::function<void(Transform&, Transform& other)> set;
+  };
+  const std::vector<SetCase> cases = {
+      {"local position",
+       [](Transform& t, Transform&) {
+         t.setLocalPosition({1, 2, 3});
+       }},
+      {"local rotation",
+       [](Transform& t, Transform&) {
+         t.setLocalRotation({0, 0, 1, 0});
+       }},
+      {"local scale", [](Transform& t, Transform&) { t.setLocalScale(glm::vec3(2)); }},
+      {"local euler angles",
+       [](Transform& t, Transform&) {
+         t.setLocalEulerAngles({0, 30, 0});
+       }},
+      {"world position",
+       [](Transform& t, Transform&) {
+         t.setPosition({1, 0, 0});
+       }},
+      {"world rotation",
+       [](Transform& t, Transform&) {
+         t.setRotation({0, 1, 0, 0});
+       }},
+      {"euler angles",
+       [](Transform& t, Transform&) {
+         t.setEulerAngles({0, 0, 45});
+       }},
+      {"look at",
+       [](Transform& t, Transform&) {
+         t.LookAt({5, 0, 5});
+       }},
+      {"parent, keeping the world pose", [](Transform& t, Transform& o) { t.SetParent(&o); }},
+      {"parent, keeping the local pose",
+       [](Transform& t, Transform& o) { t.SetParent(&o, false); }},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingListener listener;
+    GameObject& object = engine.CreateObject("o");
+    GameObject& other = engine.CreateObject("other");
+    other.transform().setPosition({0, 1, 0});
+    object.transform().SetListener(&listener, 7);
+    c.set(object.transform(), other.transform());
+    ASSERT_FALSE(listener.changed.empty());
+    EXPECT_EQ(listener.changed.front(), 7);
+    // Let go of, it is told nothing more, and nothing when freed.
+    object.transform().SetListener(nullptr, -1);
+    listener.changed.clear();
+    c.set(object.transform(), other.transform());
+    EXPECT_TRUE(listener.changed.empty());
+    engine.Destroy(object);
+    engine.Destroy(other);
+    engine.Step();
+    EXPECT_TRUE(listener.gone.empty());
+  }
+}
+
+TEST_F(Transforms, ParentRefusedOrUnchangedTellsNothingAndFreeingTellsTheListener) {
+  CountingListener listener;
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child", &parent);
+  parent.transform().SetListener(&listener, 3);
+  parent.transform().SetParent(&child.transform());  // a loop: refused
+  child.transform().setPosition({1, 0, 0});          // the child's own change is not the parent's
+  EXPECT_TRUE(listener.changed.empty());
+  engine.Destroy(parent);
+  engine.Step();
+  EXPECT_EQ(listener.gone, std::vector<int>{3});
+}
 
 TEST_F(Transforms, PositiveTurnAboutYTakesForwardTowardRight) {
   GameObject& o = engine.CreateObject("o");

@@ -34,6 +34,9 @@ class NavBox {
   Clip ClipSegment(glm::vec2 a, glm::vec2 d) const;
   // Whether the box's bounding rectangle can meet the one of a segment (a cheap first test).
   bool MayTouch(glm::vec2 segmentMin, glm::vec2 segmentMax) const;
+  // The box's bounding rectangle.
+  glm::vec2 BoundsMin() const { return boundsMin_; }
+  glm::vec2 BoundsMax() const { return boundsMax_; }
 
   // Corners 0..3 go around the box; each corner's neighbours are the corners before and after it.
   // `outset` moves the corner out along both faces that meet there.

@@ -38,6 +38,7 @@ NavFreeSpace::NavFreeSpace(glm::vec2 boundsMin, glm::vec2 boundsMax, std::vector
       boxes_(std::move(boxes)) {
   grownBoxes_.reserve(boxes_.size());
   for (const NavBox& box : boxes_) grownBoxes_.push_back(box.Grown(kSkin));
+  index_ = NavBoxIndex(grownBoxes_);
   edges_.reserve(4 * grownBoxes_.size() + 4);
   for (std::size_t i = 0; i < grownBoxes_.size(); ++i) {
     const std::array<glm::vec2, 4> corners = grownBoxes_[i].Corners();
@@ -56,10 +57,7 @@ NavFreeSpace::NavFreeSpace(glm::vec2 boundsMin, glm::vec2 boundsMax, std::vector
 bool NavFreeSpace::IsWalkable(glm::vec2 p) const {
   if (empty_) return false;
   if (p.x < min_.x || p.x > max_.x || p.y < min_.y || p.y > max_.y) return false;
-  for (const NavBox& box : boxes_) {
-    if (box.Contains(p)) return false;
-  }
-  return true;
+  return !index_.AnyNear(p, [&](int i) { return boxes_[static_cast<std::size_t>(i)].Contains(p); });
 }
 
 bool NavFreeSpace::IsClear(glm::vec2 p) const {
@@ -68,22 +66,24 @@ bool NavFreeSpace::IsClear(glm::vec2 p) const {
       p.y > max_.y - kSkin) {
     return false;
   }
-  for (const NavBox& box : grownBoxes_) {
-    if (box.Contains(p)) return false;
-  }
-  return true;
+  return !index_.AnyNear(
+      p, [&](int i) { return grownBoxes_[static_cast<std::size_t>(i)].Contains(p); });
 }
 
 bool NavFreeSpace::IsSegmentClear(glm::vec2 a, glm::vec2 b) const {
   // The bounds are convex, so a segment between two points inside them stays inside.
   if (!IsWalkable(a) || !IsWalkable(b)) return false;
+  return IsSegmentClearBetweenClearPoints(a, b);
+}
+
+bool NavFreeSpace::IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const {
   const glm::vec2 d = b - a;
   const glm::vec2 lo = glm::min(a, b);
   const glm::vec2 hi = glm::max(a, b);
-  for (const NavBox& box : boxes_) {
-    if (box.MayTouch(lo, hi) && box.ClipSegment(a, d).hits) return false;
-  }
-  return true;
+  return !index_.AnyAlong(a, b, [&](int i) {
+    const NavBox& box = boxes_[static_cast<std::size_t>(i)];
+    return box.MayTouch(lo, hi) && box.ClipSegment(a, d).hits;
+  });
 }
 
 NavFreeSpace::Hit NavFreeSpace::FirstHit(glm::vec2 a, glm::vec2 d) const {

@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/nav/nav_box.h"
+#include "platform/nav/nav_box_index.h"
 
 namespace sushi {
 
@@ -38,6 +39,8 @@ class NavFreeSpace {
   bool IsClear(glm::vec2 p) const;
   // Whether an agent can walk straight from a to b (touching an edge is allowed).
   bool IsSegmentClear(glm::vec2 a, glm::vec2 b) const;
+  // The same for two points known to be clear (the path graph's nodes): only the boxes are asked.
+  bool IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const;
   Hit FirstHit(glm::vec2 a, glm::vec2 d) const;
 
   // Walks from `from` by `offset`, stopping `kSkin` short of an edge it meets and sliding along
@@ -74,6 +77,7 @@ class NavFreeSpace {
   glm::vec2 max_{0.0f, 0.0f};
   std::vector<NavBox> boxes_;
   std::vector<NavBox> grownBoxes_;  // boxes_ grown by kSkin, same order
+  NavBoxIndex index_;               // over grownBoxes_, which hold boxes_
   std::vector<Edge> edges_;
 };
 

@@ -115,12 +115,16 @@ int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
   obstacles_.emplace(id,
                      NavBox(Flat(obstacle.centre), half, NavSinCosDegrees(obstacle.yawDegrees)));
   UpdateFreeSpace();
+  // New ids are the highest, so the new box comes after all the graph was built with.
+  if (graphState_ == GraphState::Current) graphState_ = GraphState::BoxesAdded;
   return id;
 }
 
 bool NavGeometry::RemoveObstacle(int id) {
   if (obstacles_.erase(id) == 0) return false;
   UpdateFreeSpace();
+  // Taking away one the graph was built with changes the boxes before the added ones.
+  if (id <= graphLastObstacleId_) graphState_ = GraphState::Stale;
   return true;
 }
 
@@ -128,19 +132,23 @@ void NavGeometry::UpdateFreeSpace() {
   std::vector<NavBox> boxes = floorGaps_;
   for (const auto& [id, box] : obstacles_) boxes.push_back(box);
   freeSpace_ = NavFreeSpace(boundsMin_, boundsMax_, std::move(boxes));
-  isGraphStale_ = true;
   ++version_;
 }
 
 void NavGeometry::Rebuild() {
-  graph_.Build(freeSpace_);
-  isGraphStale_ = false;
+  UpdateGraphIfStale();
 }
 
 void NavGeometry::UpdateGraphIfStale() const {
-  if (!isGraphStale_) return;
-  graph_.Build(freeSpace_);
-  isGraphStale_ = false;
+  if (graphState_ == GraphState::Current) return;
+  if (graphState_ == GraphState::BoxesAdded) {
+    graph_.AddBoxes(freeSpace_, graphBoxCount_);
+  } else {
+    graph_.Build(freeSpace_);
+  }
+  graphState_ = GraphState::Current;
+  graphBoxCount_ = freeSpace_.Boxes().size();
+  graphLastObstacleId_ = nextObstacleId_ - 1;
 }
 
 glm::vec2 NavGeometry::ClearPoint(glm::vec2 p) const {

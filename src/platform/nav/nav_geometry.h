@@ -16,12 +16,14 @@
 //   thousands of grid cells, and no smoothing pass. An open floor (the underwater field) has no
 //   nodes at all: every path there is one straight line.
 // - Obstacles are added and removed by id at any time. The boxes are updated at once (moves and
-//   point tests see the change immediately); the graph is rebuilt in full, lazily, by the next path
-//   query after a change (or by Rebuild()). A full rebuild keeps the graph a function of the
-//   current obstacles only, never of the order of earlier changes. Its cost grows with the cube of
-//   the box count: about 1 ms for a restaurant's thirty boxes, 4 ms for sixty; a floor with many
-//   more would need a spatial index for the straight-walk tests. Version() counts the changes, so
-//   agents re-plan.
+//   point tests see the change immediately); the graph is brought up to date lazily, by the next
+//   path query after a change (or by Rebuild()). Added obstacles (a purchase) are worked in: only
+//   the links they may cut and the links of their own corners are tested. A removal rebuilds it
+//   in full. Either way the graph is the one a full build makes, node for node, so it is a
+//   function of the current obstacles only, never of the order of earlier changes. A grid of the
+//   boxes (NavBoxIndex) keeps each straight-walk test to the boxes near the line; a full build
+//   still tests every pair of corners, so its cost grows with their square (about 20 ms for two
+//   hundred boxes). Version() counts the changes, so agents re-plan.
 // - Determinism: plain float arithmetic (no library trigonometry, see nav_math.h), ordered
 //   containers, and A* ties broken by node index, so native and browser builds give bit-identical
 //   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
@@ -70,7 +72,8 @@ class NavGeometry {
   // Goes up by one on every obstacle change; agents compare it to re-plan their paths.
   std::uint32_t Version() const { return version_; }
 
-  // Builds the path graph now rather than on the next FindPath (for example on scene activation).
+  // Brings the path graph up to date now rather than on the next FindPath (for example on scene
+  // activation).
   void Rebuild();
 
   // The path from `from` to `to`, first point to last, on y = 0. A start off the surface is moved
@@ -102,7 +105,13 @@ class NavGeometry {
   std::uint32_t version_ = 0;
   NavFreeSpace freeSpace_;
   mutable NavGraph graph_;
-  mutable bool isGraphStale_ = true;
+  // How the graph stands to the boxes: built for them; built for the first `graphBoxCount_` of
+  // them (the obstacles up to id `graphLastObstacleId_`), with obstacles added since, which come
+  // last in id order; or stale, after one it was built with was removed.
+  enum class GraphState { Current, BoxesAdded, Stale };
+  mutable GraphState graphState_ = GraphState::Stale;
+  mutable std::size_t graphBoxCount_ = 0;
+  mutable int graphLastObstacleId_ = 0;
 };
 
 }  // namespace sushi

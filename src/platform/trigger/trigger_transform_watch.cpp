@@ -1,100 +1,75 @@
 #include "platform/trigger/trigger_transform_watch.h"
 
 #include <algorithm>
-
-#include "platform/transform.h"
+#include <cassert>
 
 namespace sushi {
 
-namespace {
-
-constexpr std::size_t kLookAhead = 8;
-
-// The transforms lie all over the heap; asking for them ahead hides the wait for memory.
-void Prefetch(const Transform* transform) {
-  const char* start = reinterpret_cast<const char*>(transform);
-  __builtin_prefetch(start);
-  __builtin_prefetch(start + sizeof(Transform) - 1);
+TriggerTransformWatch::~TriggerTransformWatch() {
+  // Transforms still watched (a world torn down before its scene) stop telling us.
+  for (Node& node : nodes_) {
+    if (node.transform != nullptr) node.transform->SetListener(nullptr, -1);
+  }
 }
-
-}  // namespace
 
 int TriggerTransformWatch::Watch(const Transform& transform, int tag) {
   const int id = Acquire(transform);
-  links_[id].tags.push_back(tag);
-  nodes_[id].isWatched = true;
+  nodes_[id].tags.push_back(tag);
   return id;
 }
 
 void TriggerTransformWatch::Release(int id, int tag) {
-  std::vector<int>& tags = links_[id].tags;
+  std::vector<int>& tags = nodes_[id].tags;
   const auto found = std::find(tags.begin(), tags.end(), tag);
   if (found != tags.end()) tags.erase(found);
-  nodes_[id].isWatched = !tags.empty();
   Drop(id);
+}
+
+void TriggerTransformWatch::OnTransformChanged(int tag) {
+  Node& node = nodes_[tag];
+  // A new parent is taken on at once, while the old one is certainly alive to let go of.
+  if (node.transform->parent() != (node.parentId >= 0 ? nodes_[node.parentId].transform : nullptr))
+    Relink(tag);
+  if (nodes_[tag].isChanged) return;
+  nodes_[tag].isChanged = true;
+  changed_.push_back(tag);
+}
+
+void TriggerTransformWatch::OnTransformGone(int tag) {
+  index_.erase(nodes_[tag].transform);
+  nodes_[tag].transform = nullptr;
 }
 
 void TriggerTransformWatch::Step() {
   ++step_;
   movedTags_.clear();
-  // Only watched transforms are looked at directly; parents are reached through them, so one
-  // that has left the chain is never read. Check may add nodes (a new parent): they are new, so
-  // unmoved, and checked or not alike.
-  std::size_t count = nodes_.size();
-  Node* nodes = nodes_.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kLookAhead < count && nodes[i + kLookAhead].isWatched) {
-      Prefetch(nodes[i + kLookAhead].transform);
-    }
-    Node& node = nodes[i];
-    if (!node.isWatched || node.checkedStep == step_) continue;
-    // The common case inline: same parent, checked and unmoved, and the same pose.
-    const Transform& transform = *node.transform;
-    const Node* parent = node.parentId >= 0 ? &nodes[node.parentId] : nullptr;
-    const bool isParentStill = parent == nullptr
-                                   ? transform.parent() == nullptr
-                                   : transform.parent() == parent->transform &&
-                                         parent->checkedStep == step_ && !parent->hasMoved;
-    if (isParentStill && IsSame(transform, node.pose)) {
-      node.checkedStep = step_;
-      node.hasMoved = false;
-      continue;
-    }
-    Check(static_cast<int>(i));
-    count = nodes_.size();
-    nodes = nodes_.data();
+  for (int id : changed_) {
+    // Dropped since (and perhaps reused, then listed again on its own).
+    if (!nodes_[id].isChanged) continue;
+    nodes_[id].isChanged = false;
+    CollectBelow(id);
   }
+  changed_.clear();
 }
 
-// Each node is checked at most once a step. The parent pointer is compared before anything is
-// read through it.
-void TriggerTransformWatch::Check(int id) {
-  nodes_[id].checkedStep = step_;
-  const Transform& transform = *nodes_[id].transform;
-  bool hasMoved = false;
-  if (transform.parent() != ParentSeen(nodes_[id])) {
-    Relink(id);
-    hasMoved = true;
-  } else if (const int parentId = nodes_[id].parentId; parentId >= 0) {
-    // Parents usually come first in the list; one that does not is checked now.
-    if (nodes_[parentId].checkedStep != step_) Check(parentId);
-    hasMoved = nodes_[parentId].hasMoved;
-  }
-  Node& node = nodes_[id];
-  if (!IsSame(transform, node.pose)) {
-    node.pose = PoseOf(transform);
-    hasMoved = true;
-  }
-  node.hasMoved = hasMoved;
-  if (hasMoved) {
-    const std::vector<int>& tags = links_[id].tags;
-    movedTags_.insert(movedTags_.end(), tags.begin(), tags.end());
+// The tags of a node and of every node below it, each node once a step.
+void TriggerTransformWatch::CollectBelow(int id) {
+  stack_.clear();
+  stack_.push_back(id);
+  while (!stack_.empty()) {
+    const int current = stack_.back();
+    stack_.pop_back();
+    Node& node = nodes_[current];
+    if (node.visitedStep == step_) continue;
+    node.visitedStep = step_;
+    movedTags_.insert(movedTags_.end(), node.tags.begin(), node.tags.end());
+    stack_.insert(stack_.end(), node.children.begin(), node.children.end());
   }
 }
 
 int TriggerTransformWatch::Acquire(const Transform& transform) {
   if (const auto found = index_.find(&transform); found != index_.end()) {
-    ++links_[found->second].refs;
+    ++nodes_[found->second].refs;
     return found->second;
   }
   // The parent first: watching it may grow the node list.
@@ -103,30 +78,36 @@ int TriggerTransformWatch::Acquire(const Transform& transform) {
   int id = static_cast<int>(nodes_.size());
   if (freeIds_.empty()) {
     nodes_.emplace_back();
-    links_.emplace_back();
   } else {
     id = freeIds_.back();
     freeIds_.pop_back();
   }
   Node& node = nodes_[id];
   node = Node{};
-  node.transform = &transform;
+  // The watch only reads poses; it holds the transform writable to register as its listener.
+  node.transform = const_cast<Transform*>(&transform);
   node.parentId = parentId;
-  node.pose = PoseOf(transform);
-  links_[id] = Links{};
-  links_[id].refs = 1;
+  node.refs = 1;
+  assert(node.transform->listener() == nullptr && "a transform is watched by two trigger worlds");
+  node.transform->SetListener(this, id);
+  if (parentId >= 0) nodes_[parentId].children.push_back(id);
   index_[&transform] = id;
   return id;
 }
 
 void TriggerTransformWatch::Drop(int id) {
-  if (--links_[id].refs > 0) return;
+  if (--nodes_[id].refs > 0) return;
   const int parentId = nodes_[id].parentId;
-  index_.erase(nodes_[id].transform);
+  if (Transform* transform = nodes_[id].transform; transform != nullptr) {
+    transform->SetListener(nullptr, -1);
+    index_.erase(transform);
+  }
   nodes_[id] = Node{};
-  links_[id] = Links{};
   freeIds_.push_back(id);
-  if (parentId >= 0) Drop(parentId);
+  if (parentId >= 0) {
+    std::erase(nodes_[parentId].children, id);
+    Drop(parentId);
+  }
 }
 
 void TriggerTransformWatch::Relink(int id) {
@@ -135,22 +116,11 @@ void TriggerTransformWatch::Relink(int id) {
   const int parentId = parent != nullptr ? Acquire(*parent) : -1;
   const int oldParentId = nodes_[id].parentId;
   nodes_[id].parentId = parentId;
-  if (oldParentId >= 0) Drop(oldParentId);
-}
-
-const Transform* TriggerTransformWatch::ParentSeen(const Node& node) const {
-  return node.parentId >= 0 ? nodes_[node.parentId].transform : nullptr;
-}
-
-TriggerTransformWatch::Pose TriggerTransformWatch::PoseOf(const Transform& transform) {
-  return {transform.localPosition(), transform.localRotation(), transform.localScale()};
-}
-
-// Compared number by number, straight from the transform: copying the pose out to compare it as
-// one block stalls on the copy and costs twice as much.
-bool TriggerTransformWatch::IsSame(const Transform& transform, const Pose& pose) {
-  return transform.localPosition() == pose.position && transform.localRotation() == pose.rotation &&
-         transform.localScale() == pose.scale;
+  if (parentId >= 0) nodes_[parentId].children.push_back(id);
+  if (oldParentId >= 0) {
+    std::erase(nodes_[oldParentId].children, id);
+    Drop(oldParentId);
+  }
 }
 
 }  // namespace sushi

@@ -47,8 +47,10 @@ class TriggerVolume;
 // earlier report is skipped, for the components not yet told as well.
 //
 // Cost: a uniform grid holds the volumes, so a moved volume is tested only against its
-// neighbours. A volume that does not move costs one comparison of its transform's local pose per
-// step (parents shared by many volumes are compared once) and nothing else.
+// neighbours. A volume that does not move costs nothing per step: its transform and its parents
+// tell the world when they are set, and a step looks only at the volumes below a transform set
+// since the last one (set to the same value counts as a move), switched on or off, reshaped,
+// created or destroyed. A step where nothing of that happened costs a few checks of empty lists.
 class TriggerWorld {
  public:
   static constexpr float kDefaultCellSize = 4.0f;

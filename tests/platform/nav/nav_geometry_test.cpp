@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -407,6 +409,128 @@ TEST(NavGeometry, RestaurantRunMatchesTheRecordedChecksum) {
     }
   }
   EXPECT_EQ(hash, 5857518495990674781ull);
+}
+
+// Random rooms of turned boxes, the same on every run.
+struct RandomLayout {
+  std::vector<NavObstacle> obstacles;
+};
+
+RandomLayout MakeLayout(std::uint32_t seed, int count, float half = 9.0f) {
+  std::mt19937 engine(seed);
+  const auto draw = [&](float a, float b) {
+    return std::uniform_real_distribution<float>(a, b)(engine);
+  };
+  RandomLayout layout;
+  for (int i = 0; i < count; ++i) {
+    layout.obstacles.push_back({{draw(-half, half), 0, draw(-half, half)},
+                                {draw(0.2f, 2.5f), 1, draw(0.1f, 1.5f)},
+                                draw(0, 360)});
+  }
+  return layout;
+}
+
+// The shortest walk by brute force: Dijkstra over every corner of every grown box, each pair joined
+// when the surface says it is straight-walkable, with no pruning of any kind.
+float BruteForceLength(const NavGeometry& surface, const RandomLayout& layout, glm::vec3 from,
+                       glm::vec3 to) {
+  std::vector<glm::vec3> points{from, to};
+  const float outset = 0.002f;
+  for (const NavObstacle& o : layout.obstacles) {
+    const double yaw = o.yawDegrees * 3.14159265358979323846 / 180.0;
+    const glm::vec2 axisX(static_cast<float>(std::cos(yaw)), static_cast<float>(-std::sin(yaw)));
+    const glm::vec2 axisZ(static_cast<float>(std::sin(yaw)), static_cast<float>(std::cos(yaw)));
+    const float hx = o.halfExtents.x + kRadius + outset;
+    const float hz = o.halfExtents.z + kRadius + outset;
+    for (const glm::vec2 sign :
+         {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(-1, -1), glm::vec2(1, -1)}) {
+      const glm::vec2 p =
+          glm::vec2(o.centre.x, o.centre.z) + axisX * (sign.x * hx) + axisZ * (sign.y * hz);
+      if (surface.IsWalkable({p.x, 0, p.y})) points.push_back({p.x, 0, p.y});
+    }
+  }
+  std::vector<float> best(points.size(), std::numeric_limits<float>::infinity());
+  std::vector<bool> done(points.size(), false);
+  best[0] = 0.0f;
+  for (;;) {
+    std::size_t current = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (!done[i] && best[i] < std::numeric_limits<float>::infinity() &&
+          (current == points.size() || best[i] < best[current])) {
+        current = i;
+      }
+    }
+    if (current == points.size() || current == 1) break;
+    done[current] = true;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (done[i] || !surface.IsStraightWalkable(points[current], points[i])) continue;
+      best[i] = std::min(best[i], best[current] + Distance(points[current], points[i]));
+    }
+  }
+  return best[1];
+}
+
+// Small rooms, and wide floors with many boxes (where a start has many corners to look at and A*
+// asks about them only as it reaches them).
+TEST(NavGeometry, PathsAreAsShortAsABruteForceSearchFindsOnRandomLayouts) {
+  struct Floor {
+    int obstacles;
+    float half;
+    std::uint32_t seeds;
+    int queries;
+  };
+  int compared = 0;
+  for (const Floor& floor : {Floor{14, 12, 12, 12}, Floor{70, 20, 3, 8}}) {
+    for (std::uint32_t seed = 1; seed <= floor.seeds; ++seed) {
+      SCOPED_TRACE(seed);
+      const RandomLayout layout = MakeLayout(seed, floor.obstacles, floor.half - 3.0f);
+      NavGeometry surface({{-floor.half, -floor.half, floor.half, floor.half}}, kRadius);
+      for (const NavObstacle& obstacle : layout.obstacles) surface.AddObstacle(obstacle);
+      std::mt19937 engine(seed * 31);
+      std::uniform_real_distribution<float> coordinate(-floor.half + 0.6f, floor.half - 0.6f);
+      for (int query = 0; query < floor.queries; ++query) {
+        const glm::vec3 from{coordinate(engine), 0, coordinate(engine)};
+        const glm::vec3 to{coordinate(engine), 0, coordinate(engine)};
+        if (!surface.IsWalkable(from) || !surface.IsWalkable(to)) continue;
+        const std::vector<glm::vec3> path = surface.FindPath(from, to);
+        if (path.back() != to) continue;  // a closed-off part: not a question of length
+        const float brute = BruteForceLength(surface, layout, from, to);
+        ASSERT_LT(brute, std::numeric_limits<float>::infinity());
+        // The brute force's corners are computed apart, to a few micrometres of the surface's own.
+        EXPECT_NEAR(PathLength(path), brute, 1e-3f + 1e-4f * brute);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 70);
+}
+
+// Obstacles added one by one after the graph was built (a purchase at a time) give the very paths,
+// to the bit, of a surface built with all of them at once; a removal between them as well.
+TEST(NavGeometry, ObstaclesAddedAfterABuildGiveTheSamePathsAsAFullBuild) {
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    const RandomLayout layout = MakeLayout(seed + 100, 24);
+    NavGeometry grown({{-12, -12, 12, 12}}, kRadius);
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < 8; ++i) ids.push_back(grown.AddObstacle(layout.obstacles[i]));
+    grown.Rebuild();
+    const int extra = grown.AddObstacle({{0, 0, 0}, {1, 1, 1}, 30});
+    for (std::size_t i = 8; i < layout.obstacles.size(); ++i) {
+      grown.AddObstacle(layout.obstacles[i]);
+      if (i % 3 == 0) grown.FindPath({-11, 0, -11}, {11, 0, 11});  // worked in now, or later
+      if (i == 15) grown.RemoveObstacle(extra);                    // added since the build
+    }
+    NavGeometry whole({{-12, -12, 12, 12}}, kRadius);
+    for (const NavObstacle& obstacle : layout.obstacles) whole.AddObstacle(obstacle);
+    std::mt19937 engine(seed);
+    std::uniform_real_distribution<float> coordinate(-11.5f, 11.5f);
+    for (int query = 0; query < 30; ++query) {
+      const glm::vec3 from{coordinate(engine), 0, coordinate(engine)};
+      const glm::vec3 to{coordinate(engine), 0, coordinate(engine)};
+      EXPECT_TRUE(SameBits(grown.FindPath(from, to), whole.FindPath(from, to))) << query;
+    }
+  }
 }
 
 }  // namespace

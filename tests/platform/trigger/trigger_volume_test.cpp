@@ -415,6 +415,31 @@ TEST_F(TriggerVolumes, AVolumeOutlivesTheParentItWasTakenFrom) {
   EXPECT_THAT(Reports(), ElementsAre("coin leave player", "player leave coin"));
 }
 
+// Still volumes are not looked at; a parent that moves (even high above, or after a re-parenting
+// whose old parent is destroyed in the same frame) brings its volumes to be looked at again.
+TEST_F(TriggerVolumes, MovesFarUpTheTreeAndNewParentsAreSeenWhenTheOldParentIsGone) {
+  GameObject& level = engine.CreateObject("level");
+  GameObject& station = engine.CreateObject("station", &level);
+  GameObject& zone = MakeSphere("zone", {20, 0, 0}, 0.5f, &station);
+  MakeSphere("player", {0, 0, 0});
+  StepFrames(3);
+  EXPECT_THAT(Reports(), ElementsAre());
+
+  level.transform().setPosition({-20, 0, 0});  // 0:00 the level moves the zone onto the player
+  engine.Step();
+  EXPECT_THAT(Reports(), ElementsAre("zone enter player", "player enter zone"));
+
+  GameObject& cart = engine.CreateObject("cart");
+  cart.transform().setPosition({40, 0, 0});
+  zone.transform().SetParent(&cart.transform(), false);  // the zone rides off on the cart
+  engine.Destroy(station);  // the old parent goes in the same frame, the zone does not
+  engine.Step();
+  EXPECT_THAT(Reports(), ElementsAre("zone leave player", "player leave zone"));
+  cart.transform().setPosition({-20, 0, 0});  // and back onto the player with it
+  engine.Step();
+  EXPECT_THAT(Reports(), ElementsAre("zone enter player", "player enter zone"));
+}
+
 TEST_F(TriggerVolumes, AVolumeThatStartsInactiveEntersWhenFirstActivated) {
   GameObject& zone = engine.CreateObject("zone");
   zone.SetActive(false);

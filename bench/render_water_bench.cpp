@@ -1,0 +1,88 @@
+// What drawing the dive costs: frames per second of the real renderer in a 540 x 960 window (run
+// under xvfb-run; for the phone-like figure pin it to two cores with Mesa's software rasteriser:
+// LIBGL_ALWAYS_SOFTWARE=1 taskset -c 0,1), for the shipped "Water" scene at dive level 0 and at
+// full dive, with every fish swimming and the tentacles at work. Fish and scenery are drawn
+// instanced by mesh kind, so the draw calls per frame stay a handful whatever their number;
+// "meshes" counts the instances drawn.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "content/game_content.h"
+#include "content/level_data.h"
+#include "content/scene_registry.h"
+#include "platform/engine.h"
+#include "platform/scenes.h"
+#include "platform/store/memory_store.h"
+#include "render/gl_api.h"
+#include "render/renderer.h"
+#include "render/window.h"
+
+namespace sushi {
+namespace {
+
+void BM_DrawDive(benchmark::State& state) {
+  std::string error;
+  LevelData level;
+  // The benchmarks live one folder below the game, whose assets sit beside it.
+  const std::filesystem::path beside(DefaultLevelPath(nullptr));
+  const std::filesystem::path shipped =
+      beside.parent_path().parent_path().parent_path() / "assets" / "level.json";
+  if (!LoadLevelData(shipped.string(), level, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Window::Settings settings;
+  settings.hasVsync = false;
+  settings.samples = 0;  // as the game runs on a software rasteriser
+  std::unique_ptr<Window> window = Window::Open(settings, error);
+  if (!window) {
+    state.SkipWithError(("no window (" + error + "): run under xvfb-run").c_str());
+    return;
+  }
+  std::unique_ptr<Renderer> renderer = Renderer::Create("", error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  GameContent content(level);
+  MemoryStore store;
+  store.SetInt("dive_level", static_cast<int>(state.range(0)));
+  store.SetInt("underwater_tutorial", 1);
+  Engine engine;
+  engine.log().SetEchoToStderr(false);
+  engine.SetStore(&store);
+  RegisterScenes(engine, content);
+  engine.scenes().Load("Water");
+  window->PollEvents(engine.input());
+  engine.input().SetStickOverride(true, {0.3f, 1.0f});
+  FrameStats stats;
+  for (int i = 0; i < 120; ++i) engine.Step();  // past the fade, fish on their way
+  for (int i = 0; i < 3; ++i) {                 // shaders compile on first use
+    engine.Step();
+    stats = renderer->Draw(engine, window->framebufferSize());
+    glFinish();
+  }
+  for (auto _ : state) {
+    engine.Step();
+    stats = renderer->Draw(engine, window->framebufferSize());
+    window->SwapBuffers();
+    glFinish();
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["meshes"] = static_cast<double>(stats.meshInstances);
+}
+BENCHMARK(BM_DrawDive)
+    ->ArgName("dive_level")
+    ->Arg(0)
+    ->Arg(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,230 @@
+// The restaurant against the frame budget:
+// - LandFrameAtFullBuild: one logic frame of the land scene late in a game, with everything the
+//   restaurant adds at once: four counters (navigation obstacles) with every one of their twelve
+//   seats taken by a customer waiting at an empty stack (a routine test each frame), ten more
+//   customers walking between the spawn line and the far side of the room around the counters,
+//   a pile of 60 bundles beside each counter, the customer flow trying for a seat once a second,
+//   and the player standing on a payment field that pays every frame. Budget: 100 us on one core.
+// - MealServedAndPaid: the same scene, two frames: one in which a seated customer is served (food
+//   made, stack changed) and one in which its meal is paid (bundles promised onto the pile) and
+//   it leaves: the restaurant's busiest pair of frames.
+
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "actors/player.h"
+#include "core/game_manager.h"
+#include "core/instance.h"
+#include "core/interstitial_saves.h"
+#include "core/pool_manager.h"
+#include "core/product_object.h"
+#include "core/save_instance.h"
+#include "economy/money.h"
+#include "economy/money_manager.h"
+#include "economy/money_stack.h"
+#include "economy/payment_field.h"
+#include "logistics/stack.h"
+#include "platform/engine.h"
+#include "platform/mesh_renderer.h"
+#include "platform/nav/nav_obstacle.h"
+#include "platform/nav/navigation_surface.h"
+#include "restaurant/customer.h"
+#include "restaurant/customer_figure.h"
+#include "restaurant/customer_manager.h"
+#include "restaurant/service.h"
+
+namespace sushi {
+namespace {
+
+constexpr int kCounters = 4;
+constexpr int kSeats = 3;
+constexpr int kWalkers = 10;
+constexpr int kBundles = 60;
+
+class RestaurantScene {
+ public:
+  RestaurantScene() {
+    engine_.log().SetEchoToStderr(false);
+    Engine::BuildScope scope(engine_);
+    GameManager& hub = engine_.CreateObject("hub").AddComponent<GameManager>();
+    hub.instance = &instance_;
+    engine_.CreateObject("pools").AddComponent<PoolManager>();
+    balance_ = &engine_.CreateObject("money").AddComponent<MoneyManager>();
+    balance_->moneyPrefab = &note_;
+    balance_->cheats = true;  // the balance never runs dry
+    engine_.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-25, -25, 25, 25}},
+                                                                             figure_.radius);
+    player_ = &engine_.CreateObject("player").AddComponent<Player>();
+    player_->land = true;
+    player_->transform().setPosition({0.0f, 0.0f, -12.0f});
+    for (int i = 0; i < kCounters; ++i) AddCounter(i);
+    field_ = &AddField();
+    flow_ = &engine_.CreateObject("customers").AddComponent<CustomerManager>();
+    flow_->_customer = &customer_;
+  }
+
+  Engine& engine() { return engine_; }
+  CustomerManager& flow() { return *flow_; }
+  PaymentField& field() { return *field_; }
+  std::vector<Service*>& counters() { return counters_; }
+  const ProductObject& nigiri() const { return nigiri_; }
+
+  // Seats a customer on every seat, fills the piles and sets the walkers going.
+  void FillUp() {
+    for (Service* counter : counters_) {
+      while (Service::Place* place = counter->GetPlace()) flow_->Send(*counter, place, true);
+      counter->moneyStack->space = 0.0f;
+      counter->moneyStack->Add(kBundles, std::nullopt, true);
+    }
+    for (int i = 0; i < kWalkers; ++i) Walk(i);
+    for (int i = 0; i < kBundles + 10; ++i) engine_.Step();
+  }
+
+  // Takes away the customers leaving `counter` and the bundles on its pile.
+  void ClearAfterMeal(Service& counter) {
+    for (Customer* customer : engine_.FindObjectsOfType<Customer>()) {
+      if (customer->move && customer->service.Is(&counter)) engine_.Destroy(customer->gameObject());
+    }
+    MoneyStack& pile = *counter.moneyStack;
+    while (pile.list.size() > static_cast<std::size_t>(kBundles)) {
+      Money& bundle = *pile.list.back();
+      pile.Remove(bundle);
+      bundle.gameObject().SetActive(false);
+    }
+  }
+
+  int Walking() const {
+    int n = 0;
+    for (const Customer* customer : engine_.FindObjectsOfType<Customer>()) n += customer->move;
+    return n;
+  }
+
+ private:
+  void AddCounter(int index) {
+    GameObject& object = engine_.CreateObject("counter");
+    object.transform().setPosition({-9.0f + 6.0f * static_cast<float>(index), 0.0f, 0.0f});
+    NavMeshObstacle& table = object.AddComponent<NavMeshObstacle>();
+    table.setCenter({0.0f, 0.5f, 0.0f});
+    table.setSize({3.0f, 1.0f, 1.0f});
+    SaveInstance& id = object.AddComponent<SaveInstance>();
+    id.id = index + 1;
+    Service& service = object.AddComponent<Service>();
+    service.saveInstance = Handle<SaveInstance>(id);
+    service.serviceDuration = 3.0f;
+    for (int s = 0; s < kSeats; ++s) {
+      const float x = static_cast<float>(s - 1);
+      service.places.push_back({{x, 0.0f, -1.2f}, {0.0f, 0.0f, 0.0f}, {x, 0.0f, -0.3f}});
+    }
+    GameObject& stackObject = engine_.CreateObject("stack", &object);
+    stackObject.transform().setLocalPosition({0.0f, 0.8f, 0.0f});
+    Stack& stack = stackObject.AddComponent<Stack>();
+    stack.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &stackObject));
+    SaveInstance& stackId = stackObject.AddComponent<SaveInstance>();
+    stackId.id = 100 + index;
+    stack.saveInstance = Handle<SaveInstance>(stackId);
+    service.stack = Handle<Stack>(stack);
+    GameObject& pileObject = engine_.CreateObject("pile", &object);
+    pileObject.transform().setLocalPosition({2.2f, 0.0f, -1.2f});
+    SaveInstance& pileId = pileObject.AddComponent<SaveInstance>();
+    pileId.id = 200 + index;
+    MoneyStack& pile = pileObject.AddComponent<MoneyStack>();
+    pile.prefab = &bundle_;
+    pile.saveInstance = Handle<SaveInstance>(pileId);
+    service.moneyStack = Handle<MoneyStack>(pile);
+    counters_.push_back(&service);
+  }
+
+  PaymentField& AddField() {
+    GameObject& object = engine_.CreateObject("field");
+    object.transform().setPosition({0.0f, 0.0f, -12.0f});
+    SaveInstance& id = object.AddComponent<SaveInstance>();
+    id.id = 50;
+    PaymentField& field = object.AddComponent<PaymentField>();
+    field.cost = INT_MAX / 2;
+    field.saveInstance = Handle<SaveInstance>(id);
+    field.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &object));
+    return field;
+  }
+
+  // Walker `i` goes back and forth between the spawn line and the far wall, round the counters.
+  void Walk(int i) {
+    const float x = -9.0f + 2.0f * static_cast<float>(i);
+    GameObject& object =
+        engine_.Instantiate(customer_, {x, 0.0f, 20.0f}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Handle<Customer> walker(object.GetComponent<Customer>());
+    GoBetween(walker, {x, 0.0f, 20.0f}, {-x, 0.0f, -20.0f});
+  }
+  static void GoBetween(Handle<Customer> walker, glm::vec3 from, glm::vec3 to) {
+    if (Customer* customer = walker.get()) {
+      customer->Go(to, [walker, from, to] { GoBetween(walker, to, from); });
+    }
+  }
+
+  Engine engine_;
+  CustomerFigure figure_;
+  std::shared_ptr<const AnimatorController> controller_ = MakeCustomerController(figure_);
+  Prefab customer_{"customer",
+                   [this](GameObject& root) { BuildCustomer(root, figure_, controller_); }};
+  Prefab nigiriModel_{"nigiri", [](GameObject& root) {
+                        GameObject& part = root.engine().CreateObject("rice", &root);
+                        part.transform().setLocalScale({0.3f, 0.12f, 0.2f});
+                        part.AddComponent<MeshRenderer>();
+                      }};
+  ProductObject nigiri_{"Nigiri", {}, &nigiriModel_, 4};
+  Prefab note_{"note", [](GameObject&) {}};
+  Prefab bundle_{"bundle", [](GameObject& root) { root.AddComponent<Money>(); }};
+  Prefab instance_{"instance", [](GameObject& root) {
+                     root.AddComponent<InterstitialSaves>();
+                     root.AddComponent<Instance>();
+                   }};
+  MoneyManager* balance_ = nullptr;
+  Player* player_ = nullptr;
+  PaymentField* field_ = nullptr;
+  CustomerManager* flow_ = nullptr;
+  std::vector<Service*> counters_;
+};
+
+void LandFrameAtFullBuild(benchmark::State& state) {
+  RestaurantScene scene;
+  scene.engine().Step();
+  scene.FillUp();
+  scene.field().setPayState(true);
+  for (int i = 0; i < 6 * 60 + 10; ++i) scene.engine().Step();
+  for (auto _ : state) scene.engine().Step();
+  state.counters["walking"] = scene.Walking();
+  state.counters["paying"] = scene.field().payState() ? 1 : 0;
+  int bundles = 0;
+  for (Service* counter : scene.counters()) bundles += counter->moneyStack->StoredCount();
+  state.counters["bundles"] = bundles;
+}
+// Fixed, so that the paid sum stays far below the price however fast the machine.
+BENCHMARK(LandFrameAtFullBuild)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+void MealServedAndPaid(benchmark::State& state) {
+  RestaurantScene scene;
+  scene.engine().Step();
+  scene.FillUp();
+  Service& counter = *scene.counters()[0];
+  counter.serviceDuration = 0.0f;
+  for (auto _ : state) {
+    // Served on this frame, paid and replaced on the next.
+    counter.stack->Add(&scene.nigiri(), true);
+    scene.engine().Step();
+    scene.engine().Step();
+    state.PauseTiming();
+    // The served customer is gone at once and its bundles are picked up, so that neither the
+    // walkers nor the pile grow from one iteration to the next.
+    for (int i = 0; i < 3; ++i) scene.engine().Step();
+    scene.ClearAfterMeal(counter);
+    while (Service::Place* place = counter.GetPlace()) scene.flow().Send(counter, place, true);
+    scene.engine().Step();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(MealServedAndPaid)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+}  // namespace sushi

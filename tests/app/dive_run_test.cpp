@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "actors/player.h"
+#include "app/application.h"
+#include "content/level_data.h"
+#include "core/instance.h"
+#include "fishing/fish_counter.h"
+#include "platform/scenes.h"
+#include "platform/ui/ui_text.h"
+
+// One whole dive of the shipped game, read through its trace: the land player dives as a "dive"
+// zone makes it, swims in "Water" until the hold is full, and is pulled back to land.
+
+namespace sushi {
+namespace {
+
+using Json = nlohmann::json;
+
+// The dive zone's record: the water point a step out from the player, the land point where it
+// stands.
+constexpr double kDiveAt = 1.5;
+
+// A swim that turns a quarter every 1.5 s, so that the player crosses the field.
+Scenario SwimScenario() {
+  Scenario scenario;
+  scenario.seed = 7;
+  const glm::vec2 turns[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}};
+  for (int i = 0; i < 40; ++i) {
+    scenario.input.push_back({3.0 + 1.5 * i, turns[i % 4] * (i % 8 < 4 ? 1.0f : 0.6f), ""});
+  }
+  return scenario;
+}
+
+struct DiveRun {
+  std::vector<std::string> lines;
+  std::string counterText;
+  glm::vec3 landPosition{0.0f};
+  glm::vec3 shore{0.0f};
+  bool isBack = false;
+};
+
+DiveRun PlayADive(const LevelData& level) {
+  DiveRun run;
+  Application app;
+  app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 7;
+  std::string error;
+  EXPECT_TRUE(app.Start(settings, SwimScenario(), level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  while (engine.clock().time() < kDiveAt) app.Step();
+  Player* diver = engine.FindObjectOfType<Player>();
+  if (diver == nullptr) return run;
+  run.shore = diver->transform().position();
+  const glm::vec3 water = run.shore + diver->transform().forward() * 2.0f;
+  // What a "dive" zone does when it fires.
+  Instance::Singleton->returnStruct = ReturnStruct(water, run.shore);
+  diver->Dive();
+  // Down, the whole catch, and back up: within a minute.
+  bool wasUnderwater = false;
+  for (int frame = 0; frame < 60 * 60 && !run.isBack; ++frame) {
+    app.Step();
+    const bool underwater = engine.scenes().activeName() == "Water";
+    wasUnderwater = wasUnderwater || underwater;
+    run.isBack = wasUnderwater && engine.scenes().activeName() == "Game";
+  }
+  // The jump ashore, up to where the player has control again.
+  for (int frame = 0; frame < 120; ++frame) {
+    const Player* back = engine.FindObjectOfType<Player>();
+    if (back != nullptr && back->control()) {
+      run.landPosition = back->transform().position();
+      break;
+    }
+    app.Step();
+  }
+  if (const FishCounter* counter = engine.FindObjectOfType<FishCounter>()) {
+    if (counter->capacityText) run.counterText = counter->capacityText->text;
+  }
+  app.Finish();
+  return run;
+}
+
+std::vector<Json> Events(const DiveRun& run, const std::string& kind) {
+  std::vector<Json> events;
+  for (const std::string& line : run.lines) {
+    Json event = Json::parse(line);
+    if (event["ev"] == kind) events.push_back(std::move(event));
+  }
+  return events;
+}
+
+// The frame of the last such event; -1 without one.
+std::int64_t FrameOf(const DiveRun& run, const std::string& kind, const std::string& name = "") {
+  std::int64_t frame = -1;
+  for (const Json& event : Events(run, kind)) {
+    if (name.empty() || event.value("name", "") == name) frame = event["frame"];
+  }
+  return frame;
+}
+
+class DiveRunTest : public ::testing::Test {
+ protected:
+  DiveRunTest() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+        << error;
+  }
+  LevelData level;
+};
+
+TEST_F(DiveRunTest, ADiveCatchesAFullHoldAndComesBackAshore) {
+  const DiveRun run = PlayADive(level);
+  ASSERT_TRUE(run.isBack) << "never came back to land";
+  const std::int64_t dive = FrameOf(run, "player.dive");
+  const std::int64_t water = FrameOf(run, "scene.active", "Water");
+  ASSERT_GE(dive, 0);
+  ASSERT_GT(water, dive);
+
+  // The position is saved at the dive, and not again in that land scene.
+  std::vector<std::int64_t> saves;
+  for (const Json& event : Events(run, "store.set")) {
+    const std::string key = event["key"];
+    if (key.rfind("position_", 0) == 0) saves.push_back(event["frame"]);
+  }
+  EXPECT_EQ(std::count(saves.begin(), saves.end(), dive), 3) << "x, y and z at the dive";
+  for (std::int64_t frame : saves) {
+    EXPECT_FALSE(frame > dive && frame <= water) << "a save after the dive, frame " << frame;
+  }
+
+  // One fish per cooldown at most, until the hold holds the catcher's capacity (5 at first).
+  const std::vector<Json> catches = Events(run, "catch");
+  ASSERT_EQ(catches.size(), 5u);
+  for (std::size_t i = 1; i < catches.size(); ++i) {
+    EXPECT_GE(catches[i]["frame"].get<std::int64_t>() - catches[i - 1]["frame"].get<std::int64_t>(),
+              60)
+        << "two catches within one cooldown";
+  }
+  std::int64_t full = -1;
+  for (const Json& event : Events(run, "hold")) {
+    if (event["count"] == 5 && full < 0) full = event["frame"];
+  }
+  ASSERT_GT(full, water);
+  // The return starts 1 s after the last fish joined the hold.
+  EXPECT_EQ(FrameOf(run, "player.return"), full + 60);
+  EXPECT_GT(FrameOf(run, "scene.active", "Game"), full);
+  // Ashore at the dive zone's land point, with the catch on the counter.
+  EXPECT_LT(glm::distance(run.landPosition, run.shore), 1e-3f);
+  EXPECT_EQ(run.counterText, "5/5");
+}
+
+TEST_F(DiveRunTest, TheSameSeedGivesAByteIdenticalTrace) {
+  const DiveRun first = PlayADive(level);
+  const DiveRun second = PlayADive(level);
+  ASSERT_TRUE(first.isBack);
+  ASSERT_FALSE(first.lines.empty());
+  EXPECT_EQ(first.lines, second.lines);
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,164 @@
+#include "content/water_data.h"
+
+#include <gmock/gmock.h>
+
+#include "content/level_data.h"
+#include "fishing/fish.h"
+#include "platform/engine.h"
+#include "platform/nav/nav_agent.h"
+
+namespace sushi {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A small valid file with two fish kinds (only salmon available from the start) and a catcher
+// that dives to level 2; each broken case changes one thing in its "underwater".
+const char* kLevel = R"({
+  "products": {
+    "salmon": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 2,
+                "model": [{"mesh": "capsule"}] }
+  },
+  "fish": {
+    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
+                     "speed": 2.5, "radius": 0.4, "model": [{"mesh": "sphere"}] },
+    "eel_fish": { "icon": {"shape": "fish", "color": "#338800"}, "product": "salmon",
+                  "model": [{"mesh": "capsule"}] }
+  },
+  "instance": {
+    "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4, "capacityMax": 10,
+                "diveMax": 2},
+    "availableFish": ["salmon_fish"]
+  },
+  "underwater": {
+    "fieldMin": [30, -6, 40], "fieldMax": [90, -3, 80],
+    "fishNumber": [10, 40], "corralNumber": [5, 25],
+    "fishGroups": [["salmon_fish"], ["salmon_fish", "eel_fish"], ["eel_fish", "salmon_fish"]],
+    "scenery": { "rock": { "model": [{"mesh": "sphere"}] },
+                 "weed": { "model": [{"mesh": "capsule"}] } },
+    "fisher": {"cooldown": 0.5, "distance": 4},
+    "tentaclesNumber": [1, 2, 3],
+    "tentacle": {"position": [0, 1, 0], "segments": 6, "baseRadius": 0.3, "tipRadius": 0.1},
+    "walls": {"top": 2, "thickness": 0.5, "color": "#33445566"},
+    "hint": {"text": "Catch!"}
+  },
+  "layout": [
+    { "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
+  ]
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelData(kLevel, "level.json", level, error)) << error;
+  const WaterSettings& water = level.water;
+  EXPECT_EQ(water.fieldMin, glm::vec3(30, -6, 40));
+  EXPECT_EQ(water.fishNumber, glm::ivec2(10, 40));
+  EXPECT_EQ(water.corralNumber, glm::ivec2(5, 25));
+  const FishObject* salmon = level.FindFish("salmon_fish");
+  const FishObject* eel = level.FindFish("eel_fish");
+  ASSERT_EQ(water.fishGroups.size(), 3u);
+  EXPECT_EQ(water.fishGroups[2], (std::vector<const FishObject*>{eel, salmon}));
+  ASSERT_EQ(water.scenery.size(), 2u);
+  EXPECT_EQ(water.scenery[0]->name, "rock");
+  EXPECT_EQ(water.tentaclesNumber, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(water.cooldown, 0.5f);
+  EXPECT_EQ(water.wallTop, 2.0f);
+  EXPECT_EQ(water.hintText, "Catch!");
+  EXPECT_TRUE(level.warnings.empty());
+
+  // The fish template carries its kind and its agent; the tentacle rests where the file says.
+  Engine engine;
+  GameObject& fish = engine.Instantiate(*level.FishModel(*salmon));
+  ASSERT_NE(fish.GetComponent<Fish>(), nullptr);
+  EXPECT_EQ(fish.GetComponent<Fish>()->item(), salmon);
+  EXPECT_EQ(fish.GetComponent<Fish>()->agent.get(), fish.GetComponent<NavAgent>());
+  EXPECT_EQ(fish.GetComponent<NavAgent>()->speed, 2.5f);
+  EXPECT_EQ(fish.GetComponent<NavAgent>()->radius, 0.4f);
+  ASSERT_NE(water.tentacle, nullptr);
+  GameObject& tentacle = engine.Instantiate(*water.tentacle);
+  EXPECT_EQ(tentacle.transform().localPosition(), glm::vec3(0, 1, 0));
+}
+
+TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {R"("fishGroups": [["salmon_fish"], ["salmon_fish", "eel_fish"], ["eel_fish", "salmon_fish"]])",
+       R"("fishGroups": [["salmon_fish"], ["salmon_fish"]])",
+       "$.underwater.fishGroups: expected 3 fish groups, one per dive level 0 to 2 (the catcher's "
+       "diveMax); dive level 2 has none"},
+      {R"(["salmon_fish", "eel_fish"])", R"(["salmon_fish", "shark"])",
+       "$.underwater.fishGroups[1][1]: no fish kind named \"shark\""},
+      {R"(["salmon_fish", "eel_fish"])", "[]",
+       "$.underwater.fishGroups[1]: expected an array of at least one fish kind name"},
+      {R"("scenery": { "rock": { "model": [{"mesh": "sphere"}] },
+                 "weed": { "model": [{"mesh": "capsule"}] } })",
+       R"("scenery": {})",
+       "$.underwater.scenery: expected an object of at least one scenery kind, by name"},
+      {R"("tentaclesNumber": [1, 2, 3])", R"("tentaclesNumber": [1, 2])",
+       "$.underwater.tentaclesNumber: expected 3 tentacle counts"},
+      {R"("tentaclesNumber": [1, 2, 3])", R"("tentaclesNumber": [1, 0, 3])",
+       "$.underwater.tentaclesNumber[1]: "},
+      {R"("fishNumber": [10, 40])", R"("fishNumber": [10, 4.5])",
+       "$.underwater.fishNumber: expected two whole numbers from 0 to 1000"},
+      {R"("fieldMin": [30, -6, 40])", R"("fieldMin": [30, 2, 40])",
+       "$.underwater.fieldMin: expected [width, floor height, length]"},
+      {R"("tipRadius": 0.1)", R"("tipRadius": 0.5)",
+       "$.underwater.tentacle.tipRadius: must not be above baseRadius"},
+      {R"("hint": {"text": "Catch!"})", R"("hint": {"txt": "Catch!"})",
+       "$.underwater.hint.txt: unknown field"},
+      {R"("fish": {
+    "salmon_fish")",
+       R"("fish": {
+    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
+                     "speed": -1, "model": [{"mesh": "sphere"}] },
+    "unused")",
+       "$.fish.salmon_fish.speed: "},
+  };
+  for (const Case& c : cases) {
+    LevelData level;
+    std::string error;
+    EXPECT_FALSE(ParseLevelData(Replace(kLevel, c.from, c.to), "level.json", level, error)) << c.to;
+    EXPECT_THAT(error, HasSubstr("level.json: " + c.message)) << c.to;
+  }
+}
+
+TEST(WaterData, TheSectionIsRequired) {
+  const std::string text = kLevel;
+  const auto start = text.find("\"underwater\"");
+  const auto end = text.find("\"layout\"");
+  LevelData level;
+  std::string error;
+  EXPECT_FALSE(
+      ParseLevelData(text.substr(0, start) + text.substr(end), "level.json", level, error));
+  EXPECT_THAT(error, HasSubstr("level.json: $.underwater: missing"));
+}
+
+// A group whose kinds can never be unlocked is playable (the dive ends at once), so it is a
+// warning naming the group, not a refusal.
+TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelData(Replace(kLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])"),
+                             "level.json", level, error))
+      << error;
+  ASSERT_EQ(level.warnings.size(), 1u);
+  EXPECT_THAT(level.warnings[0],
+              HasSubstr("level.json: $.underwater.fishGroups[2]: no fish kind of this group can "
+                        "be unlocked"));
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "actors/player.h"
+#include "content/game_content.h"
+#include "content/level_data.h"
+#include "content/player_content.h"
+#include "content/scene_registry.h"
+#include "logistics/carrier.h"
+#include "logistics/stack.h"
+#include "logistics/sushi_table.h"
+#include "logistics/tray.h"
+#include "platform/anim/animator.h"
+#include "platform/camera/camera.h"
+#include "platform/engine.h"
+#include "platform/store/memory_store.h"
+#include "screen_run.h"
+
+namespace sushi {
+namespace {
+
+using testing::Picture;
+
+constexpr int kFadedIn = 90;
+
+// The chef's white jacket and hat, lit or in shade.
+bool IsChefWhite(glm::vec3 c) {
+  return c.r > 0.7f && c.g > 0.7f && c.b > 0.65f && c.r - c.b < 0.12f;
+}
+// The trays' black lacquer.
+bool IsTrayLacquer(glm::vec3 c) {
+  return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f && std::abs(c.r - c.b) < 0.06f;
+}
+
+struct ShippedGame {
+  LevelData level;
+  std::unique_ptr<GameContent> content;
+  MemoryStore store;
+};
+
+// The shipped kitchen in a real window: the player beside the salmon drop-off with sushi on its
+// trays, fish on the drop-off and the chef at work.
+class KitchenScreen : protected ShippedGame, public testing::ScreenRun {
+ protected:
+  KitchenScreen() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+    content = std::make_unique<GameContent>(level);
+    // The player starts between the drop-off and the table's output.
+    store.SetFloat(Player::kPositionX, -1.6f);
+    store.SetFloat(Player::kPositionY, 0.0f);
+    store.SetFloat(Player::kPositionZ, 2.0f);
+    engine.SetStore(&store);
+    RegisterScenes(engine, *content);
+    engine.scenes().Load("Game");
+    engine.Step();  // builds the scene and runs its first frame
+    const ProductObject* salmon = level.FindProduct("salmon");
+    const ProductObject* nigiri = level.FindProduct("salmon_nigiri");
+    for (int i = 0; i < 4; ++i) Station<Stack>("SalmonDrop").Add(salmon, false);
+    for (int i = 0; i < 5; ++i) ThePlayer().carrier.get()->Add(nigiri);
+  }
+
+  template <class T>
+  T& Station(const std::string& name) {
+    GameObject* object = Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return *object->GetComponent<T>();
+  }
+  Player& ThePlayer() { return *engine.FindObjectOfType<Player>(); }
+
+  glm::ivec2 OnScreen(glm::vec3 world, const Picture& picture) {
+    const glm::vec3 p = Camera::Main(engine)->WorldToScreenPoint(
+        world, glm::vec2(static_cast<float>(picture.width), static_cast<float>(picture.height)));
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
+  }
+};
+
+TEST_F(KitchenScreen, ChefWorksBehindTheTableAndThePlayerCarriesAPileOfTrays) {
+  const Picture picture = Shoot(kFadedIn);
+  ASSERT_FALSE(picture.IsEmpty());
+
+  SushiTable& table = Station<SushiTable>("SalmonTable");
+  EXPECT_TRUE(table.state()) << "fish on the input and room on the output";
+  EXPECT_TRUE(table.cheff.get()->GetBool("Sushi Preparation"));
+  GameObject* chef = Find("Chef");
+  ASSERT_NE(chef, nullptr);
+  const glm::ivec2 chefBody =
+      OnScreen(chef->transform().position() + glm::vec3(0, 1.0f, 0), picture);
+  EXPECT_GT(picture.CountNear(chefBody, 25, IsChefWhite), 150) << "the chef in white";
+
+  const Carrier& hands = *ThePlayer().carrier.get();
+  EXPECT_EQ(hands.count(), 5);
+  EXPECT_TRUE(ThePlayer().animator.get()->GetBool("Carry"));
+  GameObject* pile = Find(kHandsName);
+  ASSERT_NE(pile, nullptr);
+  EXPECT_EQ(pile->GetComponentsInChildren<Tray>().size(), 3u) << "two products a tray";
+  const glm::ivec2 trays = OnScreen(pile->transform().position() + glm::vec3(0, 0.25f, 0), picture);
+  EXPECT_GT(picture.CountNear(trays, 30, IsTrayLacquer), 60) << "the trays in the hands";
+}
+
+}  // namespace
+}  // namespace sushi
