@@ -47,8 +47,8 @@ TutorialManager::TutorialContent Content(Engine& engine, const Layout& layout,
 }
 
 UiRect& BuildHintBox(GameObject& canvas) {
-  // Low on the screen, above the stick's hint, where a thumb does not cover it.
-  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, 360}, {960, 190});
+  // Low on the screen, well clear of the stick's hint below it.
+  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, 440}, {960, 190});
   ui::Image(box, kHintColor).isRaycastTarget = false;
   UiText& text =
       ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {900, 170}), "",
