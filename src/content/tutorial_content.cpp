@@ -52,7 +52,7 @@ UiRect& BuildHintBox(GameObject& canvas) {
   ui::Image(box, kHintColor).isRaycastTarget = false;
   UiText& text =
       ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {900, 170}), "",
-               56.0f, kHintInk);
+               52.0f, kHintInk);
   text.horizontalAlign = UiText::HorizontalAlign::Center;
   return box;
 }
