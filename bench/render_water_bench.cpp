@@ -52,6 +52,9 @@ void BM_DrawDive(benchmark::State& state) {
   MemoryStore store;
   store.SetInt("dive_level", static_cast<int>(state.range(0)));
   store.SetInt("underwater_tutorial", 1);
+  // The largest hold, so that the run stays underwater; the diver stops after the warm-up, so
+  // that it catches now and then rather than filling the hold.
+  store.SetInt("capacity_level", level.instance.catcher.upgrades.capacityMax);
   Engine engine;
   engine.log().SetEchoToStderr(false);
   engine.SetStore(&store);
@@ -61,13 +64,18 @@ void BM_DrawDive(benchmark::State& state) {
   engine.input().SetStickOverride(true, {0.3f, 1.0f});
   FrameStats stats;
   for (int i = 0; i < 120; ++i) engine.Step();  // past the fade, fish on their way
-  for (int i = 0; i < 3; ++i) {                 // shaders compile on first use
+  engine.input().SetStickOverride(true, {0.0f, 0.0f});
+  for (int i = 0; i < 3; ++i) {  // shaders compile on first use
     engine.Step();
     stats = renderer->Draw(engine, window->framebufferSize());
     glFinish();
   }
   for (auto _ : state) {
     engine.Step();
+    if (engine.scenes().activeName() != "Water") {
+      state.SkipWithError("the diver left the water during the run");
+      break;
+    }
     stats = renderer->Draw(engine, window->framebufferSize());
     window->SwapBuffers();
     glFinish();

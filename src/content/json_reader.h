@@ -50,6 +50,8 @@ struct Field {
   // may name and how to get the name from the record.
   std::vector<std::string> refersTo;
   std::function<std::string(const T&)> refName;
+  // The same for a field holding a list of names (see LayoutRefs).
+  std::function<std::vector<std::string>(const T&)> refNames;
   // Set on a field that holds a station's save id (see LayoutSaveId): how to get it from the
   // record. Save ids are unique across the whole layout.
   std::function<int(const T&)> saveIdOf;

@@ -6,10 +6,12 @@
 #include "actors/player.h"
 #include "content/game_content.h"
 #include "content/layout_kinds.h"
+#include "content/money_panel.h"
 #include "content/player_content.h"
 #include "content/player_ground.h"
 #include "content/player_rig.h"
 #include "content/tutorial_content.h"
+#include "content/ui_builder.h"
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera_rig.h"
@@ -58,17 +60,20 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
 
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
   const Layout& layout = content.level().layout;
+  // Before the stations: the money piles and payment fields find the balance through the hub.
+  GameManager* hub = engine.FindObjectOfType<GameManager>();
+  Canvas* canvas = hub != nullptr ? hub->canvas.get() : nullptr;
+  BuildMoneyBalance(
+      canvas != nullptr ? canvas->gameObject() : ui::ScreenCanvas(engine, "Canvas").gameObject(),
+      content.level().money);
   BuildPlayerGround(engine, kLandFloorName, layout, "land", player.data().agent.radius);
   const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true, true);
   BuildCameraRig(engine, content.level().cameraRig, *rig.camera);
   // The banner and the tutorial come last: the tutorial reads the hub, the player, the stations,
-  // the camera and the banner as it wakes. The hub has not woken yet: found by its kind.
-  GameManager* hub = engine.FindObjectOfType<GameManager>();
-  Canvas* canvasOf = hub != nullptr ? hub->canvas.get() : nullptr;
-  if (canvasOf == nullptr) return;
-  GameObject& canvas = canvasOf->gameObject();
-  BuildMoneyGoal(canvas);
-  BuildTutorial(engine, content.level(), canvas, rig.player->gameObject());
+  // the camera and the banner as it wakes.
+  if (canvas == nullptr) return;
+  BuildMoneyGoal(canvas->gameObject());
+  BuildTutorial(engine, content.level(), canvas->gameObject(), rig.player->gameObject());
 }
 
 }  // namespace sushi

@@ -6,9 +6,10 @@ class Engine;
 class GameContent;
 class PlayerContent;
 
-// The land scene's own objects, after the scene's hub: the restaurant floor on its navigation
-// surface with the obstacles of the level data, the player with its stick and fish counter, and
-// the camera rig with its game camera ("Player" and "Spot" views).
+// The land scene's own objects, after the scene's hub: the money balance with its panel, the
+// restaurant floor on its navigation surface with the entries of the level data (obstacles,
+// stations, money piles, payment fields), the player with its stick and fish counter, and the
+// camera rig with its game camera ("Player" and "Spot" views).
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player);
 
 inline constexpr const char* kLandFloorName = "Floor";

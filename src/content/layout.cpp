@@ -6,6 +6,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine.h"
+
 namespace sushi {
 
 namespace {
@@ -182,7 +184,7 @@ const std::vector<std::string>& LayoutScenes() {
   return scenes;
 }
 
-void ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntry& entry,
+bool ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntry& entry,
                       const std::string& key, const std::string& target,
                       const std::vector<std::string>& kinds) {
   const std::string path = JsonReader::Join(entry.path, key);
@@ -190,13 +192,59 @@ void ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntr
   const LayoutEntry* found = layout.Find(target);
   if (found == nullptr) {
     reader.Problem(path, fmt::format("no entry named \"{}\"", quoted));
-  } else if (std::find(kinds.begin(), kinds.end(), found->kind->name) == kinds.end()) {
+    return false;
+  }
+  if (kinds.empty() && !(found->kind->placed && found->kind->build)) {
+    reader.Problem(path, fmt::format("\"{}\" is a {} entry, which builds no objects", quoted,
+                                     found->kind->name));
+    return false;
+  }
+  if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), found->kind->name) == kinds.end()) {
     reader.Problem(path, fmt::format("\"{}\" is a {} entry; expected {}", quoted, found->kind->name,
                                      NameList(kinds)));
-  } else if (found->scene != entry.scene) {
+    return false;
+  }
+  if (found->scene != entry.scene) {
     reader.Problem(path, fmt::format("\"{}\" stands in the {} scene, not the {} scene", quoted,
                                      found->scene, entry.scene));
+    return false;
   }
+  return true;
+}
+
+std::vector<GameObject*> LayoutBuild::RootsOf(const std::string& name) const {
+  if (roots == nullptr) return {};
+  const auto found = roots->find(name);
+  return found == roots->end() ? std::vector<GameObject*>{} : found->second;
+}
+
+void LayoutBuild::AfterAll(std::function<void()> link) const {
+  if (afterAll != nullptr) {
+    afterAll->push_back(std::move(link));
+  } else {
+    link();
+  }
+}
+
+void BuildLayout(const LayoutBuild& build, const std::string& scene) {
+  LayoutRoots roots;
+  std::vector<std::function<void()>> afterAll;
+  LayoutBuild own{build.engine, build.layout, build.ground, &roots, &afterAll};
+  const auto& objects = build.engine.objects();
+  for (const LayoutEntry& entry : build.layout.entries) {
+    if (entry.scene != scene || !entry.kind->build) continue;
+    const std::size_t before = objects.size();
+    entry.kind->build(own, entry);
+    // The objects appended since, at the top of the tree, are the entry's.
+    std::vector<GameObject*>& made = roots[entry.name];
+    for (std::size_t i = before; i < objects.size(); ++i) {
+      if (objects[i]->transform().parent() == nullptr) made.push_back(objects[i].get());
+    }
+  }
+  for (const LayoutEntry& entry : build.layout.entries) {
+    if (entry.scene == scene && entry.kind->link) entry.kind->link(own, entry);
+  }
+  for (const auto& link : afterAll) link();
 }
 
 void ReadLayout(JsonReader& reader, const Json& value, const std::string& path,

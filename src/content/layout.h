@@ -2,6 +2,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,30 @@ struct LayoutEntry {
   }
 };
 
+// The objects each entry's builder made at the top of the scene's tree, by the entry's name.
+using LayoutRoots = std::map<std::string, std::vector<GameObject*>>;
+
 // What a scene's builder hands to each entry's builder.
 struct LayoutBuild {
   Engine& engine;
   const Layout& layout;
   // The scene's floor object; floors hang their slabs below it.
   GameObject& ground;
+  // Set by BuildLayout: what the entries built so far made, and the work left for the end.
+  LayoutRoots* roots = nullptr;
+  std::vector<std::function<void()>>* afterAll = nullptr;
+
+  // The top-level objects the entry named `name` built; empty until it is built.
+  std::vector<GameObject*> RootsOf(const std::string& name) const;
+  // Runs `link` once every entry of the scene is built: for references to other entries' objects,
+  // which may stand further down the file.
+  void AfterAll(std::function<void()> link) const;
 };
+
+// Builds every entry of `scene` with its kind's builder, in the file's order, remembering the
+// objects each one made, then runs the kinds' `link` for each entry and what the builders left
+// for the end.
+void BuildLayout(const LayoutBuild& build, const std::string& scene);
 
 // A kind of layout entry: its name in the level data, its field table (behind `read`), the names
 // its reference fields must resolve to (behind `resolve`) and its builder. Made by MakeLayoutKind.
@@ -87,6 +105,29 @@ Field<T> LayoutRef(const char* key, std::string T::*member, std::vector<std::str
   return ref;
 }
 
+// A field naming a list of other entries, each of one of `kinds` (an array of names). With no
+// kinds, each may be an entry of any kind that builds placed objects.
+template <class T>
+Field<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
+                    std::vector<std::string> kinds) {
+  Field<T> refs;
+  refs.key = key;
+  refs.read = [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+    if (!v.is_array()) {
+      r.Problem(at, "expected an array of entry names");
+      return;
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
+        (record.*member).push_back(*name);
+      }
+    }
+  };
+  refs.refersTo = std::move(kinds);
+  refs.refNames = [member](const T& record) { return record.*member; };
+  return refs;
+}
+
 // A station's save id: the number its contents and purchases are kept under ("purchase{0}", the
 // interstitial store), a whole number of at least 0, unique across the layout (checked once every
 // entry is read).
@@ -97,8 +138,9 @@ Field<T> LayoutSaveId(const char* key, int T::*member) {
   return id;
 }
 
-// Checks that `target`, named by the entry's field `key`, is an entry of one of `kinds`.
-void ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntry& entry,
+// Checks that `target`, named by the entry's field `key`, is an entry of one of `kinds` (with no
+// kinds: of a placed kind with a builder). False when it is not.
+bool ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntry& entry,
                       const std::string& key, const std::string& target,
                       const std::vector<std::string>& kinds);
 
@@ -121,6 +163,14 @@ LayoutKind MakeLayoutKind(
       const std::string target = field.refName(entry.Values<T>());
       if (!target.empty())
         ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
+    }
+    for (const Field<T>& field : fields) {
+      if (!field.refNames) continue;
+      const std::vector<std::string> targets = field.refNames(entry.Values<T>());
+      for (std::size_t i = 0; i < targets.size(); ++i) {
+        ResolveLayoutRef(reader, layout, entry, JsonReader::Index(field.key, i), targets[i],
+                         field.refersTo);
+      }
     }
   };
   kind.saveIds = [&fields](const LayoutEntry& entry) {

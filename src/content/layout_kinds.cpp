@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/money_kinds.h"
 #include "content/station_kinds.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
@@ -92,6 +93,7 @@ std::vector<LayoutKind> MakeGameKinds() {
   spawn.tooMany = "the player starts at one place";
   std::vector<LayoutKind> kinds = {floor, obstacle, spawn};
   for (LayoutKind& station : StationLayoutKinds()) kinds.push_back(std::move(station));
+  for (LayoutKind& kind : MoneyLayoutKinds()) kinds.push_back(std::move(kind));
   return kinds;
 }
 

@@ -9,6 +9,7 @@
 
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
+#include "content/money_kinds.h"
 #include "content/sea_models.h"
 #include "content/water_data.h"
 #include "platform/engine.h"
@@ -287,6 +288,7 @@ const Fields<LevelData> kLevelFields = {
     field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),
     // After the fish kinds and the instance: it names kinds and counts the dive levels.
     field::Custom<LevelData>("underwater", ReadWater).Required(),
+    field::Record("money", &LevelData::money, MoneyFields()),
     field::Custom<LevelData>(
         "layout",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
@@ -311,7 +313,13 @@ const Fields<LevelData> kLevelFields = {
 }  // namespace
 
 std::vector<const FishObject*> LevelData::UnlockableFish() const {
-  return instance.availableFish;
+  std::vector<const FishObject*> kinds = instance.availableFish;
+  for (const LayoutEntry* entry : layout.InScene("land", "paymentField")) {
+    if (const FishObject* kind = FindFish(entry->Values<PaymentFieldValues>().fish)) {
+      kinds.push_back(kind);
+    }
+  }
+  return kinds;
 }
 
 const ProductObject* LevelData::FindProduct(const std::string& name) const {
@@ -341,6 +349,8 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   if (reader.Parse(text, root)) {
     reader.Read(root, "$", kLevelFields, level);
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
+    MakeMoneyTemplates(level.money, level.prefabs);
+    LinkMoneyEntries(reader, level);
   }
   if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);
   error = reader.Report();

@@ -9,6 +9,7 @@
 
 #include "content/layout.h"
 #include "content/model.h"
+#include "content/money_models.h"
 #include "content/player_data.h"
 #include "content/tutorial_data.h"
 #include "content/upgrades_panel.h"
@@ -71,7 +72,10 @@ class LevelData {
   UpgradesSettings upgrades;
   // The tutorial's steps and hint triggers, naming layout entries.
   TutorialSettings tutorial;
-  // Where everything stands: floors, obstacles, spawn points.
+  // The balance, its panel and the looks of money.
+  MoneySettings money;
+  // Where everything stands: floors, obstacles, spawn points, stations, money piles, payment
+  // fields.
   Layout layout;
 
   // Storage of the templates built from the models; kinds point into it.

@@ -11,6 +11,7 @@
 #include "actors/player_upgrader.h"
 #include "content/player_splash.h"
 #include "content/station_models.h"
+#include "economy/purchaser.h"
 #include "fishing/fish_item.h"
 #include "interaction/interactor.h"
 #include "interaction/put.h"
@@ -40,6 +41,10 @@ constexpr float kDropletSize = 0.22f;
 constexpr glm::vec3 kHandsPoint{0.0f, 0.86f, 0.5f};
 // What the player's body takes up for zones and stacks.
 const TriggerVolume::Sphere kReach{{0.0f, 0.5f, 0.0f}, 0.3f};
+// The purchaser's volume, about the player's feet: the player pays into a field once its centre
+// is this close to the field's edge, so standing on the field's rim is enough.
+constexpr float kPurchaseReach = 0.2f;
+constexpr const char* kPurchaseName = "Purchase Reach";
 
 // A plain part of one of the player's pieces (rope line, splash drops).
 ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
@@ -153,6 +158,11 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   Movement& movement = root.AddComponent<Movement>();
   Player& player = root.AddComponent<Player>();
   PlayerUpgrader& upgrader = root.AddComponent<PlayerUpgrader>();
+  // The purchaser's own small sphere on an object of its own: the hands' larger sphere on the root
+  // would otherwise report every field to it too.
+  GameObject& purse = Group(root, kPurchaseName, {0, 0, 0});
+  purse.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0.0f, 0.2f, 0.0f}, kPurchaseReach});
+  Purchaser& purchaser = purse.AddComponent<Purchaser>();
 
   GameObject& pivot = Group(root, kPlayerPivotName, {0, 0, 0});
   BuildModel(pivot, data.figure);
@@ -165,6 +175,7 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   player.movementPreference = data.movement;
   player.capacity = data.capacity;
   player.movement = Handle<Movement>(movement);
+  player.purchaser = Handle<Purchaser>(purchaser);
   player.agent = Handle<NavAgent>(agent);
   player.waterSplash = &content.splashTemplate;
   player.rope = Handle<GameObject>(BuildRope(root, data.rope, data.ropeHeight));

@@ -24,9 +24,9 @@ class PlayerContent {
   const CameraSettings& camera() const { return camera_; }
   const FishCounterSettings& fishCounter() const { return fishCounter_; }
 
-  // The player: Player, Movement, NavAgent, Animator, PlayerUpgrader, Carrier, Interactor and Put
-  // on the root; the figure, backpack, costume sets, outfit and the hands with the tray pile under
-  // its pivot; the rope above its head. `land` is off and
+  // The player: Player, Movement, NavAgent, Animator, PlayerUpgrader, Carrier, Interactor, Put and
+  // the Purchaser on the root; the figure, backpack, costume sets, outfit and the hands with the
+  // tray pile under its pivot; the rope above its head. `land` is off and
   // the camera, stick, hint and `direction` are the scene's to set.
   Prefab playerTemplate;
   Prefab splashTemplate;

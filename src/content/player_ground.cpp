@@ -11,13 +11,7 @@ NavigationSurface& BuildPlayerGround(Engine& engine, const char* name, const Lay
   GameObject& ground = engine.CreateObject(name);
   NavigationSurface& surface = ground.AddComponent<NavigationSurface>();
   surface.SetFloor(FloorAreas(layout, scene), agentRadius);
-  const LayoutBuild build{engine, layout, ground};
-  for (const LayoutEntry& entry : layout.entries) {
-    if (entry.scene == scene && entry.kind->build) entry.kind->build(build, entry);
-  }
-  for (const LayoutEntry& entry : layout.entries) {
-    if (entry.scene == scene && entry.kind->link) entry.kind->link(build, entry);
-  }
+  BuildLayout({engine, layout, ground}, scene);
   return surface;
 }
 

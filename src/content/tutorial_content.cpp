@@ -47,8 +47,9 @@ TutorialManager::TutorialContent Content(Engine& engine, const Layout& layout,
 }
 
 UiRect& BuildHintBox(GameObject& canvas) {
-  // Low on the screen, well clear of the stick's hint below it.
-  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, 440}, {960, 190});
+  // High on the screen, below the balance and the banner: the targets (fields, zones) lie around
+  // and below the player, and the thumb works the lower half.
+  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 1.0f}, {0, -520}, {960, 170});
   ui::Image(box, kHintColor).isRaycastTarget = false;
   UiText& text =
       ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {900, 170}), "",

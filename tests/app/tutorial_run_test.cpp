@@ -77,12 +77,13 @@ TEST_F(TutorialRun, EveryGoalStoredShowsNothing) {
 namespace sushi {
 namespace {
 
-// The shipped game's tutorial, played through its trace.
-TEST(ShippedTutorial, LeadsANewGameToTheDiveZoneAndRemembersTheDive) {
+// The shipped game's tutorial, played through its trace: the first counter, then the first dive.
+TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
   testing::TempFolder folder;
-  testing::WriteFile(folder / "s.json", R"({ "input": [ { "at": 1.0, "walk_to": "DiveZone" } ] })");
+  testing::WriteFile(folder / "s.json", R"({ "input": [
+      { "at": 1.0, "walk_to": "Second Counter Field" }, { "at": 6.0, "walk_to": "DiveZone" } ] })");
   const testing::ProcessResult run = testing::RunProcess(
-      std::string(SUSHI_EXE) + " --headless --seconds 8 --memory-store --scenario " +
+      std::string(SUSHI_EXE) + " --headless --seconds 10 --memory-store --scenario " +
       (folder / "s.json").string() + " --trace " + (folder / "t.jsonl").string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<std::string> lines;
@@ -90,21 +91,32 @@ TEST(ShippedTutorial, LeadsANewGameToTheDiveZoneAndRemembersTheDive) {
   for (std::string line; std::getline(trace, line);) {
     nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
     const std::string name = event["ev"];
-    const bool goalKey = name == "store.set" && event["key"] == "tutorial_goal0";
-    if (name.rfind("tutorial.show", 0) != 0 && name.rfind("goal", 0) != 0 && !goalKey &&
-        name != "zone.fire") {
-      continue;
-    }
+    const bool goalKey =
+        name == "store.set" && event["key"].get<std::string>().rfind("tutorial_goal", 0) == 0;
+    const bool kept = name == "tutorial.show" || name.rfind("goal.", 0) == 0 ||
+                      name == "zone.fire" || name == "field.purchased" || goalKey ||
+                      name == "scene.load";
+    if (!kept) continue;
     event.erase("frame");
     event.erase("t");
     lines.push_back(event.dump());
   }
+  // The first counter's goal needs nothing more (the dive zone is no field, and no amount is
+  // asked); the dive's goal is the third counter's price, which the balance already covers.
   const std::vector<std::string> expected = {
-      R"({"ev":"tutorial.show","step":0,"target":"DiveZone"})",
-      R"({"ev":"zone.fire","name":"DiveZone"})",
+      R"({"ev":"scene.load","name":"Game"})",
+      R"({"ev":"tutorial.show","step":0,"target":"Second Counter Field"})",
       R"({"ev":"goal.set","step":0,"missing":0})",
       R"({"ev":"store.set","key":"tutorial_goal0","value":1})",
       R"({"ev":"goal.done","step":0})",
+      R"({"ev":"field.purchased","id":201,"auto":false})",
+      R"({"ev":"tutorial.show","step":1,"target":"DiveZone"})",
+      R"({"ev":"zone.fire","name":"DiveZone"})",
+      R"({"ev":"scene.load","name":"Water"})",
+      R"({"ev":"goal.set","step":1,"missing":0})",
+      R"({"ev":"store.set","key":"tutorial_goal1","value":1})",
+      R"({"ev":"goal.done","step":1})",
+      R"({"ev":"tutorial.show","step":2,"target":"Third Counter Field"})",
   };
   EXPECT_EQ(lines, expected);
 }

@@ -160,5 +160,17 @@ TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
                         "be unlocked"));
 }
 
+TEST(WaterData, AFishKindAPaymentFieldUnlocksCanSwim) {
+  std::string text = Replace(kLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])");
+  text = Replace(text, R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] })",
+                 R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] },
+                    { "kind": "paymentField", "name": "Eel Field", "saveId": 1,
+                      "fish": "eel_fish" })");
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevelData(text, "level.json", level, error)) << error;
+  EXPECT_TRUE(level.warnings.empty()) << level.warnings.front();
+}
+
 }  // namespace
 }  // namespace sushi

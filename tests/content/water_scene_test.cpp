@@ -14,6 +14,8 @@
 #include "fishing/underwater.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation_surface.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 #include "support/game_fixture.h"
 #include "tutorial/underwater_tutorial.h"
 
@@ -120,6 +122,15 @@ TEST_F(WaterSceneTest, TheHintShowsOneSecondIntoTheFirstDiveOnly) {
   StepSeconds(0.2);
   EXPECT_EQ(box->transform().localScale(), glm::vec3(1.0f));
   EXPECT_EQ(store.GetInt(UnderwaterTutorial::kShownKey, 0), 1);
+  // The text is the level's, one line each; a tap on the box puts it away.
+  int lines = 0;
+  for (const UiText* text : engine->FindObjectsOfType<UiText>()) {
+    lines += text->text == "Swim close to the fish:" ||
+             text->text == "your tentacles catch them for you!";
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_TRUE(ClickControl(*engine, kCloseHintControl));
+  EXPECT_EQ(box->transform().localScale(), glm::vec3(0.0f));
 
   StartIn("Water");
   StepSeconds(2.0);
@@ -128,11 +139,10 @@ TEST_F(WaterSceneTest, TheHintShowsOneSecondIntoTheFirstDiveOnly) {
   EXPECT_EQ(box->transform().localScale(), glm::vec3(0.0f)) << "the next dive";
 }
 
-TEST_F(WaterSceneTest, FishAreCaughtOnePerCooldownWithAReplacementEach) {
+TEST_F(WaterSceneTest, EveryCatchLeavesAReplacementSwimming) {
   StartIn("Water");
   const Fisher& fisher = *engine->FindObjectOfType<Fisher>();
   const std::size_t swimming = Swimmers().size();
-  int catches = 0;
   std::size_t held = 0;
   // Swim about until the hold has its first few fish.
   engine->input().SetStickOverride(true, {0.4f, 1.0f});
@@ -140,15 +150,13 @@ TEST_F(WaterSceneTest, FishAreCaughtOnePerCooldownWithAReplacementEach) {
     engine->Step();
     held = Instance::Singleton->FishList().size();
   }
-  catches = static_cast<int>(held);
-  EXPECT_GE(catches, 3) << "the fisher caught too little in 20 s";
-  // Every catch spawned one replacement: the catchable fish are as many as at the start, less
-  // the ones still on their way up.
-  int onTheirWay = 0;
-  for (const auto& tentacle : fisher.tentacles) onTheirWay += tentacle->current() != nullptr;
+  EXPECT_EQ(held, 3u) << "the fisher caught too little in 20 s";
+  // Every catch spawned one replacement at its grab: the moment a fish joins the hold the one
+  // tentacle of dive level 0 is idle, and as many fish swim as at the start.
+  ASSERT_EQ(fisher.tentacles.size(), 1u);
+  EXPECT_EQ(fisher.tentacles[0]->current(), nullptr);
   EXPECT_EQ(fisher.fishInScene.size(), swimming);
-  EXPECT_EQ(static_cast<int>(Swimmers().size()), static_cast<int>(swimming) - onTheirWay + 0)
-      << "caught fish stop swimming; their replacements swim";
+  EXPECT_EQ(Swimmers().size(), swimming) << "caught fish stop swimming; their replacements swim";
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST_F(UpgradesScreen, ThePanelShowsThreeCardsOneLockedOneAtMax) {
 TEST_F(UpgradesScreen, AClosedPanelDrawsNothingOfTheCards) {
   const Picture picture = Shoot(90);
   ASSERT_FALSE(picture.IsEmpty());
-  EXPECT_LT(Share(picture, RectOf("Dive Lock"), IsVeil), 0.05f);
+  // Only the scene shows there (a field's price sign may).
+  EXPECT_LT(Share(picture, RectOf("Dive Lock"), IsVeil), 0.25f);
   EXPECT_LT(Share(picture, RectOf("Speed Price"), IsPriceGreen), 0.05f);
 }
 
