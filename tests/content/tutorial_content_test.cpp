@@ -122,11 +122,6 @@ class LandTutorial : public ::testing::Test {
     engine->scenes().Register("Game", [&game](Engine& e) {
       BuildSceneHub(e, game, true);
       BuildLandScene(e, game, game.player);
-      // The balance, until the land scene builds its own; the banner follows it from its first
-      // frame.
-      if (e.FindObjectOfType<MoneyManager>() == nullptr) {
-        e.CreateObject("Money").AddComponent<MoneyManager>();
-      }
     });
     engine->scenes().Load("Game");
     engine->Step();

@@ -128,11 +128,6 @@ class UpgradesPanel : public ::testing::Test {
     RegisterScenes(*engine, *content);
     engine->scenes().Load("Game");
     engine->Step();
-    // The balance, until the land scene builds its own.
-    if (GameManager::Singleton->money.get() == nullptr) {
-      engine->CreateObject("Money").AddComponent<MoneyManager>();
-      engine->Step();
-    }
   }
   ~UpgradesPanel() override { engine.reset(); }
 
