@@ -10,6 +10,7 @@
 #include "content/player_content.h"
 #include "content/player_ground.h"
 #include "content/player_rig.h"
+#include "content/tutorial_content.h"
 #include "content/ui_builder.h"
 #include "core/game_manager.h"
 #include "platform/anim/animator.h"
@@ -68,6 +69,11 @@ void BuildLandScene(Engine& engine, const GameContent& content, const PlayerCont
   BuildPlayerGround(engine, kLandFloorName, layout, "land", player.data().agent.radius);
   const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true, true);
   BuildCameraRig(engine, content.level().cameraRig, *rig.camera);
+  // The banner and the tutorial come last: the tutorial reads the hub, the player, the stations,
+  // the camera and the banner as it wakes.
+  if (canvas == nullptr) return;
+  BuildMoneyGoal(canvas->gameObject());
+  BuildTutorial(engine, content.level(), canvas->gameObject(), rig.player->gameObject());
 }
 
 }  // namespace sushi

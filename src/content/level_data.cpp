@@ -298,6 +298,16 @@ const Fields<LevelData> kLevelFields = {
           }
         })
         .Required(),
+    // After the instance: requirements are checked against the catcher's maxima.
+    field::Custom<LevelData>(
+        "upgrades",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          ReadUpgrades(r, v, at, level.instance.catcher.upgrades, level.upgrades);
+        }),
+    // After the layout: steps and hints name its entries.
+    field::Custom<LevelData>(
+        "tutorial", [](JsonReader& r, const Json& v, const std::string& at,
+                       LevelData& level) { ReadTutorial(r, v, at, level.layout, level.tutorial); }),
 };
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "content/model.h"
 #include "content/money_models.h"
 #include "content/player_data.h"
+#include "content/tutorial_data.h"
+#include "content/upgrades_panel.h"
 #include "content/view_settings.h"
 #include "content/water_data.h"
 #include "core/fish_object.h"
@@ -66,6 +68,10 @@ class LevelData {
   CameraRigSettings cameraRig;
   // The underwater scene's values.
   WaterSettings water;
+  // The upgrades panel's cards: prices and requirements.
+  UpgradesSettings upgrades;
+  // The tutorial's steps and hint triggers, naming layout entries.
+  TutorialSettings tutorial;
   // The balance, its panel and the looks of money.
   MoneySettings money;
   // Where everything stands: floors, obstacles, spawn points, stations, money piles, payment

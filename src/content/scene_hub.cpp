@@ -2,6 +2,7 @@
 
 #include "content/game_content.h"
 #include "content/ui_builder.h"
+#include "content/upgrades_panel.h"
 #include "core/ev_sys.h"
 #include "core/game_manager.h"
 #include "core/pool_manager.h"
@@ -24,13 +25,16 @@ const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 0.97f};
 const glm::vec4 kButtonColor{0.93f, 0.45f, 0.32f, 1.0f};
 const glm::vec4 kInk{0.22f, 0.16f, 0.12f, 1.0f};
 const glm::vec4 kWhite{1.0f};
+constexpr int kUpgradesCanvasOrder = 10;
 
-UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub) {
-  UiRect& panel = ui::Rect(canvas, kUpgradesPanelName, {0.5f, 0.5f}, {0, 0}, {960, 1300});
+UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelData& level) {
+  UiRect& panel = ui::Rect(canvas, kUpgradesPanelName, {0.5f, 0.5f}, {0, 0}, {1000, 1560});
   ui::Image(panel, kPanelColor);
   UiGroup& group = panel.gameObject().AddComponent<UiGroup>();
   ui::Text(ui::Rect(panel.gameObject(), "Upgrades Title", {0.5f, 1.0f}, {0, -90}, {800, 100}),
-           "Upgrades", 64, kInk);
+           "Upgrades", 72, kInk);
+  // The cards sit on the panel's own object, under its group: a closed panel refuses presses.
+  BuildUpgradeCards(panel, level.upgrades);
   UiRect& close = ui::Rect(panel.gameObject(), "Close", {0.5f, 0.0f}, {0, 110}, {420, 130});
   ui::Image(close, kButtonColor);
   ui::Text(ui::Rect(close.gameObject(), "Close Label", {0.5f, 0.5f}, {0, 0}, {400, 120}), "Close",
@@ -70,7 +74,11 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
   hub.canvas = Handle<Canvas>(canvas);
   if (withUpgrades) {
     BuildOpenUpgradesButton(canvas.gameObject(), hub);
-    hub.upgradesUI = Handle<UiGroup>(BuildUpgradesPanel(canvas.gameObject(), hub));
+    // The panel has a canvas of its own above the main one: the heads-up display, built later
+    // on the main canvas, never covers it.
+    Canvas& panelCanvas = ui::ScreenCanvas(engine, "Upgrades Canvas", kUpgradesCanvasOrder);
+    hub.upgradesUI =
+        Handle<UiGroup>(BuildUpgradesPanel(panelCanvas.gameObject(), hub, content.level()));
   }
   // The reset control, for testers: the top-left corner held for two seconds, so that a stray
   // tap never wipes a player's save.

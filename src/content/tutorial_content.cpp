@@ -1,0 +1,117 @@
+#include "content/tutorial_content.h"
+
+#include "actors/game_camera.h"
+#include "content/level_data.h"
+#include "content/tutorial_bob.h"
+#include "content/ui_builder.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "tutorial/money_goal.h"
+#include "tutorial/tutorial_manager.h"
+#include "tutorial/tutorial_trigger.h"
+
+namespace sushi {
+
+namespace {
+
+const glm::vec4 kBannerColor{0.16f, 0.12f, 0.1f, 0.85f};
+const glm::vec4 kCoinColor{1.0f, 0.8f, 0.2f, 1.0f};
+const glm::vec4 kHintColor{1.0f, 0.97f, 0.9f, 0.96f};
+const glm::vec4 kHintInk{0.22f, 0.16f, 0.12f, 1.0f};
+const glm::vec4 kWhite{1.0f};
+
+// The object a layout entry built carries the entry's name; kinds that build none by that name
+// (an obstacle, a spawn point) get an empty marker where the entry stands.
+GameObject& EntryObject(Engine& engine, const Layout& layout, const std::string& name) {
+  for (const auto& object : engine.objects()) {
+    if (object->name() == name && object->transform().parent() == nullptr &&
+        !object->IsDestroyQueued()) {
+      return *object;
+    }
+  }
+  GameObject& marker = engine.CreateObject(name);
+  if (const LayoutEntry* entry = layout.Find(name)) marker.transform().setPosition(entry->position);
+  return marker;
+}
+
+TutorialManager::TutorialContent Content(Engine& engine, const Layout& layout,
+                                         const TutorialStepSettings& step) {
+  TutorialManager::TutorialContent content;
+  content.targetObject = Handle<GameObject>(EntryObject(engine, layout, step.target));
+  content.focus = step.focus;
+  content.cost = step.cost;
+  content.context = step.text;
+  return content;
+}
+
+UiRect& BuildHintBox(GameObject& canvas) {
+  // High on the screen, below the balance and the banner: the targets (fields, zones) lie around
+  // and below the player, and the thumb works the lower half.
+  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 1.0f}, {0, -520}, {960, 170});
+  ui::Image(box, kHintColor).isRaycastTarget = false;
+  UiText& text =
+      ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {900, 170}), "",
+               52.0f, kHintInk);
+  text.horizontalAlign = UiText::HorizontalAlign::Center;
+  return box;
+}
+
+GameObject& BuildGuideArrow(Engine& engine, const Model& model) {
+  GameObject& arrow = engine.CreateObject(kGuideArrowName);
+  GameObject& bobbing = engine.CreateObject("Guide Arrow Model", &arrow);
+  BuildModel(bobbing, model);
+  bobbing.AddComponent<TutorialBob>();
+  return arrow;
+}
+
+}  // namespace
+
+MoneyGoal& BuildMoneyGoal(GameObject& canvas) {
+  UiRect& banner = ui::Rect(canvas, kBannerName, {0.5f, 1.0f}, {0, -330}, {560, 130});
+  ui::Image(banner, kBannerColor).isRaycastTarget = false;
+  ui::Image(
+      ui::Rect(banner.gameObject(), "Money Goal Coin", {0.0f, 0.5f}, {75, 0}, glm::vec2(90.0f)),
+      kCoinColor, "coin")
+      .isRaycastTarget = false;
+  UiText& text =
+      ui::Text(ui::Rect(banner.gameObject(), kBannerTextName, {0.5f, 0.5f}, {50, 0}, {420, 120}),
+               "", 64.0f, kWhite);
+  MoneyGoal& goal = banner.gameObject().AddComponent<MoneyGoal>();
+  goal.interfaceParent = Handle<UiRect>(banner);
+  goal.textInterface = Handle<UiText>(text);
+  // Hidden until a goal starts.
+  banner.transform().setLocalScale(glm::vec3(0.0f));
+  return goal;
+}
+
+TutorialManager& BuildTutorial(Engine& engine, const LevelData& level, GameObject& canvas,
+                               GameObject& player) {
+  const TutorialSettings& data = level.tutorial;
+  const Layout& layout = level.layout;
+  UiRect& hintBox = BuildHintBox(canvas);
+  GameObject& arrow = BuildGuideArrow(engine, data.guideArrow);
+  GameObject& guide = engine.CreateObject(kPlayerGuideName, &player);
+  BuildModel(guide, data.playerArrow);
+
+  for (const TutorialHintSettings& hint : data.hints) {
+    TutorialTrigger& trigger = EntryObject(engine, layout, hint.on).AddComponent<TutorialTrigger>();
+    trigger.hasContent = true;
+    trigger._content = Content(engine, layout, hint.step);
+  }
+
+  TutorialManager& tutorial = engine.CreateObject("Tutorial").AddComponent<TutorialManager>();
+  tutorial.guideUI = Handle<UiRect>(hintBox);
+  tutorial.guideArrow = Handle<GameObject>(arrow);
+  tutorial.playerGuide = Handle<GameObject>(guide);
+  if (GameCamera* camera = engine.FindObjectOfType<GameCamera>()) {
+    tutorial.gameCamera = Handle<GameCamera>(camera);
+  }
+  for (const TutorialStepSettings& step : data.steps) {
+    tutorial.contentOrder.push_back(Content(engine, layout, step));
+  }
+  return tutorial;
+}
+
+}  // namespace sushi

@@ -1,0 +1,125 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_process.h"
+
+namespace sushi {
+namespace {
+
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// The shipped level with a tutorial of two steps on its obstacles, run headless on a save that
+// outlives the run; the trace's tutorial and goal events as "frame ev fields".
+class TutorialRun : public ::testing::Test {
+ protected:
+  TutorialRun() {
+    nlohmann::json level = nlohmann::json::parse(
+        ReadFile(std::filesystem::path(SUSHI_TESTS_DIR) / ".." / "assets" / "level.json"));
+    level["tutorial"] = nlohmann::json::parse(R"({"steps": [
+        {"target": "Counter", "text": "Buy the counter"},
+        {"target": "Plant Back Left", "cost": 800, "text": "Now the plant"}]})");
+    WriteFile(folder / "level.json", level.dump());
+  }
+
+  std::vector<std::string> Run(const std::string& scenario) {
+    WriteFile(folder / "s.json", scenario);
+    const ProcessResult run =
+        RunProcess(std::string(SUSHI_EXE) + " --headless --seconds 1.5 --store " +
+                   (folder / "save.db").string() + " --level " + (folder / "level.json").string() +
+                   " --scenario " + (folder / "s.json").string() + " --trace " +
+                   (folder / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream trace(ReadFile(folder / "t.jsonl"));
+    for (std::string line; std::getline(trace, line);) {
+      nlohmann::json event = nlohmann::json::parse(line);
+      const std::string name = event["ev"];
+      if (name.rfind("tutorial", 0) != 0 && name.rfind("goal", 0) != 0) continue;
+      const std::int64_t frame = event["frame"];
+      event.erase("frame");
+      event.erase("t");
+      event.erase("ev");
+      lines.push_back(std::to_string(frame) + " " + name + " " + event.dump());
+    }
+    return lines;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(TutorialRun, ANewGameShowsTheFirstStepAtHalfASecond) {
+  const std::vector<std::string> expected = {R"(30 tutorial.show {"step":0,"target":"Counter"})"};
+  EXPECT_EQ(Run("{}"), expected);
+}
+
+TEST_F(TutorialRun, ARestartWithTheFirstGoalStoredResumesAtTheSecondStep) {
+  const std::vector<std::string> expected = {
+      R"(30 tutorial.show {"step":1,"target":"Plant Back Left"})"};
+  EXPECT_EQ(Run(R"({"store": {"tutorial_goal0": 1}})"), expected);
+}
+
+TEST_F(TutorialRun, EveryGoalStoredShowsNothing) {
+  EXPECT_TRUE(Run(R"({"store": {"tutorial_goal0": 1, "tutorial_goal1": 1}})").empty());
+}
+
+}  // namespace
+}  // namespace sushi
+
+namespace sushi {
+namespace {
+
+// The shipped game's tutorial, played through its trace: the first counter, then the first dive.
+TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
+  testing::TempFolder folder;
+  testing::WriteFile(folder / "s.json", R"({ "input": [
+      { "at": 1.0, "walk_to": "Second Counter Field" }, { "at": 6.0, "walk_to": "DiveZone" } ] })");
+  const testing::ProcessResult run = testing::RunProcess(
+      std::string(SUSHI_EXE) + " --headless --seconds 10 --memory-store --scenario " +
+      (folder / "s.json").string() + " --trace " + (folder / "t.jsonl").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::vector<std::string> lines;
+  std::istringstream trace(testing::ReadFile(folder / "t.jsonl"));
+  for (std::string line; std::getline(trace, line);) {
+    nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+    const std::string name = event["ev"];
+    const bool goalKey =
+        name == "store.set" && event["key"].get<std::string>().rfind("tutorial_goal", 0) == 0;
+    const bool kept = name == "tutorial.show" || name.rfind("goal.", 0) == 0 ||
+                      name == "zone.fire" || name == "field.purchased" || goalKey ||
+                      name == "scene.load";
+    if (!kept) continue;
+    event.erase("frame");
+    event.erase("t");
+    lines.push_back(event.dump());
+  }
+  // The first counter's goal needs nothing more (the dive zone is no field, and no amount is
+  // asked); the dive's goal is the third counter's price, which the balance already covers.
+  const std::vector<std::string> expected = {
+      R"({"ev":"scene.load","name":"Game"})",
+      R"({"ev":"tutorial.show","step":0,"target":"Second Counter Field"})",
+      R"({"ev":"goal.set","step":0,"missing":0})",
+      R"({"ev":"store.set","key":"tutorial_goal0","value":1})",
+      R"({"ev":"goal.done","step":0})",
+      R"({"ev":"field.purchased","id":201,"auto":false})",
+      R"({"ev":"tutorial.show","step":1,"target":"DiveZone"})",
+      R"({"ev":"zone.fire","name":"DiveZone"})",
+      R"({"ev":"scene.load","name":"Water"})",
+      R"({"ev":"goal.set","step":1,"missing":0})",
+      R"({"ev":"store.set","key":"tutorial_goal1","value":1})",
+      R"({"ev":"goal.done","step":1})",
+      R"({"ev":"tutorial.show","step":2,"target":"Third Counter Field"})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_process.h"
+
+namespace sushi {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// The shipped game run headless on a scenario, its trace read back as events.
+class UpgradesRun : public ::testing::Test {
+ protected:
+  std::vector<nlohmann::json> Run(const std::string& scenario, double seconds) {
+    WriteFile(folder / "s.json", scenario);
+    const ProcessResult run =
+        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
+                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
+                   " --trace " + (folder / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(ReadFile(folder / "t.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+      events.push_back(nlohmann::json::parse(line));
+    return events;
+  }
+
+  static std::vector<std::string> Refusals(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> texts;
+    for (const nlohmann::json& event : events) {
+      if (event["ev"] == "log" && event["kind"] == "error") {
+        texts.push_back(event["text"].get<std::string>());
+      }
+    }
+    return texts;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(UpgradesRun, TheCardsArePressableByNameOnlyWhileThePanelIsOpen) {
+  const auto events = Run(R"({ "input": [
+      { "at": 0.5, "press": "UpgradeSpeed" },
+      { "at": 1.0, "press": "OpenUpgrades" },
+      { "at": 1.5, "press": "UpgradeSpeed" }, { "at": 1.6, "press": "UpgradeCapacity" },
+      { "at": 1.7, "press": "UpgradeDive" },
+      { "at": 2.0, "press": "CloseUpgrades" }, { "at": 2.5, "press": "UpgradeDive" } ] })",
+                          3.0);
+  const std::vector<std::string> refused = Refusals(events);
+  ASSERT_EQ(refused.size(), 2u) << ::testing::PrintToString(refused);
+  EXPECT_THAT(refused[0], HasSubstr("Scenario press at 0.5s: no control named \"UpgradeSpeed\""));
+  EXPECT_THAT(refused[1], HasSubstr("Scenario press at 2.5s: no control named \"UpgradeDive\""));
+}
+
+// The shipped prices: speed 100 to 2000 over ten levels, dive 500 to 3000 over three, the dive
+// card open once speed and capacity reach level 2.
+TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePublisher) {
+  const auto events = Run(R"({ "store": { "money": 5000, "speed_level": 2, "capacity_level": 2 },
+      "input": [ { "at": 1.0, "press": "OpenUpgrades" }, { "at": 1.5, "press": "UpgradeSpeed" },
+                 { "at": 1.7, "press": "UpgradeDive" } ] })",
+                          2.0);
+  std::vector<std::string> lines;
+  for (nlohmann::json event : events) {
+    const std::string name = event["ev"];
+    // What the two presses bring, after the start's own writes and notification.
+    const bool isPosition =
+        name == "store.set" && event["key"].get<std::string>().rfind("position_", 0) == 0;
+    const bool kept =
+        event["t"].get<double>() > 1.2 && !isPosition &&
+        (name == "upgrade" || name.rfind("sdk.", 0) == 0 || name == "store.set" || name == "log");
+    if (!kept) continue;
+    event.erase("frame");
+    event.erase("t");
+    lines.push_back(event.dump());
+  }
+  const std::vector<std::string> expected = {
+      R"({"ev":"store.set","key":"speed_level","value":3})",
+      R"({"ev":"store.set","key":"capacity_level","value":2})",
+      R"({"ev":"store.set","key":"dive_level","value":0})",
+      R"({"ev":"store.set","key":"money","value":4520})",
+      R"({"cost":480,"ev":"upgrade","kind":"speed","level":3})",
+      R"({"ev":"store.set","key":"speed_level","value":3})",
+      R"({"ev":"store.set","key":"capacity_level","value":2})",
+      R"({"ev":"store.set","key":"dive_level","value":1})",
+      R"({"ev":"store.set","key":"money","value":4020})",
+      R"({"cost":500,"ev":"upgrade","kind":"dive","level":1})",
+      R"({"ev":"log","kind":"info","text":"finish"})",
+      R"({"complete":true,"ev":"sdk.finished","score":0})",
+      R"({"ev":"sdk.started","level":1})",
+      R"({"ev":"log","kind":"info","text":"1"})",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace sushi
