@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ using Json = nlohmann::json;
 // The dive zone's record: the water point a step out from the player, the land point where it
 // stands.
 constexpr double kDiveAt = 1.5;
+// A little after a dive from the zone has reached the water.
+constexpr double kSwimFrom = 8.0;
 
 // How the dive starts: as a firing "dive" zone does it, from code, or by a scenario that walks the
 // player onto the shipped "DiveZone" and lets it stand there.
@@ -185,6 +188,49 @@ void DiveRunTest::ExpectAWholeDive(const DiveRun& run) {
   // Ashore at the dive zone's land point, with the catch on the counter.
   EXPECT_LT(glm::distance(run.landPosition, run.shore), 1e-3f);
   EXPECT_EQ(run.counterText, "5/5");
+}
+
+// How far the player swims in one second of a full stick to the right, shortly after diving from
+// the dive zone; with `buySpeed`, a speed level is bought in the upgrades panel on land first.
+float SwimAfterTheDive(const LevelData& level, bool buySpeed) {
+  Scenario scenario;
+  scenario.seed = 7;
+  scenario.store.push_back({"money", 900});
+  if (buySpeed) {
+    scenario.input.push_back({0.2, std::nullopt, "OpenUpgrades"});
+    scenario.input.push_back({0.6, std::nullopt, "UpgradeSpeed"});
+    scenario.input.push_back({0.8, std::nullopt, "CloseUpgrades"});
+  }
+  scenario.input.push_back({1.0, std::nullopt, "", "DiveZone", "$.input[3]"});
+  scenario.input.push_back({kSwimFrom, glm::vec2(1.0f, 0.0f)});
+  scenario.input.push_back({kSwimFrom + 1.0, glm::vec2(0.0f)});
+  Application app;
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 7;
+  std::string error;
+  EXPECT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  const auto swimmerX = [&engine]() -> std::optional<float> {
+    if (engine.scenes().activeName() != "Water") return std::nullopt;
+    const Player* swimmer = engine.FindObjectOfType<Player>();
+    if (swimmer == nullptr) return std::nullopt;
+    return swimmer->transform().position().x;
+  };
+  while (engine.clock().time() < kSwimFrom) app.Step();
+  const std::optional<float> from = swimmerX();
+  while (engine.clock().time() < kSwimFrom + 1.0) app.Step();
+  const std::optional<float> to = swimmerX();
+  EXPECT_TRUE(from && to) << "not under water while swimming";
+  return from && to ? *to - *from : 0.0f;
+}
+
+TEST_F(DiveRunTest, ASpeedLevelBoughtOnLandMakesTheNextDiveSwimFaster) {
+  const float before = SwimAfterTheDive(level, false);
+  const float after = SwimAfterTheDive(level, true);
+  EXPECT_GT(before, 0.5f);
+  EXPECT_GT(after, before * 1.05f) << "from " << before << " to " << after;
 }
 
 TEST_F(DiveRunTest, TheSameSeedGivesAByteIdenticalTrace) {
