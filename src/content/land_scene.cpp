@@ -18,6 +18,7 @@
 #include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
+#include "restaurant/customer_manager.h"
 
 namespace sushi {
 
@@ -56,6 +57,15 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
   camera.spot = Handle<GameObject>(spot);
 }
 
+// The customer flow: it sends the level's customers to the counters of the layout.
+void BuildCustomerFlow(Engine& engine, const CustomerSettings& customers) {
+  CustomerManager& flow = engine.CreateObject(kCustomerManagerName).AddComponent<CustomerManager>();
+  flow._customer = customers.prefab;
+  flow.offset = customers.offset;
+  flow.width = customers.width;
+  flow.cooldown = customers.cooldown;
+}
+
 }  // namespace
 
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
@@ -66,7 +76,10 @@ void BuildLandScene(Engine& engine, const GameContent& content, const PlayerCont
   BuildMoneyBalance(
       canvas != nullptr ? canvas->gameObject() : ui::ScreenCanvas(engine, "Canvas").gameObject(),
       content.level().money);
+  // The walkable floor is made for the player's radius, which the level keeps equal to the
+  // customers'.
   BuildPlayerGround(engine, kLandFloorName, layout, "land", player.data().agent.radius);
+  BuildCustomerFlow(engine, content.level().customers);
   const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(layout, "land"), true, true);
   BuildCameraRig(engine, content.level().cameraRig, *rig.camera);
   // The banner and the tutorial come last: the tutorial reads the hub, the player, the stations,

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/money_kinds.h"
+#include "content/restaurant_kinds.h"
 #include "content/station_kinds.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
@@ -94,6 +95,7 @@ std::vector<LayoutKind> MakeGameKinds() {
   std::vector<LayoutKind> kinds = {floor, obstacle, spawn};
   for (LayoutKind& station : StationLayoutKinds()) kinds.push_back(std::move(station));
   for (LayoutKind& kind : MoneyLayoutKinds()) kinds.push_back(std::move(kind));
+  for (LayoutKind& kind : RestaurantLayoutKinds()) kinds.push_back(std::move(kind));
   return kinds;
 }
 

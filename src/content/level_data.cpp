@@ -289,6 +289,7 @@ const Fields<LevelData> kLevelFields = {
     // After the fish kinds and the instance: it names kinds and counts the dive levels.
     field::Custom<LevelData>("underwater", ReadWater).Required(),
     field::Record("money", &LevelData::money, MoneyFields()),
+    field::Record("customers", &LevelData::customers, CustomerFields()),
     field::Custom<LevelData>(
         "layout",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
@@ -351,6 +352,8 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
     MakeMoneyTemplates(level.money, level.prefabs);
     LinkMoneyEntries(reader, level);
+    CheckCustomers(reader, level.customers, level.player.agent.radius);
+    MakeCustomerTemplate(level.customers, level.prefabs);
   }
   if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);
   error = reader.Report();

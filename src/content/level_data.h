@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/customer_data.h"
 #include "content/layout.h"
 #include "content/model.h"
 #include "content/money_models.h"
@@ -74,6 +75,8 @@ class LevelData {
   TutorialSettings tutorial;
   // The balance, its panel and the looks of money.
   MoneySettings money;
+  // The customer flow and the customers' looks.
+  CustomerSettings customers;
   // Where everything stands: floors, obstacles, spawn points, stations, money piles, payment
   // fields.
   Layout layout;

@@ -1,0 +1,107 @@
+// The shipped restaurant's counter played by a scenario: sushi from the kitchen put on the
+// counter's stack, a customer walking in, eating and paying onto the counter's money pile, all
+// read back from the trace.
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_process.h"
+
+namespace sushi {
+namespace {
+
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempFolder;
+using testing::WriteFile;
+using Json = nlohmann::json;
+
+class CounterRun : public ::testing::Test {
+ protected:
+  TempFolder folder;
+
+  std::vector<Json> Run(const std::string& scenario, double seconds) {
+    WriteFile(folder / "s.json", scenario);
+    const ProcessResult run =
+        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
+                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
+                   " --trace " + (folder / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<Json> events;
+    std::istringstream lines(ReadFile(folder / "t.jsonl"));
+    for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
+    return events;
+  }
+
+  static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev) {
+    std::vector<Json> found;
+    for (const Json& e : all) {
+      if (e["ev"] == ev) found.push_back(e);
+    }
+    return found;
+  }
+  static std::optional<double> FirstTime(const std::vector<Json>& all, const std::string& ev) {
+    const auto found = Events(all, ev);
+    if (found.empty()) return std::nullopt;
+    return found.front()["t"].get<double>();
+  }
+};
+
+// Three salmon through the kitchen, the nigiri carried to the counter's stack.
+constexpr const char* kServe = R"({
+  "hold": ["salmon_fish", "salmon_fish", "salmon_fish"],
+  "input": [ { "at": 0.3, "walk_to": "SalmonDrop" }, { "at": 5.5, "walk_to": "SalmonSushi" },
+             { "at": 8.0, "walk_to": "Counter Sushi" } ] })";
+
+TEST_F(CounterRun, ACustomerComesEatsTheSushiOnTheCounterAndPaysOntoItsPile) {
+  const std::vector<Json> trace = Run(kServe, 30);
+  for (const Json& e : Events(trace, "walk.failed")) ADD_FAILURE() << e.dump();
+
+  // Customers are sent from the start, to the shipped counter.
+  const auto sent = Events(trace, "customer.sent");
+  ASSERT_FALSE(sent.empty());
+  for (const Json& e : sent) EXPECT_EQ(e["counter"], "Counter") << e.dump();
+
+  // Nigiri reach the counter's stack, and only then is a customer served one.
+  std::optional<double> stocked;
+  for (const Json& e : Events(trace, "stack")) {
+    if (e["name"] == "Counter Sushi" && e["count"].get<int>() > 0 && !stocked) {
+      stocked = e["t"].get<double>();
+    }
+  }
+  ASSERT_TRUE(stocked) << "the player puts sushi on the counter";
+  const auto served = Events(trace, "customer.served");
+  ASSERT_FALSE(served.empty());
+  EXPECT_EQ(served.front()["counter"], "Counter");
+  EXPECT_EQ(served.front()["product"], "salmon_nigiri");
+  EXPECT_GE(served.front()["t"].get<double>(), *stocked);
+  EXPECT_GT(served.front()["t"].get<double>(), sent.front()["t"].get<double>());
+
+  // After its meal the customer pays the nigiri's cost onto the pile and leaves.
+  const auto paid = Events(trace, "customer.paid");
+  ASSERT_FALSE(paid.empty());
+  EXPECT_EQ(paid.front()["counter"], "Counter");
+  EXPECT_EQ(paid.front()["amount"], 4) << "a salmon nigiri's cost";
+  EXPECT_GT(paid.front()["t"].get<double>(), served.front()["t"].get<double>());
+  const auto left = FirstTime(trace, "customer.left");
+  ASSERT_TRUE(left);
+  EXPECT_GE(*left, paid.front()["t"].get<double>());
+}
+
+TEST_F(CounterRun, WithoutSushiTheCustomersWaitAndNobodyPays) {
+  const std::vector<Json> trace = Run(R"({ "input": [] })", 15);
+  EXPECT_FALSE(Events(trace, "customer.sent").empty());
+  EXPECT_TRUE(Events(trace, "customer.served").empty());
+  EXPECT_TRUE(Events(trace, "customer.paid").empty());
+  EXPECT_TRUE(Events(trace, "customer.left").empty());
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,115 @@
+#include "content/customer_data.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "content/level_data.h"
+#include "platform/engine.h"
+#include "restaurant/customer.h"
+
+namespace sushi {
+namespace {
+
+using ::testing::HasSubstr;
+
+const char* kLevel = R"({
+  "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
+                           "model": [{"mesh": "capsule"}] } },
+  "fish": { "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
+                             "model": [{"mesh": "sphere"}] } },
+  "instance": { "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4,
+                            "capacityMax": 10, "diveMax": 3} },
+  "underwater": {
+    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
+    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
+    "tentaclesNumber": [1, 1, 2, 2]
+  },
+  "player": { "agent": { "radius": 0.4 } },
+  "customers": { "offset": 14, "width": 6, "cooldown": 2, "speed": 3, "radius": 0.4,
+                 "bodyColors": ["#ff0000", "#00ff00"], "hats": [{"hat": "cap", "color": "#0000ff"}],
+                 "grabAt": 0.2, "consumeAt": 0.8 },
+  "layout": [
+    { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },
+    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
+  ]
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string Parse(const std::string& text, LevelData& level) {
+  std::string error;
+  ParseLevelData(text, "level.json", level, error);
+  return error;
+}
+
+TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
+  LevelData level;
+  ASSERT_EQ(Parse(kLevel, level), "");
+  const CustomerSettings& customers = level.customers;
+  EXPECT_EQ(customers.offset, 14.0f);
+  EXPECT_EQ(customers.width, 6.0f);
+  EXPECT_EQ(customers.cooldown, 2.0f);
+  EXPECT_EQ(customers.figure.speed, 3.0f);
+  EXPECT_EQ(customers.figure.radius, 0.4f);
+  EXPECT_EQ(customers.figure.stoppingDistance, 0.3f) << "the default";
+  EXPECT_EQ(customers.figure.eatSeconds, 1.6f) << "the default";
+  EXPECT_EQ(customers.figure.grabAt, 0.2f);
+  EXPECT_EQ(customers.figure.consumeAt, 0.8f);
+  ASSERT_EQ(customers.figure.bodyColors.size(), 2u);
+  EXPECT_EQ(customers.figure.bodyColors[1], glm::vec4(0, 1, 0, 1));
+  ASSERT_EQ(customers.figure.hats.size(), 1u);
+  EXPECT_EQ(customers.figure.hats[0].hat, CustomerFigure::Hat::Cap);
+  EXPECT_EQ(customers.figure.sitFlag, "Sit");
+  EXPECT_EQ(customers.figure.eatTrigger, "Eat");
+
+  ASSERT_NE(customers.prefab, nullptr);
+  Engine engine;
+  engine.log().SetEchoToStderr(false);
+  Engine::BuildScope scope(engine);
+  GameObject& customer = engine.Instantiate(*customers.prefab);
+  EXPECT_NE(customer.GetComponent<Customer>(), nullptr);
+}
+
+TEST(CustomerLevelData, WithoutARadiusTheCustomersTakeThePlayers) {
+  LevelData level;
+  ASSERT_EQ(Parse(Replace(kLevel, R"("radius": 0.4,)", ""), level), "");
+  EXPECT_EQ(level.customers.figure.radius, 0.4f);
+}
+
+TEST(CustomerLevelData, ProblemsNameThePlace) {
+  struct Case {
+    std::string from, to, problem;
+  };
+  const std::vector<Case> cases = {
+      {R"("radius": 0.4,)", R"("radius": 0.3,)",
+       "$.customers.radius: 0.3 must equal the player's agent radius (0.4)"},
+      {R"("grabAt": 0.2)", R"("grabAt": 0.9)",
+       "$.customers.consumeAt: 0.8 must be later than grabAt (0.9)"},
+      {R"("grabAt": 0.2)", R"("grabAt": 1.5)", "$.customers.grabAt: must be between 0 and 1"},
+      {R"("cooldown": 2)", R"("cooldown": -1)", "$.customers.cooldown: must be at least 0"},
+      {R"("speed": 3)", R"("speed": 0)", "$.customers.speed: must be above 0"},
+      {R"("speed": 3)", R"("stoppingDistance": 0)",
+       "$.customers.stoppingDistance: must be above 0"},
+      {R"(["#ff0000", "#00ff00"])", "[]",
+       "$.customers.bodyColors: expected an array of 1 to 32 colours"},
+      {R"("#00ff00")", R"("green")", "$.customers.bodyColors[1]:"},
+      {R"({"hat": "cap", "color": "#0000ff"})", R"({"hat": "crown"})",
+       R"($.customers.hats[0].hat: "crown" is not one of)"},
+      {R"("width": 6)", R"("wide": 6)", "$.customers.wide: unknown field"},
+  };
+  for (const Case& c : cases) {
+    LevelData level;
+    EXPECT_THAT(Parse(Replace(kLevel, c.from, c.to), level), HasSubstr("level.json: " + c.problem))
+        << c.to;
+  }
+}
+
+}  // namespace
+}  // namespace sushi
