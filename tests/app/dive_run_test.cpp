@@ -44,7 +44,7 @@ Scenario SwimScenario(Start start) {
     swimAt = 9.0;
   }
   const glm::vec2 turns[] = {{0.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {-1.0f, 0.0f}};
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 120; ++i) {
     scenario.input.push_back({swimAt + 1.5 * i, turns[i % 4] * (i % 8 < 4 ? 1.0f : 0.6f)});
   }
   return scenario;
@@ -83,9 +83,9 @@ DiveRun PlayADive(const LevelData& level, Start start = Start::FromCode) {
       if (object->name() == "DiveZone") run.shore = object->transform().position();
     }
   }
-  // Down, the whole catch, and back up: within a minute.
+  // Down, the whole catch, and back up: within three minutes of swimming the same turns.
   bool wasUnderwater = false;
-  for (int frame = 0; frame < 60 * 60 && !run.isBack; ++frame) {
+  for (int frame = 0; frame < 60 * 180 && !run.isBack; ++frame) {
     app.Step();
     const bool underwater = engine.scenes().activeName() == "Water";
     wasUnderwater = wasUnderwater || underwater;

@@ -15,6 +15,7 @@
 #include "restaurant/customer.h"
 #include "restaurant/service.h"
 #include "screen_run.h"
+#include "tutorial/money_goal.h"
 
 namespace sushi {
 namespace {
@@ -41,6 +42,10 @@ class CounterScreen : protected ShippedGame, public testing::ScreenRun {
     store.SetFloat(Player::kPositionX, -1.0f);
     store.SetFloat(Player::kPositionY, 0.0f);
     store.SetFloat(Player::kPositionZ, 4.2f);
+    // A player past the tutorial: no hint box over the counter.
+    for (int step = 0; step < static_cast<int>(level.tutorial.steps.size()); ++step) {
+      store.SetInt(MoneyGoal::GoalKey(step), 1);
+    }
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
     engine.log().SetEchoToStderr(false);
