@@ -77,13 +77,24 @@ bool NavFreeSpace::IsSegmentClear(glm::vec2 a, glm::vec2 b) const {
 }
 
 bool NavFreeSpace::IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const {
-  const glm::vec2 d = b - a;
-  const glm::vec2 lo = glm::min(a, b);
-  const glm::vec2 hi = glm::max(a, b);
-  return !index_.AnyAlong(a, b, [&](int i) {
-    const NavBox& box = boxes_[static_cast<std::size_t>(i)];
-    return box.MayTouch(lo, hi) && box.ClipSegment(a, d).hits;
+  return FirstBlockingBox(a, b) < 0;
+}
+
+int NavFreeSpace::FirstBlockingBox(glm::vec2 a, glm::vec2 b) const {
+  int blocking = -1;
+  index_.AnyAlong(a, b, [&](int i) {
+    if (!IsBlockedBy(i, a, b)) return false;
+    blocking = i;
+    return true;
   });
+  return blocking;
+}
+
+// The same test FirstBlockingBox makes of each box the index offers; the index offers every box
+// that can pass it, so a box that passes here means the walk is blocked.
+bool NavFreeSpace::IsBlockedBy(int box, glm::vec2 a, glm::vec2 b) const {
+  const NavBox& tested = boxes_[static_cast<std::size_t>(box)];
+  return tested.MayTouch(glm::min(a, b), glm::max(a, b)) && tested.ClipSegment(a, b - a).hits;
 }
 
 NavFreeSpace::Hit NavFreeSpace::FirstHit(glm::vec2 a, glm::vec2 d) const {

@@ -41,6 +41,11 @@ class NavFreeSpace {
   bool IsSegmentClear(glm::vec2 a, glm::vec2 b) const;
   // The same for two points known to be clear (the path graph's nodes): only the boxes are asked.
   bool IsSegmentClearBetweenClearPoints(glm::vec2 a, glm::vec2 b) const;
+  // The box that blocks the walk between two clear points, the first one met from a's end, or -1
+  // when the walk is clear.
+  int FirstBlockingBox(glm::vec2 a, glm::vec2 b) const;
+  // Whether box `box` blocks it: true only when FirstBlockingBox(a, b) would find some box.
+  bool IsBlockedBy(int box, glm::vec2 a, glm::vec2 b) const;
   Hit FirstHit(glm::vec2 a, glm::vec2 d) const;
 
   // Walks from `from` by `offset`, stopping `kSkin` short of an edge it meets and sliding along

@@ -107,6 +107,7 @@ NavGeometry::NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agen
   boundsMax_ = floor.boundsMax;
   floorGaps_ = std::move(floor.gaps);
   UpdateFreeSpace();
+  ++version_;
 }
 
 int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
@@ -114,7 +115,8 @@ int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
   const glm::vec2 half = Flat(obstacle.halfExtents) + glm::vec2(agentRadius_, agentRadius_);
   obstacles_.emplace(id,
                      NavBox(Flat(obstacle.centre), half, NavSinCosDegrees(obstacle.yawDegrees)));
-  UpdateFreeSpace();
+  isFreeSpaceStale_ = true;
+  ++version_;
   // New ids are the highest, so the new box comes after all the graph was built with.
   if (graphState_ == GraphState::Current) graphState_ = GraphState::BoxesAdded;
   return id;
@@ -122,17 +124,23 @@ int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
 
 bool NavGeometry::RemoveObstacle(int id) {
   if (obstacles_.erase(id) == 0) return false;
-  UpdateFreeSpace();
+  isFreeSpaceStale_ = true;
+  ++version_;
   // Taking away one the graph was built with changes the boxes before the added ones.
   if (id <= graphLastObstacleId_) graphState_ = GraphState::Stale;
   return true;
 }
 
-void NavGeometry::UpdateFreeSpace() {
+void NavGeometry::UpdateFreeSpace() const {
   std::vector<NavBox> boxes = floorGaps_;
   for (const auto& [id, box] : obstacles_) boxes.push_back(box);
   freeSpace_ = NavFreeSpace(boundsMin_, boundsMax_, std::move(boxes));
-  ++version_;
+  isFreeSpaceStale_ = false;
+}
+
+const NavFreeSpace& NavGeometry::FreeSpace() const {
+  if (isFreeSpaceStale_) UpdateFreeSpace();
+  return freeSpace_;
 }
 
 void NavGeometry::Rebuild() {
@@ -141,41 +149,44 @@ void NavGeometry::Rebuild() {
 
 void NavGeometry::UpdateGraphIfStale() const {
   if (graphState_ == GraphState::Current) return;
+  const NavFreeSpace& freeSpace = FreeSpace();
   if (graphState_ == GraphState::BoxesAdded) {
-    graph_.AddBoxes(freeSpace_, graphBoxCount_);
+    graph_.AddBoxes(freeSpace, graphBoxCount_);
   } else {
-    graph_.Build(freeSpace_);
+    graph_.Build(freeSpace);
   }
   graphState_ = GraphState::Current;
-  graphBoxCount_ = freeSpace_.Boxes().size();
+  graphBoxCount_ = freeSpace.Boxes().size();
   graphLastObstacleId_ = nextObstacleId_ - 1;
 }
 
 glm::vec2 NavGeometry::ClearPoint(glm::vec2 p) const {
-  return freeSpace_.IsClear(p) ? p : freeSpace_.NearestClearPoint(p);
+  const NavFreeSpace& freeSpace = FreeSpace();
+  return freeSpace.IsClear(p) ? p : freeSpace.NearestClearPoint(p);
 }
 
 std::vector<glm::vec3> NavGeometry::FindPath(glm::vec3 from, glm::vec3 to) const {
-  if (freeSpace_.IsEmpty()) return {};
+  const NavFreeSpace& freeSpace = FreeSpace();
+  if (freeSpace.IsEmpty()) return {};
   const glm::vec2 start = ClearPoint(Flat(from));
   const glm::vec2 goal = ClearPoint(Flat(to));
   // The open floor's common case: no graph needed.
-  if (freeSpace_.IsSegmentClear(start, goal)) return {Lift(start), Lift(goal)};
+  if (freeSpace.IsSegmentClear(start, goal)) return {Lift(start), Lift(goal)};
   UpdateGraphIfStale();
-  if (auto path = graph_.FindPath(freeSpace_, start, goal)) return Lift(*path);
+  if (auto path = graph_.FindPath(freeSpace, start, goal)) return Lift(*path);
 
   // The goal lies on a part of the floor the start is not connected to: head for the point of the
   // start's own part nearest to it. A point is on that part when it sees the start or a node that
   // the start reaches (a part without nodes is convex, so seeing the start is then the whole test).
-  const std::vector<glm::vec2> reached = graph_.ReachableNodes(freeSpace_, start);
+  const std::vector<glm::vec2> reached = graph_.ReachableNodes(freeSpace, start);
   auto isOnStartPart = [&](glm::vec2 q) {
-    if (freeSpace_.IsSegmentClear(start, q)) return true;
+    if (freeSpace.IsSegmentClear(start, q)) return true;
     return std::any_of(reached.begin(), reached.end(),
-                       [&](glm::vec2 node) { return freeSpace_.IsSegmentClear(node, q); });
+                       [&](glm::vec2 node) { return freeSpace.IsSegmentClear(node, q); });
   };
   const glm::vec2 nearest =
-      freeSpace_.NearestClearPointWhere(Flat(to), isOnStartPart).value_or(start);
-  if (auto path = graph_.FindPath(freeSpace_, start, nearest)) return Lift(*path);
+      freeSpace.NearestClearPointWhere(Flat(to), isOnStartPart).value_or(start);
+  if (auto path = graph_.FindPath(freeSpace, start, nearest)) return Lift(*path);
   return {Lift(start), Lift(start)};
 }
 
@@ -184,15 +195,15 @@ glm::vec3 NavGeometry::NearestPoint(glm::vec3 p) const {
 }
 
 bool NavGeometry::IsWalkable(glm::vec3 p) const {
-  return freeSpace_.IsWalkable(Flat(p));
+  return FreeSpace().IsWalkable(Flat(p));
 }
 
 bool NavGeometry::IsStraightWalkable(glm::vec3 a, glm::vec3 b) const {
-  return freeSpace_.IsSegmentClear(Flat(a), Flat(b));
+  return FreeSpace().IsSegmentClear(Flat(a), Flat(b));
 }
 
 glm::vec3 NavGeometry::MoveAlong(glm::vec3 from, glm::vec3 offset) const {
-  return Lift(freeSpace_.Slide(Flat(from), Flat(offset)));
+  return Lift(FreeSpace().Slide(Flat(from), Flat(offset)));
 }
 
 }  // namespace sushi

@@ -15,15 +15,19 @@
 //   yields the shortest path directly, with a handful of nodes for a restaurant instead of tens of
 //   thousands of grid cells, and no smoothing pass. An open floor (the underwater field) has no
 //   nodes at all: every path there is one straight line.
-// - Obstacles are added and removed by id at any time. The boxes are updated at once (moves and
-//   point tests see the change immediately); the graph is brought up to date lazily, by the next
-//   path query after a change (or by Rebuild()). Added obstacles (a purchase) are worked in: only
-//   the links they may cut and the links of their own corners are tested. A removal rebuilds it
-//   in full. Either way the graph is the one a full build makes, node for node, so it is a
-//   function of the current obstacles only, never of the order of earlier changes. A grid of the
-//   boxes (NavBoxIndex) keeps each straight-walk test to the boxes near the line; a full build
-//   still tests every pair of corners, so its cost grows with their square (about 20 ms for two
-//   hundred boxes). Version() counts the changes, so agents re-plan.
+// - Obstacles are added and removed by id at any time, and every query after a change sees it.
+//   The boxes' free space and its grid are made again lazily, by the first query of any kind
+//   after a change, so the four hundred rocks a scene adds in its first frame cost one build, not
+//   four hundred. The graph is brought up to date lazily too, by the next path query after a
+//   change (or by Rebuild()). Added obstacles (a purchase) are worked in: only the links they may
+//   cut and the links of their own corners are tested. A removal rebuilds it in full. Either way
+//   the graph is the one a full build makes, node for node, so it is a function of the current
+//   obstacles only, never of the order of earlier changes. A grid of the boxes (NavBoxIndex)
+//   keeps each straight-walk test to the boxes near the line, and a corner's walks ask first the
+//   few rocks that blocked its last ones. A build lists the corners only; a corner's links cost a
+//   test against every other corner the first time a query reaches it (a sea floor of four
+//   hundred rocks built and crossed corner to corner: about 15 to 20 ms). Version() counts the
+//   changes, so agents re-plan.
 // - Determinism: plain float arithmetic (no library trigonometry, see nav_math.h), ordered
 //   containers, and A* ties broken by node index, so native and browser builds give bit-identical
 //   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
@@ -92,7 +96,9 @@ class NavGeometry {
   glm::vec3 MoveAlong(glm::vec3 from, glm::vec3 offset) const;
 
  private:
-  void UpdateFreeSpace();
+  void UpdateFreeSpace() const;
+  // The free space for the current boxes, made again first when an obstacle changed since.
+  const NavFreeSpace& FreeSpace() const;
   void UpdateGraphIfStale() const;
   glm::vec2 ClearPoint(glm::vec2 p) const;
 
@@ -103,7 +109,9 @@ class NavGeometry {
   std::map<int, NavBox> obstacles_;  // grown by the radius, in id order
   int nextObstacleId_ = 1;
   std::uint32_t version_ = 0;
-  NavFreeSpace freeSpace_;
+  // Made lazily: a scene that adds hundreds of obstacles in one frame builds it once.
+  mutable NavFreeSpace freeSpace_;
+  mutable bool isFreeSpaceStale_ = false;
   mutable NavGraph graph_;
   // How the graph stands to the boxes: built for them; built for the first `graphBoxCount_` of
   // them (the obstacles up to id `graphLastObstacleId_`), with obstacles added since, which come

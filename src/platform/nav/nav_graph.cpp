@@ -22,6 +22,8 @@ constexpr float kNotAsked = -1.0f;
 // Enough for every seat of a grown restaurant to stay known as a goal.
 constexpr std::size_t kKnownEndPoints = 256;
 constexpr std::size_t kStartSettledAtOnce = 64;
+// Enough for the rocks around one corner, few enough that asking them all stays cheap.
+constexpr std::size_t kBlockersKept = 8;
 constexpr std::uint8_t kNotAskedYet = 0;
 constexpr std::uint8_t kSeen = 1;
 constexpr std::uint8_t kUnseen = 2;
@@ -154,16 +156,34 @@ bool NavGraph::IsLink(const NavFreeSpace& space, std::size_t i, std::size_t j) c
   return space.IsSegmentClearBetweenClearPoints(a.position, b.position);
 }
 
+bool NavGraph::IsLinkPastBlockers(const NavFreeSpace& space, std::size_t i, std::size_t j) const {
+  const Node& a = nodes_[i];
+  const Node& b = nodes_[j];
+  if (!IsTangent(a, b.position) || !IsTangent(b, a.position)) return false;
+  for (std::size_t k = 0; k < blockers_.size(); ++k) {
+    if (!space.IsBlockedBy(blockers_[k], a.position, b.position)) continue;
+    // Moved one place up, so that the boxes that block most are asked first.
+    if (k > 0) std::swap(blockers_[k], blockers_[k - 1]);
+    return false;
+  }
+  const int blocking = space.FirstBlockingBox(a.position, b.position);
+  if (blocking < 0) return true;
+  if (blockers_.size() == kBlockersKept) blockers_.pop_back();
+  blockers_.insert(blockers_.begin(), blocking);
+  return false;
+}
+
 const std::vector<NavGraph::Link>& NavGraph::LinksOf(const NavFreeSpace& space,
                                                      std::size_t node) const {
   std::vector<Link>& links = adjacent_[node];
   if (isLinked_[node]) return links;
   isLinked_[node] = 1;
+  blockers_.clear();
   for (std::size_t other = 0; other < nodes_.size(); ++other) {
     if (other == node) continue;
     const std::size_t lower = std::min(node, other);
     const std::size_t upper = std::max(node, other);
-    if (IsLink(space, lower, upper)) {
+    if (IsLinkPastBlockers(space, lower, upper)) {
       links.push_back(
           {static_cast<int>(other), Length(nodes_[upper].position - nodes_[lower].position)});
     }

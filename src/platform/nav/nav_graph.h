@@ -77,6 +77,9 @@ class NavGraph {
   static std::uint64_t KeyOf(glm::vec2 p);
   void AddCornerNodes(const NavFreeSpace& space, const NavBox& box);
   bool IsLink(const NavFreeSpace& space, std::size_t i, std::size_t j) const;
+  // The same answer, asking first the boxes that blocked the node's last walks: seen from one
+  // corner, most of the field hides behind the few rocks next to it.
+  bool IsLinkPastBlockers(const NavFreeSpace& space, std::size_t i, std::size_t j) const;
   // The node's links, found the first time a query asks for them.
   const std::vector<Link>& LinksOf(const NavFreeSpace& space, std::size_t node) const;
   // Nodes a walk from a free point can head to first.
@@ -94,6 +97,8 @@ class NavGraph {
   mutable std::vector<KnownGoal> knownGoals_;
   mutable std::size_t nextStart_ = 0;
   mutable std::size_t nextGoal_ = 0;
+  // The boxes that blocked the latest walks of the node whose links are being found, latest first.
+  mutable std::vector<int> blockers_;
   // A*'s lists, kept for their capacity.
   mutable std::vector<float> cost_;
   mutable std::vector<int> parent_;

@@ -18,7 +18,7 @@ class Engine;
 // The scene's navigation surface as a component: the walkable floor areas the scene builder gives
 // it and the obstacles that join and leave it at run time (NavMeshObstacle). One per scene; agents
 // and obstacles find it in the scene. It owns the NavGeometry for the agents' radius. An obstacle
-// change updates the walkable set at once; the path graph is rebuilt lazily by the next path query
+// change is seen by the next query; the walkable set and the path graph are made again lazily
 // (NavGeometry), and once on the first frame so that the scene opens without that cost.
 //
 // Ids handed out here are the component's own: they stay valid when the floor is set again, which

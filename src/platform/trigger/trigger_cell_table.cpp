@@ -10,7 +10,7 @@ constexpr std::size_t kFirstSize = 64;
 
 }  // namespace
 
-const std::vector<int>* TriggerCellTable::Find(Key key) const {
+const std::vector<TriggerCellItem>* TriggerCellTable::Find(Key key) const {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
@@ -20,7 +20,7 @@ const std::vector<int>* TriggerCellTable::Find(Key key) const {
   }
 }
 
-std::vector<int>& TriggerCellTable::FindOrAdd(Key key) {
+std::vector<TriggerCellItem>& TriggerCellTable::FindOrAdd(Key key) {
   assert(key != 0 && "TriggerCellTable: key 0 marks a free slot");
   // At most half full, so that probes stay short.
   if ((cells_.size() + 1) * 2 > slots_.size()) Grow();
@@ -31,6 +31,7 @@ std::vector<int>& TriggerCellTable::FindOrAdd(Key key) {
     if (slot.key == 0) {
       slot.key = key;
       slot.cell = static_cast<int>(cells_.size());
+      keys_.push_back(key);
       return cells_.emplace_back();
     }
   }
@@ -39,6 +40,7 @@ std::vector<int>& TriggerCellTable::FindOrAdd(Key key) {
 void TriggerCellTable::Clear() {
   slots_.clear();
   cells_.clear();
+  keys_.clear();
   shift_ = 64;
 }
 

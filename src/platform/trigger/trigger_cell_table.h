@@ -3,7 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/trigger/trigger_shape.h"
+
 namespace sushi {
+
+// One item filed under a cell, with its bounds beside it: a query rejects the many neighbours it
+// does not touch from the cell's own memory, without a look at each one's entry.
+struct TriggerCellItem {
+  TriggerBounds bounds;
+  int id = 0;
+};
 
 // The occupied cells of the trigger grid: a map from a cell's key to the items filed under it.
 // Open addressing with a power-of-two table and a multiplicative hash, because a query looks up a
@@ -15,12 +24,13 @@ class TriggerCellTable {
   using Key = std::uint64_t;
 
   // The items of a cell, or null when nothing was ever filed there.
-  const std::vector<int>* Find(Key key) const;
-  std::vector<int>& FindOrAdd(Key key);
+  const std::vector<TriggerCellItem>* Find(Key key) const;
+  std::vector<TriggerCellItem>& FindOrAdd(Key key);
   void Clear();
 
-  // Every cell, in no particular but a repeatable order.
-  const std::vector<std::vector<int>>& cells() const { return cells_; }
+  // Every cell, in no particular but a repeatable order, and the key of each.
+  const std::vector<std::vector<TriggerCellItem>>& cells() const { return cells_; }
+  const std::vector<Key>& keys() const { return keys_; }
 
  private:
   struct Slot {
@@ -32,7 +42,8 @@ class TriggerCellTable {
   void Grow();
 
   std::vector<Slot> slots_;
-  std::vector<std::vector<int>> cells_;
+  std::vector<std::vector<TriggerCellItem>> cells_;
+  std::vector<Key> keys_;
   int shift_ = 64;
 };
 

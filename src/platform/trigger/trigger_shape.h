@@ -10,9 +10,11 @@ struct TriggerBounds {
   glm::vec3 min{0.0f};
   glm::vec3 max{0.0f};
 
+  // Every comparison made, without a branch between them: the broadphase asks this of many
+  // neighbours, and which of them fail cannot be guessed.
   bool Overlaps(const TriggerBounds& other) const {
-    return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y &&
-           other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
+    return (min.x <= other.max.x) & (other.min.x <= max.x) & (min.y <= other.max.y) &
+           (other.min.y <= max.y) & (min.z <= other.max.z) & (other.min.z <= max.z);
   }
 };
 

@@ -46,7 +46,11 @@ void TriggerVolume::SetBox(Box box) {
 
 TriggerShape TriggerVolume::WorldShape() const {
   const Transform& placed = transform();
-  const glm::vec3 worldCenter = placed.TransformPoint(center_);
+  // An object without a parent (an actor, a cart) is placed without building its matrix.
+  const bool isRoot = placed.parent() == nullptr;
+  const glm::vec3 worldCenter =
+      isRoot ? placed.localPosition() + placed.localRotation() * (placed.localScale() * center_)
+             : placed.TransformPoint(center_);
   const glm::vec3 scale = glm::abs(placed.lossyScale());
   if (isBox_) return TriggerShape::Box(worldCenter, placed.rotation(), 0.5f * size_ * scale);
   return TriggerShape::Sphere(worldCenter, radius_ * std::max({scale.x, scale.y, scale.z}));

@@ -137,9 +137,12 @@ void TriggerWorld::Place(int id) {
   entry.shape = entry.volume->WorldShape();
   entry.bounds = entry.shape.Bounds();
   const TriggerGrid::CellRange cells = grid_.RangeOf(entry.bounds);
-  if (entry.isInGrid && cells == entry.cells) return;
+  if (entry.isInGrid && cells == entry.cells) {
+    grid_.Refile(id, entry.bounds, cells);
+    return;
+  }
   if (entry.isInGrid) grid_.Remove(id, entry.cells);
-  grid_.Insert(id, cells);
+  grid_.Insert(id, entry.bounds, cells);
   entry.cells = cells;
   entry.isInGrid = true;
 }
@@ -149,16 +152,15 @@ void TriggerWorld::Place(int id) {
 void TriggerWorld::FindChanges(int id) {
   const std::uint64_t mark = ++nextMark_;
   Entry& self = entries_[id];
-  self.seenMark = mark;
   for (int partner : self.partners) entries_[partner].pairedMark = mark;
 
   found_.clear();
-  grid_.ForEachNear(self.cells, [&](int otherId) {
+  grid_.ForEachOverlapping(self.bounds, self.cells, [&](int otherId) {
+    if (otherId == id) return;
     Entry& other = entries_[otherId];
-    if (other.seenMark == mark) return;
-    other.seenMark = mark;
-    if (other.isSettled || !self.bounds.Overlaps(other.bounds)) return;
-    if (!CanPair(self, other) || !ShapesOverlap(self, other)) return;
+    if (other.isSettled) return;
+    // The shapes first: they are in the entries already, the transforms are not.
+    if (!ShapesOverlap(self, other) || !CanPair(self, other)) return;
     other.overlapMark = mark;
     found_.push_back(otherId);
   });
@@ -235,8 +237,10 @@ void TriggerWorld::Report() {
 }
 
 void TriggerWorld::Notify(TriggerVolume& receiver, TriggerVolume& other, const Change& change) {
-  // The calls may add or destroy components: work on handles taken first.
-  std::vector<Handle<Component>> components;
+  // The calls may add or destroy components: work on handles taken first, in a list kept for its
+  // capacity (reports never nest: a report cannot start a step).
+  std::vector<Handle<Component>>& components = notified_;
+  components.clear();
   for (const auto& component : receiver.gameObject().components()) {
     components.emplace_back(component.get());
   }
