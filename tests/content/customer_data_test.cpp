@@ -8,11 +8,14 @@
 #include "content/level_data.h"
 #include "platform/engine.h"
 #include "restaurant/customer.h"
+#include "support/level_text.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Parse;
+using testing::Replace;
 
 const char* kLevel = R"({
   "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
@@ -35,19 +38,6 @@ const char* kLevel = R"({
     { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
   ]
 })";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string Parse(const std::string& text, LevelData& level) {
-  std::string error;
-  ParseLevelData(text, "level.json", level, error);
-  return error;
-}
 
 TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
   LevelData level;

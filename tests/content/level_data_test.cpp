@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "content/level_data.h"
+#include "support/level_text.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Replace;
 
 // The smallest valid file; each broken case below changes one thing in it.
 const char* kMinimal = R"({
@@ -38,13 +40,6 @@ const char* kMinimal = R"({
     { "kind": "spawn", "name": "Start", "scene": "land", "position": [0, 0, -1], "heading": 180 }
   ]
 })";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 TEST(LevelDataFile, MinimalFileGivesKindsLinkedByIdentity) {
   LevelData level;

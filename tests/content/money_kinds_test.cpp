@@ -14,11 +14,14 @@
 #include "platform/engine.h"
 #include "platform/trigger/trigger_volume.h"
 #include "platform/ui/ui_text.h"
+#include "support/level_text.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Parse;
+using testing::Replace;
 
 // A small level with one counter, its pile, and two fields in a tree; each broken case below
 // changes one thing in it.
@@ -54,19 +57,6 @@ const char* kLevel = R"({
     { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
   ]
 })";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string Parse(const std::string& text, LevelData& level) {
-  std::string error;
-  ParseLevelData(text, "level.json", level, error);
-  return error;
-}
 
 TEST(MoneyLevelData, TheMoneyRecordAndTheEntriesKeepTheirValues) {
   LevelData level;

@@ -6,11 +6,13 @@
 #include "fishing/fish.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_agent.h"
+#include "support/level_text.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::Replace;
 
 // A small valid file with two fish kinds (only salmon available from the start) and a catcher
 // that dives to level 2; each broken case changes one thing in its "underwater".
@@ -47,13 +49,6 @@ const char* kLevel = R"({
     { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
   ]
 })";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  const auto at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
 
 TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
   LevelData level;
