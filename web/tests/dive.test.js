@@ -6,6 +6,7 @@ import { test } from "node:test";
 
 import {
   objectPosition,
+  startAt,
   storeInt,
   touchDrag,
   waitForGame,
@@ -15,24 +16,11 @@ import {
 } from "./support/game_page.js";
 
 const timeout = 240_000;
-const slot = "sushi.save";
 // The shipped dive zone: centred on [4.6, 0, -3], 1.4 wide.
 const zone = { x: 4.6, z: -3 };
 
 // A save that puts the player just left of the dive zone, before the first load only.
-function startBesideTheZone(page) {
-  const save = {
-    game: "sushi",
-    version: 1,
-    entries: { position_x: { float: zone.x - 1.2 }, position_y: { float: 0 }, position_z: { float: zone.z } },
-  };
-  return page.addInitScript(([name, value]) => {
-    if (!window.sessionStorage.getItem("seeded")) {
-      window.sessionStorage.setItem("seeded", "1");
-      window.localStorage.setItem(name, value);
-    }
-  }, [slot, JSON.stringify(save)]);
-}
+const startBesideTheZone = startAt([zone.x - 1.2, 0, zone.z]);
 
 // Short steps to the right until the player stands still inside the zone: how far one step glides
 // depends on the machine's frame rate.

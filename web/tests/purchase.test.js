@@ -6,6 +6,7 @@ import { test } from "node:test";
 
 import {
   objectPosition,
+  startAt,
   storeInt,
   touchDrag,
   waitForGame,
@@ -15,25 +16,12 @@ import {
 } from "./support/game_page.js";
 
 const timeout = 240_000;
-const slot = "sushi.save";
 // The first field of the shipped restaurant: save id 201, cost 150, centred on [0, 0, -3.6].
 const purchaseKey = "purchase201";
 
 // A save that puts the player on the first field (1.8 wide, centred on x = 0), left of its
 // centre, before the first load only.
-function startOnTheField(page) {
-  const save = {
-    game: "sushi",
-    version: 1,
-    entries: { position_x: { float: -0.8 }, position_y: { float: 0 }, position_z: { float: -3.6 } },
-  };
-  return page.addInitScript(([name, value]) => {
-    if (!window.sessionStorage.getItem("seeded")) {
-      window.sessionStorage.setItem("seeded", "1");
-      window.localStorage.setItem(name, value);
-    }
-  }, [slot, JSON.stringify(save)]);
-}
+const startOnTheField = startAt([-0.8, 0, -3.6]);
 
 // Short steps toward the field's centre until the player stands still on the field and pays: how
 // far one step glides depends on the machine's frame rate.

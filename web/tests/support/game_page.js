@@ -216,6 +216,26 @@ export function pictureColours(page, png) {
   }, png.toString("base64"));
 }
 
+// A `beforeLoad` for withGame: a save that starts the player at `position` ([x, y, z]), written
+// before the first load only, so a reload keeps what the game saved since.
+export function startAt(position) {
+  const save = {
+    game: "sushi",
+    version: 1,
+    entries: {
+      position_x: { float: position[0] },
+      position_y: { float: position[1] },
+      position_z: { float: position[2] },
+    },
+  };
+  return (page) => page.addInitScript(([name, value]) => {
+    if (!window.sessionStorage.getItem("seeded")) {
+      window.sessionStorage.setItem("seeded", "1");
+      window.localStorage.setItem(name, value);
+    }
+  }, ["sushi.save", JSON.stringify(save)]);
+}
+
 // Opens the game in a fresh phone browser; `use` gets { page, url } and the browser, profile and
 // server are cleaned up afterwards, whatever happens. A failure shows what the page's console said.
 export async function withGame(use, { profile = null, server = null, beforeLoad = null } = {}) {
