@@ -66,7 +66,8 @@ test("the walk changes the saved position to where the player stops", { timeout 
     await waitForGame(page, 5);
     await waitForMoreFrames(page, framesForASave);
     const savedBefore = await storeFloat(page, "position_x");
-    await walk(page, [-90, 0]);
+    // To the right, where no station stands: a zone would take the player and move it on.
+    await walk(page, [90, 0]);
     // The player glides on a little after the finger lifts, for longer on a slow machine: wait
     // until it stands still, then for the next save (a second of game time, however many frames).
     const standing = await waitUntilStill(page, player);
@@ -79,7 +80,7 @@ test("the walk changes the saved position to where the player stops", { timeout 
     assert.notEqual(savedAfter, null, "no position_x in the store");
     assert.ok(Math.abs(savedAfter - standing[0]) < 1e-3,
       `saved x ${savedAfter}, the player stands at ${standing[0]}`);
-    assert.ok(savedBefore === null || savedBefore - savedAfter > 0.5,
+    assert.ok(savedBefore === null || savedAfter - savedBefore > 0.5,
       `saved x went from ${savedBefore} to ${savedAfter}`);
   });
 });
