@@ -12,34 +12,15 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_process.h"
+#include "support/scenario_run.h"
 
 namespace sushi {
 namespace {
 
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TempFolder;
-using testing::WriteFile;
 using Json = nlohmann::json;
 
-class CounterRun : public ::testing::Test {
+class CounterRun : public testing::ScenarioRun {
  protected:
-  TempFolder folder;
-
-  std::vector<Json> Run(const std::string& scenario, double seconds) {
-    WriteFile(folder / "s.json", scenario);
-    const ProcessResult run =
-        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
-                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
-                   " --trace " + (folder / "t.jsonl").string());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::vector<Json> events;
-    std::istringstream lines(ReadFile(folder / "t.jsonl"));
-    for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
-    return events;
-  }
-
   static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev) {
     std::vector<Json> found;
     for (const Json& e : all) {

@@ -16,15 +16,14 @@
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "support/run_process.h"
+#include "support/scenario_run.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
 using testing::ProcessResult;
-using testing::ReadFile;
 using testing::RunProcess;
-using testing::TempFolder;
 using testing::WriteFile;
 using Json = nlohmann::json;
 
@@ -32,24 +31,8 @@ using Json = nlohmann::json;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSlack = 1e-5;
 
-class KitchenRun : public ::testing::Test {
+class KitchenRun : public testing::ScenarioRun {
  protected:
-  TempFolder folder;
-
-  // Runs the game headless for `seconds` with `scenario` and gives the trace's events.
-  std::vector<Json> Run(const std::string& scenario, double seconds) {
-    WriteFile(folder / "s.json", scenario);
-    const ProcessResult run =
-        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
-                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
-                   " --trace " + (folder / "t.jsonl").string());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::vector<Json> events;
-    std::istringstream lines(ReadFile(folder / "t.jsonl"));
-    for (std::string line; std::getline(lines, line);) events.push_back(Json::parse(line));
-    return events;
-  }
-
   static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev,
                                   const std::string& name = "") {
     std::vector<Json> found;

@@ -7,35 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_process.h"
+#include "support/scenario_run.h"
 
 namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TempFolder;
-using testing::WriteFile;
 
 // The shipped game run headless on a scenario, its trace read back as events.
-class UpgradesRun : public ::testing::Test {
+class UpgradesRun : public testing::ScenarioRun {
  protected:
-  std::vector<nlohmann::json> Run(const std::string& scenario, double seconds) {
-    WriteFile(folder / "s.json", scenario);
-    const ProcessResult run =
-        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
-                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
-                   " --trace " + (folder / "t.jsonl").string());
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    std::vector<nlohmann::json> events;
-    std::istringstream lines(ReadFile(folder / "t.jsonl"));
-    for (std::string line; std::getline(lines, line);)
-      events.push_back(nlohmann::json::parse(line));
-    return events;
-  }
-
   static std::vector<std::string> Refusals(const std::vector<nlohmann::json>& events) {
     std::vector<std::string> texts;
     for (const nlohmann::json& event : events) {
@@ -45,8 +27,6 @@ class UpgradesRun : public ::testing::Test {
     }
     return texts;
   }
-
-  TempFolder folder;
 };
 
 TEST_F(UpgradesRun, TheCardsArePressableByNameOnlyWhileThePanelIsOpen) {

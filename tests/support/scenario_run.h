@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/temp_folder.h"
+
+namespace sushi::testing {
+
+// The shipped game run headless on a scenario, in a memory store, its trace read back as events.
+class ScenarioRun : public ::testing::Test {
+ protected:
+  // Runs the game for `seconds` with `scenario` (a scenario file's text).
+  std::vector<nlohmann::json> Run(const std::string& scenario, double seconds) {
+    WriteFile(folder / "s.json", scenario);
+    const ProcessResult run =
+        RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
+                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
+                   " --trace " + (folder / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::json> events;
+    std::istringstream lines(ReadFile(folder / "t.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+      events.push_back(nlohmann::json::parse(line));
+    }
+    return events;
+  }
+
+  TempFolder folder;
+};
+
+}  // namespace sushi::testing
