@@ -17,18 +17,27 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 
-TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
+// The shipped game started in a memory store.
+class ApplicationTrace : public ::testing::Test {
+ protected:
+  void Start() {
+    std::string error;
+    ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+        << error;
+    AppSettings settings;
+    settings.memoryStore = true;
+    ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
+    app.engine().log().SetEchoToStderr(false);
+  }
+
   LevelData level;
-  std::string error;
-  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
-      << error;
   Application app;
+};
+
+TEST_F(ApplicationTrace, EveryKindOfEventHasItsLine) {
   std::vector<std::string> lines;
   app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
-  AppSettings settings;
-  settings.memoryStore = true;
-  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  Start();
   app.Step();
 
   Store& store = app.engine().store();
@@ -55,18 +64,10 @@ TEST(ApplicationTrace, EveryKindOfEventHasItsLine) {
   for (const std::string& line : expected) EXPECT_THAT(lines, Contains(line));
 }
 
-TEST(ApplicationTrace, AFloatTheSaveRefusesIsLoggedAndTheKeyKeepsItsValue) {
-  LevelData level;
-  std::string error;
-  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
-      << error;
-  Application app;
+TEST_F(ApplicationTrace, AFloatTheSaveRefusesIsLoggedAndTheKeyKeepsItsValue) {
   std::vector<std::string> lines;
   app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
-  AppSettings settings;
-  settings.memoryStore = true;
-  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  Start();
   Store& store = app.engine().store();
   store.SetFloat("position_x", 1.5f);
   lines.clear();
@@ -78,15 +79,8 @@ TEST(ApplicationTrace, AFloatTheSaveRefusesIsLoggedAndTheKeyKeepsItsValue) {
                        R"(what it held"})"}));
 }
 
-TEST(ApplicationTrace, GameEventsAreSilentWithoutATrace) {
-  LevelData level;
-  std::string error;
-  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
-      << error;
-  Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
+TEST_F(ApplicationTrace, GameEventsAreSilentWithoutATrace) {
+  Start();
   EXPECT_FALSE(app.engine().events().IsOn());
 }
 
