@@ -16,11 +16,13 @@ namespace sushi {
 
 namespace {
 
-const glm::vec4 kBannerColor{0.16f, 0.12f, 0.1f, 0.85f};
+// The banner and the hint box, dark like the other boxes of the screen.
+const glm::vec4 kBoxColor{0.16f, 0.12f, 0.1f, 0.85f};
 const glm::vec4 kCoinColor{1.0f, 0.8f, 0.2f, 1.0f};
-const glm::vec4 kHintColor{1.0f, 0.97f, 0.9f, 0.96f};
-const glm::vec4 kHintInk{0.22f, 0.16f, 0.12f, 1.0f};
 const glm::vec4 kWhite{1.0f};
+// A step's text reads at a glance in one line of this size: a few words, some 35 letters at most.
+constexpr float kHintFontSize = 56.0f;
+constexpr float kHintTextWidth = 920.0f;
 
 // The object a layout entry built carries the entry's name; kinds that build none by that name
 // (an obstacle, a spawn point) get an empty marker where the entry stands.
@@ -47,13 +49,15 @@ TutorialManager::TutorialContent Content(Engine& engine, const Layout& layout,
 }
 
 UiRect& BuildHintBox(GameObject& canvas) {
-  // High on the screen, below the balance and the banner: the targets (fields, zones) lie around
-  // and below the player, and the thumb works the lower half.
-  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 1.0f}, {0, -520}, {960, 170});
-  ui::Image(box, kHintColor).isRaycastTarget = false;
-  UiText& text =
-      ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {900, 170}), "",
-               52.0f, kHintInk);
+  // Low on the screen, between the floor in front of the player and the stick's hint: the counter
+  // and its customers stand at the far side of the room, at the top, and a step's target lies
+  // around the player, in the middle, where the camera's flight centres it too. Dark, so that it
+  // does not read as one more price lying on the floor.
+  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, 310}, {960, 140});
+  ui::Image(box, kBoxColor).isRaycastTarget = false;
+  UiText& text = ui::Text(
+      ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {kHintTextWidth, 140}), "",
+      kHintFontSize, kWhite);
   text.horizontalAlign = UiText::HorizontalAlign::Center;
   return box;
 }
@@ -70,7 +74,7 @@ GameObject& BuildGuideArrow(Engine& engine, const Model& model) {
 
 MoneyGoal& BuildMoneyGoal(GameObject& canvas) {
   UiRect& banner = ui::Rect(canvas, kBannerName, {0.5f, 1.0f}, {0, -330}, {560, 130});
-  ui::Image(banner, kBannerColor).isRaycastTarget = false;
+  ui::Image(banner, kBoxColor).isRaycastTarget = false;
   ui::Image(
       ui::Rect(banner.gameObject(), "Money Goal Coin", {0.0f, 0.5f}, {75, 0}, glm::vec2(90.0f)),
       kCoinColor, "coin")

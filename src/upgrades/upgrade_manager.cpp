@@ -96,6 +96,16 @@ void UpgradeManager::Bind(Kind kind) {
   button->onClick.Subscribe([self, kind] {
     if (UpgradeManager* panel = self.get()) panel->Purchase(kind);
   });
+  button->onPointerDown.Subscribe([self, kind] {
+    if (UpgradeManager* panel = self.get()) panel->ReportPress(kind);
+  });
+}
+
+void UpgradeManager::ReportPress(Kind kind) const {
+  const Card* card = CardOf(kind);
+  // Only a card with its press effect goes down.
+  if (card == nullptr || card->customButton() == nullptr || !engine().events().IsOn()) return;
+  engine().events().Emit("card.press", {{"kind", KindName(kind)}});
 }
 
 void UpgradeManager::Upd() {
@@ -126,7 +136,10 @@ void UpgradeManager::Purchase(Kind kind) {
   const int price = card->cost();
   // Affordable() found the balance, so the hub holds one.
   GameManager::Singleton->money->Add(-price);
-  if (CustomButton* effect = card->customButton()) effect->SpecialTween();
+  if (CustomButton* effect = card->customButton()) {
+    effect->SpecialTween();
+    if (engine().events().IsOn()) engine().events().Emit("card.bounce", {{"kind", KindName(kind)}});
+  }
   Upd();
   if (engine().events().IsOn()) {
     engine().events().Emit("upgrade",

@@ -50,6 +50,8 @@ class UpgradeManager : public Component {
  private:
   Card* CardOf(Kind kind) const;
   void Bind(Kind kind);
+  // Tells the trace that a card went down under a press, whatever the press then buys.
+  void ReportPress(Kind kind) const;
   // Follows the hub's showing of the panel; again on the first frame in case it woke first.
   void JoinTheHub();
   void ReportDive(int diveLevel);

@@ -78,6 +78,8 @@ namespace sushi {
 namespace {
 
 // The shipped game's tutorial, played through its trace: the first counter, then the first dive.
+// The first two steps fly the camera to their targets; the third shows as the player dives, without
+// control, so its view stays.
 TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
   testing::TempFolder folder;
   testing::WriteFile(folder / "s.json", R"({ "input": [
@@ -95,7 +97,7 @@ TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
         name == "store.set" && event["key"].get<std::string>().rfind("tutorial_goal", 0) == 0;
     const bool kept = name == "tutorial.show" || name.rfind("goal.", 0) == 0 ||
                       name == "zone.fire" || name == "field.purchased" || goalKey ||
-                      name == "scene.load";
+                      name == "scene.load" || name == "camera.focus";
     if (!kept) continue;
     event.erase("frame");
     event.erase("t");
@@ -106,11 +108,13 @@ TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
   const std::vector<std::string> expected = {
       R"({"ev":"scene.load","name":"Game"})",
       R"({"ev":"tutorial.show","step":0,"target":"Second Counter Field"})",
+      R"({"ev":"camera.focus","position":[0.0,0.0,-3.5999999046325684]})",
       R"({"ev":"goal.set","step":0,"missing":0})",
       R"({"ev":"store.set","key":"tutorial_goal0","value":1})",
       R"({"ev":"goal.done","step":0})",
       R"({"ev":"field.purchased","id":201,"auto":false})",
       R"({"ev":"tutorial.show","step":1,"target":"DiveZone"})",
+      R"({"ev":"camera.focus","position":[4.599999904632568,0.0,-3.0]})",
       R"({"ev":"zone.fire","name":"DiveZone"})",
       R"({"ev":"scene.load","name":"Water"})",
       R"({"ev":"goal.set","step":1,"missing":0})",

@@ -83,5 +83,31 @@ TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePub
   EXPECT_EQ(lines, expected);
 }
 
+// Every press the open panel takes sinks its card; only the one that buys bounces it. With 150
+// the first speed level (100) is bought, the second (290) is not, and the dive card is locked.
+TEST_F(UpgradesRun, EveryPressSinksItsCardAndOnlyAPurchaseBouncesIt) {
+  const auto events = Run(R"({ "store": { "money": 150 },
+      "input": [ { "at": 0.5, "press": "UpgradeSpeed" }, { "at": 1.0, "press": "OpenUpgrades" },
+                 { "at": 1.5, "press": "UpgradeSpeed" }, { "at": 1.6, "press": "UpgradeSpeed" },
+                 { "at": 1.7, "press": "UpgradeDive" } ] })",
+                          2.0);
+  std::vector<std::string> lines;
+  for (nlohmann::json event : events) {
+    const std::string name = event["ev"];
+    if (name.rfind("card.", 0) != 0 && name != "upgrade") continue;
+    event.erase("frame");
+    event.erase("t");
+    lines.push_back(event.dump());
+  }
+  const std::vector<std::string> expected = {
+      R"({"ev":"card.press","kind":"speed"})",
+      R"({"ev":"card.bounce","kind":"speed"})",
+      R"({"cost":100,"ev":"upgrade","kind":"speed","level":1})",
+      R"({"ev":"card.press","kind":"speed"})",
+      R"({"ev":"card.press","kind":"dive"})",
+  };
+  EXPECT_EQ(lines, expected) << "the press on the closed panel at 0.5 s sinks nothing";
+}
+
 }  // namespace
 }  // namespace sushi

@@ -8,15 +8,18 @@
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/camera/follow_camera.h"
+#include "support/finished_tutorial.h"
 #include "support/game_fixture.h"
 
 namespace sushi {
 namespace {
 
 // The camera of the shipped land scene: a rig whose "Player" view is the player's follow camera
-// and whose "Spot" view the game camera turns to.
+// and whose "Spot" view the game camera turns to. The save is past the tutorial, whose flights
+// would take the camera off the player.
 class LandCameraTest : public testing::GameTest {
  protected:
+  LandCameraTest() { testing::StoreTheTutorialFinished(store, level); }
   glm::vec3 CameraPosition() const { return Camera::Main(*engine)->transform().position(); }
 };
 

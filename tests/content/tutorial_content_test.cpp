@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "actors/player.h"
 #include "content/game_content.h"
 #include "content/land_scene.h"
 #include "content/scene_hub.h"
 #include "content/tutorial_bob.h"
 #include "core/game_manager.h"
 #include "economy/money_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/camera/follow_camera.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
@@ -129,6 +133,10 @@ class LandTutorial : public ::testing::Test {
   void StepSeconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Step();
   }
+  // Steps until the game clock reaches `time`, the frame at that time included.
+  void StepUntil(double time) {
+    while (engine->clock().NextFrameTime(Engine::kFixedStep) <= time + 1e-9) engine->Step();
+  }
   GameObject& Object(const std::string& name) const {
     for (const auto& object : engine->objects()) {
       if (object->name() == name && !object->IsDestroyQueued()) return *object;
@@ -240,6 +248,84 @@ TEST_F(LandTutorial, TheGuideArrowBobsOverItsTarget) {
   EXPECT_NEAR(lowest, 0.0f, 0.02f);
   EXPECT_NEAR(highest, 0.25f, 0.02f);
   EXPECT_EQ(ArrowAt(), glm::vec3(-1, 0, 6.5)) << "the root stays on the target";
+}
+
+// The shipped tutorial on a new game: step 0 shows at 0.5 s and flies the camera to the first
+// field to buy, where the view holds for 2 s, then turns back to the player; each turn is the
+// rig's blend (0.75 s in the shipped level).
+class ShippedTutorialFlight : public LandTutorial {
+ protected:
+  ShippedTutorialFlight() { json = testing::ShippedLevelJson(); }
+
+  Player& ThePlayer() const { return *engine->FindObjectOfType<Player>(); }
+  const CameraRig& Rig() const { return *engine->FindObjectOfType<CameraRig>(); }
+  glm::vec3 CameraAt() const { return Camera::Main(*engine)->transform().position(); }
+  // Where the view on the player puts the camera, and where the view on a spot does.
+  glm::vec3 PlayerView() const { return ThePlayer().cam->transform().position(); }
+  glm::vec3 SpotView(glm::vec3 spot) const { return spot + level.cameraRig.spotOffset; }
+  glm::vec3 FirstTarget() const {
+    return Object(level.tutorial.steps[0].target).transform().position();
+  }
+};
+
+TEST_F(ShippedTutorialFlight, ANewGameFliesToTheFirstFieldAndBackToThePlayer) {
+  Launch();
+  ASSERT_TRUE(level.tutorial.steps.at(0).focus);
+  const float blend = level.cameraRig.blendSeconds;
+  StepUntil(0.49);
+  EXPECT_EQ(Rig().activeView(), "Player");
+  EXPECT_LT(glm::length(CameraAt() - PlayerView()), 1e-3f) << "the game opens on the player";
+  StepUntil(0.5);  // 0.5 s: step 0 shows, the flight starts
+  EXPECT_TRUE(ArrowShown());
+  EXPECT_EQ(Rig().activeView(), "Spot");
+  EXPECT_EQ(Object(kCameraSpotName).transform().position(), FirstTarget());
+  StepUntil(0.5 + blend / 2);
+  EXPECT_GT(glm::length(CameraAt() - PlayerView()), 1.0f) << "on its way, not a cut";
+  EXPECT_GT(glm::length(CameraAt() - SpotView(FirstTarget())), 1.0f);
+  StepUntil(0.5 + blend + 0.05);
+  EXPECT_LT(glm::length(CameraAt() - SpotView(FirstTarget())), 1e-3f) << "looking at the field";
+  StepUntil(2.45);
+  EXPECT_LT(glm::length(CameraAt() - SpotView(FirstTarget())), 1e-3f) << "and holding there";
+  StepUntil(2.55);  // 2.5 s: the flight turns back
+  EXPECT_EQ(Rig().activeView(), "Player");
+  EXPECT_TRUE(Rig().IsBlending());
+  StepUntil(2.5 + blend + 0.05);
+  EXPECT_LT(glm::length(CameraAt() - PlayerView()), 1e-3f) << "back on the player";
+  EXPECT_TRUE(ArrowShown()) << "the step stays shown";
+}
+
+TEST_F(ShippedTutorialFlight, ThePlayerWalksDuringTheFlightAndTheViewComesBackToWhereItStands) {
+  Launch();
+  StepUntil(0.5);
+  const glm::vec3 start = ThePlayer().transform().position();
+  // The flight takes nothing from the player: the stick walks it while the view holds.
+  engine->input().SetStickOverride(true, {1.0f, 0.0f});
+  StepUntil(1.5);
+  engine->input().SetStickOverride(true, {0.0f, 0.0f});
+  const glm::vec3 walked = ThePlayer().transform().position();
+  EXPECT_TRUE(ThePlayer().control());
+  EXPECT_GT(walked.x - start.x, 1.0f) << "the stick walked the player to the right";
+  EXPECT_EQ(Rig().activeView(), "Spot");
+  EXPECT_LT(glm::length(CameraAt() - SpotView(FirstTarget())), 1e-3f)
+      << "the view stays on the field while the player walks";
+  EXPECT_TRUE(ArrowShown());
+  StepUntil(3.3);
+  EXPECT_EQ(Rig().activeView(), "Player");
+  EXPECT_LT(glm::length(CameraAt() - PlayerView()), 1e-3f);
+  EXPECT_LT(glm::length(PlayerView() - ThePlayer().cam->DesiredPosition()), 0.05f)
+      << "on the player where it now stands";
+}
+
+// What the tests of the shipped game that are not about the tutorial start from.
+TEST_F(ShippedTutorialFlight, ASavePastTheTutorialKeepsTheCameraOnThePlayer) {
+  for (std::size_t step = 0; step < json["tutorial"]["steps"].size(); ++step) {
+    store.SetInt(MoneyGoal::GoalKey(static_cast<int>(step)), 1);
+  }
+  Launch();
+  StepUntil(3.0);
+  EXPECT_FALSE(ArrowShown());
+  EXPECT_EQ(Rig().activeView(), "Player");
+  EXPECT_LT(glm::length(CameraAt() - PlayerView()), 1e-3f);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screen_run.h"
+#include "support/finished_tutorial.h"
 
 namespace sushi {
 namespace {
@@ -36,13 +37,15 @@ struct ShippedGame {
   MemoryStore store;
 };
 
-// The real "Game" scene of the shipped level, on a fresh save, in a real window.
+// The real "Game" scene of the shipped level, on a save past the tutorial (the camera stays on
+// the player), in a real window.
 class GameSceneScreen : protected ShippedGame, public testing::ScreenRun {
  protected:
   GameSceneScreen() {
     std::string error;
     EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
     content = std::make_unique<GameContent>(level);
+    testing::StoreTheTutorialFinished(store, level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
     engine.log().SetEchoToStderr(false);

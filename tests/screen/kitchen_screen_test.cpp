@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
 #include "screen_run.h"
+#include "support/finished_tutorial.h"
 
 namespace sushi {
 namespace {
@@ -52,6 +53,8 @@ class KitchenScreen : protected ShippedGame, public testing::ScreenRun {
     store.SetFloat(Player::kPositionX, -1.6f);
     store.SetFloat(Player::kPositionY, 0.0f);
     store.SetFloat(Player::kPositionZ, 2.0f);
+    // Past the tutorial: the camera stays on the player.
+    testing::StoreTheTutorialFinished(store, level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
     engine.scenes().Load("Game");

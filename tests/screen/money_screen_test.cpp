@@ -14,6 +14,7 @@
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_rect.h"
 #include "screen_run.h"
+#include "support/finished_tutorial.h"
 
 namespace sushi {
 namespace {
@@ -30,14 +31,15 @@ struct ShippedGame {
   MemoryStore store;
 };
 
-// The shipped "Game" scene on a fresh save, in a real window: the balance at the top, the fields
-// on the floor.
+// The shipped "Game" scene on a fresh save past the tutorial (the camera stays on the player), in
+// a real window: the balance at the top, the fields on the floor.
 class MoneyScreen : protected ShippedGame, public testing::ScreenRun {
  protected:
   MoneyScreen() {
     std::string error;
     EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
     content = std::make_unique<GameContent>(level);
+    testing::StoreTheTutorialFinished(store, level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
     engine.log().SetEchoToStderr(false);

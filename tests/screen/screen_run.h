@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,9 +25,11 @@ class ScreenRun : public ::testing::Test {
     engine.scenes().Load(sceneName);
   }
 
-  // Runs `frames` frames in a 540 x 960 window and returns the last one.
+  // Runs `frames` frames in a `windowSize` window and returns the last one.
   Picture Shoot(int frames, const WindowLoop::BeforeFrame& beforeFrame = {}) {
     WindowOptions options;
+    options.width = windowSize.x;
+    options.height = windowSize.y;
     options.screenshotPath = TempPath("frame.png").string();
     options.frames = frames;
     const int code = WindowLoop::Run(engine, options, beforeFrame);
@@ -35,11 +38,11 @@ class ScreenRun : public ::testing::Test {
     // SUSHI_KEEP_SCREENSHOTS=folder keeps the frames to look at.
     if (const char* keep = std::getenv("SUSHI_KEEP_SCREENSHOTS")) {
       const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::filesystem::copy_file(
-          options.screenshotPath,
-          std::filesystem::path(keep) /
-              (std::string(test->test_suite_name()) + "." + test->name() + ".png"),
-          std::filesystem::copy_options::overwrite_existing);
+      std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".png";
+      // A parameterised test's name holds slashes.
+      std::replace(name.begin(), name.end(), '/', '.');
+      std::filesystem::copy_file(options.screenshotPath, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
     }
     std::filesystem::remove(options.screenshotPath);
     return picture;
@@ -54,6 +57,8 @@ class ScreenRun : public ::testing::Test {
   }
 
   Engine engine;
+  // A portrait phone unless a test turns it.
+  glm::ivec2 windowSize{540, 960};
 };
 
 }  // namespace sushi::testing

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "actors/player.h"
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/player_content.h"
@@ -15,7 +17,11 @@
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
+#include "platform/trigger/trigger_volume.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
+#include "render/font.h"
+#include "restaurant/service.h"
 #include "screen_run.h"
 #include "tutorial/tutorial_trigger.h"
 
@@ -82,12 +88,6 @@ bool IsBannerDark(glm::vec3 c) {
 bool IsWhite(glm::vec3 c) {
   return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
 }
-bool IsHintPaper(glm::vec3 c) {
-  return c.r > 0.9f && c.g > 0.88f && c.b > 0.8f;
-}
-bool IsHintInk(glm::vec3 c) {
-  return c.r < 0.35f && c.g < 0.3f && c.b < 0.25f;
-}
 
 TEST_F(TutorialScreen, AHintShowsItsArrowsAndBoxWhileTheBannerCounts) {
   const Picture picture = Shoot(200, [this](Engine& e) {
@@ -109,8 +109,149 @@ TEST_F(TutorialScreen, AHintShowsItsArrowsAndBoxWhileTheBannerCounts) {
             1500);
   EXPECT_GT(picture.CountNear(banner, 25, IsWhite), 60) << "Earn $300";
   const glm::ivec2 hint = CentreOf(kHintBoxName);
-  EXPECT_GT(picture.CountNear(hint, 40, IsHintPaper), 2000);
-  EXPECT_GT(picture.CountNear(hint, 40, IsHintInk), 150) << "its text";
+  EXPECT_GT(picture.CountNear(hint, 30, IsBannerDark), 1500) << "the hint box, dark as the banner";
+  EXPECT_GT(picture.CountNear(hint, 30, IsWhite), 150) << "its text";
+}
+
+// The shipped tutorial as a new game meets it: step 0 points at the first field to buy, and the
+// camera flies there for 2 s (1.25 s in it has arrived; 3.25 s in it is back on the player). The
+// step stays up while the player earns the field's price elsewhere, as at the counter, which a
+// restart there shows at once.
+struct FirstStepView {
+  const char* name;
+  glm::ivec2 window;
+  int frames;
+  // Where the save puts the player; none: a new game, at the restaurant's start.
+  std::optional<glm::vec3> start;
+};
+
+void PrintTo(const FirstStepView& view, std::ostream* out) {
+  *out << view.name;
+}
+
+class ShippedTutorialScreen : protected TutorialGame,
+                              public testing::ScreenRun,
+                              public ::testing::WithParamInterface<FirstStepView> {
+ protected:
+  ShippedTutorialScreen() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+    content = std::make_unique<GameContent>(level);
+    if (const std::optional<glm::vec3> start = GetParam().start) {
+      store.SetFloat(Player::kPositionX, start->x);
+      store.SetFloat(Player::kPositionY, start->y);
+      store.SetFloat(Player::kPositionZ, start->z);
+    }
+    engine.SetStore(&store);
+    RegisterScenes(engine, *content);
+    engine.log().SetEchoToStderr(false);
+    engine.scenes().Load("Game");
+  }
+
+  glm::vec2 OnScreen(glm::vec3 world, const Picture& picture) {
+    const glm::vec3 p = Camera::Main(engine)->WorldToScreenPoint(
+        world, glm::vec2(static_cast<float>(picture.width), static_cast<float>(picture.height)));
+    return {p.x, p.y};
+  }
+
+  // What the box must leave in sight: the corners of the target's volume and the guide arrow's
+  // top over it, and the counter's seats with the heads of the customers sitting there.
+  std::vector<std::pair<std::string, glm::vec3>> KeptInSight() {
+    std::vector<std::pair<std::string, glm::vec3>> points;
+    GameObject* target = Find(level.tutorial.steps[0].target);
+    if (target == nullptr) return points;
+    const glm::vec3 at = target->transform().position();
+    const TriggerVolume* volume = target->GetComponent<TriggerVolume>();
+    const glm::vec3 half = volume != nullptr ? volume->size() * 0.5f : glm::vec3(0.0f);
+    for (const glm::vec2 corner :
+         {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)}) {
+      points.emplace_back("the target's corner",
+                          at + glm::vec3(corner.x * half.x, 0.0f, corner.y * half.z));
+    }
+    points.emplace_back("the guide arrow", at + glm::vec3(0.0f, 2.3f, 0.0f));
+    for (Service* counter : engine.FindObjectsOfType<Service>()) {
+      const glm::vec3 base = counter->transform().position();
+      points.emplace_back("the counter", base);
+      for (const Service::Place& seat : counter->places) {
+        points.emplace_back("a seat", base + seat.position);
+        points.emplace_back("a seated customer's head",
+                            base + seat.position + glm::vec3(0, 1.4f, 0));
+      }
+    }
+    return points;
+  }
+};
+
+bool Inside(const UiRect::Rect& rect, glm::vec2 point) {
+  return point.x >= rect.min.x && point.x <= rect.max.x && point.y >= rect.min.y &&
+         point.y <= rect.max.y;
+}
+
+TEST_P(ShippedTutorialScreen, TheHintBoxReadsWithoutHidingTheTargetOrTheCounter) {
+  const FirstStepView& view = GetParam();
+  windowSize = view.window;
+  const Picture picture = Shoot(view.frames);
+  ASSERT_FALSE(picture.IsEmpty());
+  GameObject* box = Find(kHintBoxName);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->transform().localScale(), glm::vec3(0.0f)) << "step 0 shows its text";
+  EXPECT_EQ(Find(kHintTextName)->GetComponent<UiText>()->text, level.tutorial.steps[0].text);
+  const UiRect::Rect rect = box->GetComponent<UiRect>()->ScreenRect();
+  EXPECT_GE(rect.min.x, 0.0f);
+  EXPECT_LE(rect.max.x, static_cast<float>(picture.width));
+  EXPECT_LE(rect.max.y, static_cast<float>(picture.height));
+  EXPECT_GT(rect.min.y, picture.height * 0.6f) << "low on the screen, below the scene's middle";
+  const glm::ivec2 centre(rect.center());
+  const int reach = static_cast<int>(rect.size().y * 0.4f);
+  EXPECT_GT(picture.CountNear(centre, reach, IsBannerDark), reach * reach) << "the box";
+  EXPECT_GT(picture.CountNear(centre, reach, IsWhite), reach * reach / 10) << "its text";
+  for (const auto& [what, world] : KeptInSight()) {
+    const glm::vec2 point = OnScreen(world, picture);
+    EXPECT_FALSE(Inside(rect, point))
+        << what << " at (" << point.x << ", " << point.y << ") is under the box";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstStep, ShippedTutorialScreen,
+    ::testing::Values(
+        FirstStepView{"PortraitOnTheTarget", {540, 960}, 110},
+        FirstStepView{"PortraitBackOnThePlayer", {540, 960}, 240},
+        FirstStepView{"LandscapeOnTheTarget", {960, 540}, 110},
+        FirstStepView{"LandscapeBackOnThePlayer", {960, 540}, 240},
+        FirstStepView{"PortraitServingAtTheCounter", {540, 960}, 240, {{-1, 0, 4.2f}}},
+        FirstStepView{"LandscapeServingAtTheCounter", {960, 540}, 240, {{-1, 0, 4.2f}}}),
+    [](const ::testing::TestParamInfo<FirstStepView>& c) { return std::string(c.param.name); });
+
+// Every text of the shipped tutorial is one line that fits the hint box at its size.
+TEST(ShippedTutorialTexts, FitTheHintBoxOnOneLine) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+  const std::unique_ptr<Font> font = Font::Load(Font::kDefaultPath, error);
+  ASSERT_NE(font, nullptr) << error;
+  GameContent content(level);
+  MemoryStore store;
+  Engine engine;
+  engine.SetStore(&store);
+  engine.log().SetEchoToStderr(false);
+  RegisterScenes(engine, content);
+  engine.scenes().Load("Game");
+  engine.Step();
+  const UiText* label = nullptr;
+  for (const auto& object : engine.objects()) {
+    if (object->name() == kHintTextName) label = object->GetComponent<UiText>();
+  }
+  ASSERT_NE(label, nullptr);
+  const float width = label->gameObject().GetComponent<UiRect>()->LocalRect().size().x;
+  std::vector<std::string> texts;
+  for (const TutorialStepSettings& step : level.tutorial.steps) texts.push_back(step.text);
+  for (const TutorialHintSettings& hint : level.tutorial.hints) texts.push_back(hint.step.text);
+  ASSERT_FALSE(texts.empty());
+  for (const std::string& text : texts) {
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_LE(font->Measure(text, label->fontSize).x, width) << text;
+  }
 }
 
 }  // namespace
