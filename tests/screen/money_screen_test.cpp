@@ -101,7 +101,7 @@ TEST_F(MoneyScreen, StandingOnTheFirstFieldRaisesTheSecondCounter) {
   ASSERT_TRUE(field.purchased());
   // The counter stands ahead on the right where only floor was (its foot shows below the hint
   // box); the third counter, beyond it, is not bought.
-  const glm::ivec2 counter = OnScreen(picture, {2.8f, 0.45f, -1.38f});
+  const glm::ivec2 counter = OnScreen(picture, {2.8f, 0.45f, -1.39f});
   const glm::ivec2 twin = OnScreen(picture, {2.8f, 0.45f, 2.2f});
   ASSERT_GT(counter.x, 12);
   ASSERT_LT(twin.x, picture.width - 12);
