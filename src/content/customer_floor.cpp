@@ -1,5 +1,6 @@
 #include "content/customer_floor.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,19 +27,20 @@ std::string Quoted(const LayoutEntry& entry) {
   return fmt::format("\"{}\" ({})", entry.name.substr(0, JsonReader::kMaxQuoted), entry.path);
 }
 
-// One scene's floors and the footprints on them, as the customers walk it.
+// One scene's floors and the footprints on them, as the customers walk it: a customer stands where
+// a square of its radius around it lies on the floors and clear of every footprint, as on the
+// navigation surface (which grows each footprint and shrinks the floors face by face).
 class SceneFloor {
  public:
   SceneFloor(const Layout& layout, const std::string& scene, float radius)
-      : floors_(FloorAreas(layout, scene)), radius_(radius), walkable_(floors_, radius) {
+      : floors_(FloorAreas(layout, scene)), radius_(radius) {
     for (const LayoutEntry& entry : layout.entries) {
       if (entry.scene != scene || !entry.kind->footprints) continue;
       for (const NavObstacle& footprint : entry.kind->footprints(entry)) {
         const NavBox box({footprint.centre.x, footprint.centre.z},
                          {footprint.halfExtents.x, footprint.halfExtents.z},
                          NavSinCosDegrees(footprint.yawDegrees));
-        footprints_.push_back({box, &entry});
-        walkable_.AddObstacle(footprint);
+        footprints_.push_back({box, box.Grown(radius_), &entry});
       }
     }
   }
@@ -46,20 +48,21 @@ class SceneFloor {
   // What keeps a customer from standing at `p`; none when one can. An eat point (`isSeat` false)
   // stands over the table: it needs no room around it, and its own counter's footprint counts not.
   std::optional<std::string> Problem(glm::vec3 p, const LayoutEntry* own, bool isSeat) const {
-    if (!IsOverAFloor(p)) return std::string("is on no floor of its scene");
+    const glm::vec2 at{p.x, p.z};
+    if (!IsCovered(at, at)) return std::string("is on no floor of its scene");
     for (const Footprint& footprint : footprints_) {
-      if (footprint.entry != own && footprint.box.Contains({p.x, p.z})) {
+      if (footprint.entry != own && footprint.box.Contains(at)) {
         return "is inside " + Quoted(*footprint.entry);
       }
     }
     if (!isSeat) return std::nullopt;
     for (const Footprint& footprint : footprints_) {
-      if (footprint.box.Grown(radius_).Contains({p.x, p.z})) {
+      if (footprint.grown.Contains(at)) {
         return fmt::format("is closer to {} than the customers' radius ({:g}): no customer fits",
                            Quoted(*footprint.entry), radius_);
       }
     }
-    if (!walkable_.IsWalkable(p)) {
+    if (!IsCovered(at - glm::vec2(radius_), at + glm::vec2(radius_))) {
       return fmt::format(
           "is closer to the floor's edge than the customers' radius ({:g}): no customer fits",
           radius_);
@@ -67,26 +70,58 @@ class SceneFloor {
     return std::nullopt;
   }
 
-  bool IsClearLine(glm::vec3 a, glm::vec3 b) const { return walkable_.IsStraightWalkable(a, b); }
+  // Whether a customer walks straight from `a` to `b`, both of which it can stand at.
+  bool IsClearLine(glm::vec3 a, glm::vec3 b) const {
+    const glm::vec2 from{a.x, a.z};
+    const glm::vec2 to{b.x, b.z};
+    for (const Footprint& footprint : footprints_) {
+      if (footprint.grown.ClipSegment(from, to - from).hits) return false;
+    }
+    return IsCovered(glm::min(from, to) - glm::vec2(radius_),
+                     glm::max(from, to) + glm::vec2(radius_));
+  }
 
  private:
   struct Footprint {
     NavBox box;
+    NavBox grown;
     const LayoutEntry* entry = nullptr;
   };
 
-  bool IsOverAFloor(glm::vec3 p) const {
+  static bool Inside(const NavFloorArea& area, glm::vec2 p) {
+    return p.x >= area.minX && p.x <= area.maxX && p.y >= area.minZ && p.y <= area.maxZ;
+  }
+
+  // Whether the floors together cover the rectangle from `min` to `max` (x, z): the floors' edges
+  // cut it into cells, and each cell's middle must lie on a floor.
+  bool IsCovered(glm::vec2 min, glm::vec2 max) const {
+    std::vector<float> xs = {min.x, max.x};
+    std::vector<float> zs = {min.y, max.y};
     for (const NavFloorArea& area : floors_) {
-      if (p.x >= area.minX && p.x <= area.maxX && p.z >= area.minZ && p.z <= area.maxZ) {
-        return true;
+      for (const float x : {area.minX, area.maxX}) {
+        if (x > min.x && x < max.x) xs.push_back(x);
+      }
+      for (const float z : {area.minZ, area.maxZ}) {
+        if (z > min.y && z < max.y) zs.push_back(z);
       }
     }
-    return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(zs.begin(), zs.end());
+    // Both lists hold the rectangle's own edges, so each has a cell at least.
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      const float x = xs[i] + (xs[i + 1] - xs[i]) * 0.5f;
+      for (std::size_t k = 0; k + 1 < zs.size(); ++k) {
+        const float z = zs[k] + (zs[k + 1] - zs[k]) * 0.5f;
+        bool covered = false;
+        for (const NavFloorArea& area : floors_) covered = covered || Inside(area, {x, z});
+        if (!covered) return false;
+      }
+    }
+    return true;
   }
 
   std::vector<NavFloorArea> floors_;
   float radius_ = 0.0f;
-  NavGeometry walkable_;
   std::vector<Footprint> footprints_;
 };
 
