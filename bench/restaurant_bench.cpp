@@ -8,14 +8,30 @@
 // - MealServedAndPaid: the same scene, two frames: one in which a seated customer is served (food
 //   made, stack changed) and one in which its meal is paid (bundles promised onto the pile) and
 //   it leaves: the restaurant's busiest pair of frames.
+// - ShippedLandFrameAtFullBuild: the same frame on the shipped level itself, every payment field
+//   bought through the save: its counters with every seat taken by a customer waiting at an empty
+//   stack, ten more customers walking between the spawn line and the counters' seats along the
+//   level's own floor and tables, 60 bundles on every pile, and the player standing on a field
+//   that pays every frame (one field of the bench's own, added to the layout: every shipped field
+//   is bought). Budget: 100 us on one core.
 
 #include <benchmark/benchmark.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "actors/player.h"
+#include "content/game_content.h"
+#include "content/level_data.h"
+#include "content/money_kinds.h"
+#include "content/scene_registry.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
@@ -31,10 +47,13 @@
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_obstacle.h"
 #include "platform/nav/navigation_surface.h"
+#include "platform/scenes.h"
+#include "platform/store/memory_store.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_figure.h"
 #include "restaurant/customer_manager.h"
 #include "restaurant/service.h"
+#include "tutorial/money_goal.h"
 
 namespace sushi {
 namespace {
@@ -225,6 +244,129 @@ void MealServedAndPaid(benchmark::State& state) {
   }
 }
 BENCHMARK(MealServedAndPaid)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// The shipped level, with the balance that never runs dry and a field of the bench's own in an
+// empty corner of the restaurant, too dear ever to be bought.
+constexpr const char* kBenchField = "Bench Field";
+constexpr glm::vec3 kBenchFieldAt{-1.5f, 0.0f, -6.2f};
+
+bool LoadShippedLevel(LevelData& level, std::string& error) {
+  // The benchmarks live one folder below the game, whose assets sit beside it.
+  const std::filesystem::path beside(DefaultLevelPath(nullptr));
+  const std::filesystem::path shipped =
+      beside.parent_path().parent_path().parent_path() / "assets" / "level.json";
+  std::ifstream file(shipped);
+  std::stringstream text;
+  text << file.rdbuf();
+  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+  if (json.is_discarded()) {
+    error = "cannot read " + shipped.string();
+    return false;
+  }
+  json["money"]["cheats"] = true;
+  json["layout"].push_back({{"kind", "paymentField"},
+                            {"name", kBenchField},
+                            {"position", {kBenchFieldAt.x, kBenchFieldAt.y, kBenchFieldAt.z}},
+                            {"size", {1.8, 1.5}},
+                            {"cost", INT_MAX / 2},
+                            {"saveId", 999}});
+  return ParseLevelData(json.dump(), shipped.string(), level, error);
+}
+
+GameObject* FindRoot(Engine& engine, const std::string& name) {
+  for (const auto& object : engine.objects()) {
+    if (object->name() == name && object->transform().parent() == nullptr) return object.get();
+  }
+  return nullptr;
+}
+
+// Walker `i` goes back and forth between a point of the spawn line and a seat of a counter.
+void WalkToASeat(Engine& engine, const LevelData& level, const std::vector<Service*>& counters,
+                 int i) {
+  const CustomerSettings& flow = level.customers;
+  const float share = static_cast<float>(i) / static_cast<float>(kWalkers - 1);
+  const glm::vec3 line{flow.width * (share - 0.5f), 0.0f, flow.offset};
+  const Service& counter = *counters[static_cast<std::size_t>(i) % counters.size()];
+  const std::size_t seat = static_cast<std::size_t>(i) % counter.places.size();
+  // Up to the seated customer and back: the walk in and out every customer of the flow makes.
+  const glm::vec3 near = counter.transform().position() + counter.places[seat].position;
+  GameObject& object = engine.Instantiate(*flow.prefab, line, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  Handle<Customer> walker(object.GetComponent<Customer>());
+  struct Between {
+    static void Go(Handle<Customer> who, glm::vec3 from, glm::vec3 to) {
+      if (Customer* customer = who.get()) {
+        customer->Go(to, [who, from, to] { Go(who, to, from); });
+      }
+    }
+  };
+  Between::Go(walker, line, near);
+}
+
+void ShippedLandFrameAtFullBuild(benchmark::State& state) {
+  LevelData level;
+  std::string error;
+  if (!LoadShippedLevel(level, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  GameContent content(level);
+  MemoryStore store;
+  for (const LayoutEntry* field : level.layout.InScene("land", "paymentField")) {
+    if (field->name != kBenchField) {
+      store.SetInt(PaymentField::PurchaseKey(field->Values<PaymentFieldValues>().saveId), 1);
+    }
+  }
+  for (int step = 0; step < static_cast<int>(level.tutorial.steps.size()); ++step) {
+    store.SetInt(MoneyGoal::GoalKey(step), 1);
+  }
+  store.SetFloat(Player::kPositionX, kBenchFieldAt.x);
+  store.SetFloat(Player::kPositionY, 0.0f);
+  store.SetFloat(Player::kPositionZ, kBenchFieldAt.z);
+  Engine engine;
+  engine.log().SetEchoToStderr(false);
+  engine.SetStore(&store);
+  RegisterScenes(engine, content);
+  engine.scenes().Load("Game");
+  for (int i = 0; i < 90; ++i) engine.Step();  // past the fade-in
+
+  CustomerManager& flow = *engine.FindObjectOfType<CustomerManager>();
+  std::vector<Service*> counters = engine.FindObjectsOfType<Service>();
+  for (Service* counter : counters) {
+    while (Service::Place* place = counter->GetPlace()) flow.Send(*counter, place, true);
+  }
+  for (MoneyStack* pile : engine.FindObjectsOfType<MoneyStack>()) {
+    pile->space = 0.0f;
+    pile->Add(kBundles, std::nullopt, true);
+  }
+  for (int i = 0; i < kWalkers; ++i) WalkToASeat(engine, level, counters, i);
+  PaymentField& field = *FindRoot(engine, kBenchField)->GetComponent<PaymentField>();
+  for (int i = 0; i < 10; ++i) engine.Step();
+  field.setPayState(true);
+  for (int i = 0; i < 6 * 60 + 10; ++i) engine.Step();
+  for (auto _ : state) engine.Step();
+
+  int seated = 0;
+  int seats = 0;
+  for (const Service* counter : counters) {
+    for (const Service::Place& place : counter->places) {
+      seated += place.customer ? 1 : 0;
+      ++seats;
+    }
+  }
+  int walking = 0;
+  for (const Customer* customer : engine.FindObjectsOfType<Customer>()) walking += customer->move;
+  int bundles = 0;
+  for (const MoneyStack* pile : engine.FindObjectsOfType<MoneyStack>()) {
+    bundles += static_cast<int>(pile->list.size());
+  }
+  state.counters["counters"] = static_cast<double>(counters.size());
+  state.counters["seated"] = seated;
+  state.counters["seats"] = seats;
+  state.counters["walking"] = walking;
+  state.counters["bundles"] = bundles;
+  state.counters["paying"] = field.payState() ? 1 : 0;
+}
+BENCHMARK(ShippedLandFrameAtFullBuild)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
 }  // namespace sushi

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -160,6 +161,18 @@ void CheckCounts(JsonReader& reader, const Layout& layout, const std::vector<Lay
 }
 
 }  // namespace
+
+glm::vec3 LayoutEntry::WorldPoint(glm::vec3 local) const {
+  // A positive heading turns +z toward +x.
+  const float radians = glm::radians(heading);
+  const float c = std::cos(radians);
+  const float s = std::sin(radians);
+  return position + glm::vec3(local.x * c + local.z * s, local.y, -local.x * s + local.z * c);
+}
+
+NavObstacle LayoutFootprint(const LayoutEntry& entry, glm::vec3 centre, glm::vec3 size) {
+  return {entry.WorldPoint(centre), size * 0.5f, entry.heading};
+}
 
 const LayoutEntry* Layout::Find(const std::string& name) const {
   for (const LayoutEntry& entry : entries) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "content/json_reader.h"
+#include "platform/nav/nav_geometry.h"
 
 namespace sushi {
 
@@ -33,6 +34,8 @@ struct LayoutEntry {
   const T& Values() const {
     return std::any_cast<const T&>(values);
   }
+  // A point given along the entry's own axes (turned by its heading), in world space.
+  glm::vec3 WorldPoint(glm::vec3 local) const;
 };
 
 // The objects each entry's builder made at the top of the scene's tree, by the entry's name.
@@ -82,6 +85,10 @@ struct LayoutKind {
   // Optional. Wires the entry's objects to the entries it names, once every entry of its scene is
   // built (an entry may name one further down the file).
   std::function<void(const LayoutBuild&, const LayoutEntry&)> link;
+  // Optional. The boxes the entry's objects stand on the floor with, in world space: what the
+  // player and the customers walk around. The same boxes its builder gives the navigation surface,
+  // for the checks of where people can stand, which run before anything is built.
+  std::function<std::vector<NavObstacle>(const LayoutEntry&)> footprints;
 };
 
 // The level's placed entries, in the file's order, every name unique and every reference
@@ -92,6 +99,9 @@ struct Layout {
   const LayoutEntry* Find(const std::string& name) const;
   std::vector<const LayoutEntry*> InScene(const std::string& scene, const std::string& kind) const;
 };
+
+// A box of `size` centred at `centre` along the entry's own axes, as a footprint on the floor.
+NavObstacle LayoutFootprint(const LayoutEntry& entry, glm::vec3 centre, glm::vec3 size);
 
 // The scenes a layout entry may stand in.
 const std::vector<std::string>& LayoutScenes();

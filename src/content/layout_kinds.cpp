@@ -77,6 +77,11 @@ void BuildObstacle(const LayoutBuild& build, const LayoutEntry& entry,
   footprint.setSize(values.size);
 }
 
+std::vector<NavObstacle> ObstacleFootprints(const LayoutEntry& entry) {
+  const glm::vec3 size = entry.Values<ObstacleValues>().size;
+  return {LayoutFootprint(entry, {0.0f, size.y * 0.5f, 0.0f}, size)};
+}
+
 // "spawn": where the scene's player starts, at its position facing its heading. At most one per
 // scene; without one the player starts at [0, 0, 0] facing +z. No values of its own: the player
 // itself comes from the "player" section.
@@ -88,6 +93,7 @@ std::vector<LayoutKind> MakeGameKinds() {
   floor.minPerScene = 1;
   LayoutKind obstacle = MakeLayoutKind<ObstacleValues>("obstacle", kObstacleFields, BuildObstacle);
   obstacle.maxPerScene = kMaxObstaclesPerScene;
+  obstacle.footprints = ObstacleFootprints;
   obstacle.tooMany = "the game could not build its walkable surface in time";
   LayoutKind spawn = MakeLayoutKind<SpawnValues>("spawn", kSpawnFields, nullptr);
   spawn.maxPerScene = 1;

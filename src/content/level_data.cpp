@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "content/customer_floor.h"
 #include "content/json_reader.h"
 #include "content/layout_kinds.h"
 #include "content/money_kinds.h"
@@ -353,6 +354,7 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
     MakeMoneyTemplates(level.money, level.prefabs);
     LinkMoneyEntries(reader, level);
     CheckCustomers(reader, level.customers, level.player.agent.radius);
+    CheckCustomerFloor(reader, level);
     MakeCustomerTemplate(level.customers, level.prefabs);
   }
   if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);

@@ -79,6 +79,17 @@ GameObject& Box(GameObject& parent, const char* name, glm::vec3 centre, glm::vec
   return box;
 }
 
+// The table's box, from the counter's position along its axes: the player and the customers walk
+// around it.
+glm::vec3 TableCentre(const CounterValues& values) {
+  return {0.0f, values.size.y * 0.5f, 0.0f};
+}
+
+std::vector<NavObstacle> CounterFootprints(const LayoutEntry& entry) {
+  const CounterValues& values = entry.Values<CounterValues>();
+  return {LayoutFootprint(entry, TableCentre(values), values.size)};
+}
+
 void BuildCounter(const LayoutBuild& build, const LayoutEntry& entry, const CounterValues& values) {
   GameObject& root = build.engine.CreateObject(entry.name);
   root.transform().setPosition({entry.position.x, 0.0f, entry.position.z});
@@ -92,7 +103,7 @@ void BuildCounter(const LayoutBuild& build, const LayoutEntry& entry, const Coun
   Box(root, "Top", {0.0f, size.y - kTopThickness * 0.5f, 0.0f}, {size.x, kTopThickness, size.z},
       values.color);
   NavMeshObstacle& footprint = root.AddComponent<NavMeshObstacle>();
-  footprint.setCenter({0.0f, size.y * 0.5f, 0.0f});
+  footprint.setCenter(TableCentre(values));
   footprint.setSize(size);
 
   SaveInstance& id = root.AddComponent<SaveInstance>();
@@ -134,6 +145,7 @@ void LinkCounter(const LayoutBuild& build, const LayoutEntry& entry) {
 std::vector<LayoutKind> RestaurantLayoutKinds() {
   LayoutKind counter = MakeLayoutKind<CounterValues>(kCounterKind, kCounterFields, BuildCounter);
   counter.link = LinkCounter;
+  counter.footprints = CounterFootprints;
   return {counter};
 }
 

@@ -30,6 +30,7 @@ using Json = nlohmann::json;
 constexpr float kVolumeHeight = 1.0f;
 constexpr float kBinHeight = 0.85f;
 constexpr glm::vec2 kBinFootprint{0.66f, 0.66f};
+constexpr glm::vec2 kCrateFootprint{0.86f, 0.66f};
 // How far behind the worktop's back edge the chef stands.
 constexpr float kChefBehind = 0.45f;
 constexpr float kChefDepth = 0.3f;
@@ -138,15 +139,31 @@ void ResolveStackType(JsonReader& reader, const LevelData& level, LayoutEntry& e
   }
 }
 
+bool HasCrate(const StackValues& values) {
+  return values.crate && values.pile.y > 0.0f;
+}
+
+// The crate reaches up to the pile point and stands under it.
+glm::vec3 CrateSize(const StackValues& values) {
+  return {kCrateFootprint.x, values.pile.y, kCrateFootprint.y};
+}
+
+std::vector<NavObstacle> StackFootprints(const LayoutEntry& entry) {
+  const StackValues& values = entry.Values<StackValues>();
+  if (!HasCrate(values)) return {};
+  return {
+      LayoutFootprint(entry, {values.pile.x, values.pile.y / 2, values.pile.z}, CrateSize(values))};
+}
+
 void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackValues& values) {
   GameObject& root = PlacedRoot(build, entry);
   GameObject& pile = build.engine.CreateObject("Pile", &root);
   pile.transform().setLocalPosition(values.pile);
-  if (values.crate && values.pile.y > 0.0f) {
+  if (HasCrate(values)) {
     GameObject& crate = build.engine.CreateObject("Crate", &root);
     crate.transform().setLocalPosition({values.pile.x, 0.0f, values.pile.z});
     station_models::BuildCrate(crate, values.pile.y);
-    AddFootprint(crate, {0.0f, values.pile.y / 2, 0.0f}, {0.86f, values.pile.y, 0.66f});
+    AddFootprint(crate, {0.0f, values.pile.y / 2, 0.0f}, CrateSize(values));
   }
   GameObject& mark = build.engine.CreateObject("Mark", &root);
   station_models::BuildFloorMark(mark, values.reach * 0.8f, kStackMark, false);
@@ -209,13 +226,24 @@ void CheckTableStacks(JsonReader& reader, const Layout&, const LayoutEntry& entr
   }
 }
 
+// The worktop and the chef's place behind it, from the table's position along its axes: the player
+// walks around both.
+glm::vec3 TableCentre(const TableValues& values) {
+  return {0.0f, values.size.y / 2, -(kChefBehind + kChefDepth) / 2};
+}
+glm::vec3 TableSize(const TableValues& values) {
+  return {values.size.x, values.size.y, values.size.z + kChefBehind + kChefDepth};
+}
+
+std::vector<NavObstacle> TableFootprints(const LayoutEntry& entry) {
+  const TableValues& values = entry.Values<TableValues>();
+  return {LayoutFootprint(entry, TableCentre(values), TableSize(values))};
+}
+
 void BuildTable(const LayoutBuild& build, const LayoutEntry& entry, const TableValues& values) {
   GameObject& root = PlacedRoot(build, entry);
   station_models::BuildTable(root, values.size);
-  // The worktop and the chef's place behind it: the player walks around both.
-  const float behind = kChefBehind + kChefDepth;
-  AddFootprint(root, {0.0f, values.size.y / 2, -behind / 2},
-               {values.size.x, values.size.y, values.size.z + behind});
+  AddFootprint(root, TableCentre(values), TableSize(values));
   GameObject& chefSpot = build.engine.CreateObject("Chef Spot", &root);
   chefSpot.transform().setLocalPosition({0.0f, 0.0f, -(values.size.z / 2 + kChefBehind)});
   Animator& chef = station_models::BuildChef(chefSpot);
@@ -307,12 +335,20 @@ void LinkZone(const LayoutBuild& build, const LayoutEntry& entry) {
 // player's products away. No values of its own.
 const Fields<TrashValues> kTrashFields = {};
 
+glm::vec3 BinSize() {
+  return {kBinFootprint.x, kBinHeight, kBinFootprint.y};
+}
+
 void BuildTrash(const LayoutBuild& build, const LayoutEntry& entry, const TrashValues&) {
   // The root is the bin's mouth, where the products fly to.
   GameObject& root = PlacedRoot(build, entry, kBinHeight);
   station_models::BuildBin(root, kBinHeight);
-  AddFootprint(root, {0.0f, -kBinHeight / 2, 0.0f}, {kBinFootprint.x, kBinHeight, kBinFootprint.y});
+  AddFootprint(root, {0.0f, -kBinHeight / 2, 0.0f}, BinSize());
   root.AddComponent<Trash>();
+}
+
+std::vector<NavObstacle> TrashFootprints(const LayoutEntry& entry) {
+  return {LayoutFootprint(entry, {0.0f, kBinHeight / 2, 0.0f}, BinSize())};
 }
 
 }  // namespace
@@ -320,6 +356,7 @@ void BuildTrash(const LayoutBuild& build, const LayoutEntry& entry, const TrashV
 std::vector<LayoutKind> StationLayoutKinds() {
   LayoutKind stack = MakeLayoutKind<StackValues>("stack", kStackFields, BuildStack);
   stack.resolveLevel = ResolveStackType;
+  stack.footprints = StackFootprints;
   LayoutKind table = MakeLayoutKind<TableValues>("table", kTableFields, BuildTable);
   const auto resolveRefs = table.resolve;
   table.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
@@ -328,9 +365,11 @@ std::vector<LayoutKind> StationLayoutKinds() {
     CheckTableStacks(reader, layout, entry);
   };
   table.link = LinkTable;
+  table.footprints = TableFootprints;
   LayoutKind zone = MakeLayoutKind<ZoneValues>("zone", kZoneFields, BuildZone);
   zone.link = LinkZone;
   LayoutKind trash = MakeLayoutKind<TrashValues>("trash", kTrashFields, BuildTrash);
+  trash.footprints = TrashFootprints;
   return {stack, table, zone, trash};
 }
 

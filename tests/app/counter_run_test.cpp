@@ -1,6 +1,7 @@
-// The shipped restaurant's counter played by a scenario: sushi from the kitchen put on the
-// counter's stack, a customer walking in, eating and paying onto the counter's money pile, all
-// read back from the trace.
+// The shipped restaurant's counters played by a scenario: sushi from the kitchen put on the
+// counter's stack, a customer walking in, eating and paying onto the counter's money pile, and
+// the counters the payment fields reveal taking customers once bought, all read back from the
+// trace.
 
 #include <gmock/gmock.h>
 
@@ -82,6 +83,44 @@ TEST_F(CounterRun, WithoutSushiTheCustomersWaitAndNobodyPays) {
   EXPECT_TRUE(Events(trace, "customer.served").empty());
   EXPECT_TRUE(Events(trace, "customer.paid").empty());
   EXPECT_TRUE(Events(trace, "customer.left").empty());
+}
+
+TEST_F(CounterRun, BoughtCountersFillInTurnTheFirstCounterFirst) {
+  const std::vector<Json> trace = Run(R"({
+    "store": { "purchase201": 1, "purchase202": 1, "purchase203": 1 }, "input": [] })",
+                                      15);
+  std::vector<std::string> sent;
+  for (const Json& e : Events(trace, "customer.sent")) sent.push_back(e["counter"]);
+  // The first counter's four seats, then the second's three, then the third's; nobody is served,
+  // so nobody leaves and every later attempt finds every seat taken.
+  const std::vector<std::string> expected = {
+      "Counter",        "Counter",        "Counter",       "Counter",       "Second Counter",
+      "Second Counter", "Second Counter", "Third Counter", "Third Counter", "Third Counter"};
+  EXPECT_EQ(sent, expected);
+}
+
+TEST_F(CounterRun, ACounterHiddenBehindAFieldGetsCustomersOnlyOnceTheFieldIsBought) {
+  const std::vector<Json> trace = Run(R"({ "store": { "money": 900 },
+    "input": [ { "at": 0.3, "walk_to": "Second Counter Field" } ] })",
+                                      15);
+  std::optional<double> bought;
+  for (const Json& e : Events(trace, "field.purchased")) {
+    if (e["id"] == 201) bought = e["t"].get<double>();
+  }
+  ASSERT_TRUE(bought) << "the player buys the second counter";
+  int first = 0;
+  int second = 0;
+  for (const Json& e : Events(trace, "customer.sent")) {
+    if (e["counter"] == "Counter") {
+      ++first;
+    } else {
+      EXPECT_EQ(e["counter"], "Second Counter") << "the third counter is not bought";
+      EXPECT_GT(e["t"].get<double>(), *bought) << "not before it is bought";
+      ++second;
+    }
+  }
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(second, 3);
 }
 
 }  // namespace

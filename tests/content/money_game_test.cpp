@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_text.h"
+#include "restaurant/service.h"
 #include "support/game_fixture.h"
 
 namespace sushi {
@@ -95,8 +96,9 @@ TEST_F(ShippedMoney, StandingOnTheFirstFieldBuysItAndItsBuildsRise) {
   StartIn("Game");
   StepFrames(2);
   PaymentField& first = Field(kFirstField);
-  ASSERT_EQ(first.builds.size(), 1u);
+  ASSERT_EQ(first.builds.size(), 3u) << "the counter, its stack and its pile";
   GameObject& counter = *first.builds[0];
+  EXPECT_NE(counter.GetComponent<Service>(), nullptr);
   EXPECT_FALSE(counter.activeSelf()) << "the second counter waits for its field";
   EXPECT_TRUE(first.state()) << "the first field has no tree parents";
   EXPECT_EQ(first.costText->text, "$150");

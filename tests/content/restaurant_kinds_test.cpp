@@ -36,12 +36,13 @@ const char* kLevel = R"({
     "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
     "tentaclesNumber": [1, 1, 2, 2]
   },
+  "customers": { "offset": 6, "width": 4 },
   "layout": [
     { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },
     { "kind": "counter", "name": "Bar", "position": [2, 0, 3], "heading": 90, "saveId": 7,
       "stack": "Bar Sushi", "pile": "Bar Money", "serviceDuration": 2.5, "size": [2, 0.9, 1],
-      "seats": [ { "offset": [-0.5, 0, 1.2], "heading": 180, "eat": [-0.5, 0, 0.3] },
-                 { "offset": [0.5, 0, 1.2] } ] },
+      "seats": [ { "offset": [-0.5, 0, 1.6], "heading": 180, "eat": [-0.5, 0, 0.3] },
+                 { "offset": [0.5, 0, 1.6] } ] },
     { "kind": "stack", "name": "Bar Sushi", "position": [2, 0, 3], "saveId": 8, "type": "sushi",
       "pile": [0, 0.9, 0] },
     { "kind": "moneyPile", "name": "Bar Money", "position": [4, 0, 3], "saveId": 9 },
@@ -67,7 +68,7 @@ TEST(CounterLevelData, ProblemsNameThePlace) {
       {R"("saveId": 7,)", "", "$.layout[1].saveId: missing"},
       {R"("seats": [ { "offset")", R"("chairs": [ { "offset")",
        "$.layout[1].chairs: unknown field"},
-      {R"({ "offset": [0.5, 0, 1.2] } ])", R"({ "offset": [0.5, 0, 1.2], "eats": 1 } ])",
+      {R"({ "offset": [0.5, 0, 1.6] } ])", R"({ "offset": [0.5, 0, 1.6], "eats": 1 } ])",
        "$.layout[1].seats[1].eats: unknown field"},
       {R"("heading": 180, "eat")", R"("heading": 400, "eat")",
        "$.layout[1].seats[0].heading: must be between -360 and 360"},
@@ -87,8 +88,8 @@ TEST(CounterLevelData, ProblemsNameThePlace) {
 
 TEST(CounterLevelData, ACounterNeedsOneToSixteenSeats) {
   const std::string seats =
-      R"("seats": [ { "offset": [-0.5, 0, 1.2], "heading": 180, "eat": [-0.5, 0, 0.3] },
-                 { "offset": [0.5, 0, 1.2] } ])";
+      R"("seats": [ { "offset": [-0.5, 0, 1.6], "heading": 180, "eat": [-0.5, 0, 0.3] },
+                 { "offset": [0.5, 0, 1.6] } ])";
   std::string many = R"("seats": [{})";
   for (int i = 1; i <= kMaxSeats; ++i) many += ", {}";
   many += "]";
@@ -129,7 +130,7 @@ TEST(CounterLayoutBuild, ACounterSeatsItsPlacesAndFindsItsStackAndPile) {
   ASSERT_TRUE(service->moneyStack);
   EXPECT_EQ(service->moneyStack->gameObject().name(), "Bar Money");
   ASSERT_EQ(service->places.size(), 2u);
-  EXPECT_EQ(service->places[0].position, glm::vec3(-0.5f, 0, 1.2f));
+  EXPECT_EQ(service->places[0].position, glm::vec3(-0.5f, 0, 1.6f));
   EXPECT_EQ(service->places[0].rotation, glm::vec3(0, 180, 0));
   EXPECT_EQ(service->places[0].eatOffset, glm::vec3(-0.5f, 0, 0.3f));
   EXPECT_EQ(service->places[1].rotation, glm::vec3(0, 180, 0)) << "the default heading";

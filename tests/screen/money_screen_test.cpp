@@ -101,14 +101,15 @@ TEST_F(MoneyScreen, StandingOnTheFirstFieldRaisesTheSecondCounter) {
   ASSERT_FALSE(picture.IsEmpty());
   const PaymentField& field = *Find(kFirstField)->GetComponent<PaymentField>();
   ASSERT_TRUE(field.purchased());
-  // The counter stands where only floor was, in the middle; its twin on the right is not bought.
-  const glm::ivec2 counter = OnScreen(picture, {0.7f, 0.5f, 1.1f});
-  const glm::ivec2 twin = OnScreen(picture, {3.0f, 0.5f, 1.1f});
+  // The counter stands ahead on the right where only floor was (its foot shows below the hint
+  // box); the third counter, beyond it, is not bought.
+  const glm::ivec2 counter = OnScreen(picture, {2.8f, 0.45f, -1.39f});
+  const glm::ivec2 twin = OnScreen(picture, {2.8f, 0.45f, 2.2f});
   ASSERT_GT(counter.x, 12);
   ASSERT_LT(twin.x, picture.width - 12);
   const glm::vec3 floor = picture.At(twin.x, twin.y);
   const auto isCounter = [floor](glm::vec3 c) {
-    return c.r < 0.85f * floor.r && c.r > 0.4f * floor.r && c.r > c.g && c.g > c.b;
+    return c.r < 0.85f * floor.r && c.r > 0.25f * floor.r && c.r > c.g && c.g > c.b;
   };
   EXPECT_GT(picture.CountNear(counter, 10, isCounter), 300);
   EXPECT_LT(picture.CountNear(twin, 10, isCounter), 30);

@@ -12,16 +12,23 @@
 
 namespace sushi::testing {
 
-// The shipped game run headless on a scenario, in a memory store, its trace read back as events.
+// The game run headless on a scenario, in a memory store, its trace read back as events.
 class ScenarioRun : public ::testing::Test {
  protected:
-  // Runs the game for `seconds` with `scenario` (a scenario file's text).
-  std::vector<nlohmann::json> Run(const std::string& scenario, double seconds) {
+  // Runs the game for `seconds` with `scenario` (a scenario file's text), on the level file whose
+  // text is `level`, or on the shipped level when it is empty.
+  std::vector<nlohmann::json> Run(const std::string& scenario, double seconds,
+                                  const std::string& level = "") {
     WriteFile(folder / "s.json", scenario);
+    std::string levelOption;
+    if (!level.empty()) {
+      WriteFile(folder / "level.json", level);
+      levelOption = " --level " + (folder / "level.json").string();
+    }
     const ProcessResult run =
         RunProcess(std::string(SUSHI_EXE) + " --headless --memory-store --seconds " +
-                   std::to_string(seconds) + " --scenario " + (folder / "s.json").string() +
-                   " --trace " + (folder / "t.jsonl").string());
+                   std::to_string(seconds) + levelOption + " --scenario " +
+                   (folder / "s.json").string() + " --trace " + (folder / "t.jsonl").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::json> events;
     std::istringstream lines(ReadFile(folder / "t.jsonl"));
