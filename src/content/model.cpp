@@ -67,6 +67,17 @@ Model ReadModel(JsonReader& reader, const Json& parent, const std::string& key,
   return {};
 }
 
+ModelPart Part(const char* name, MeshRenderer::Mesh mesh, glm::vec3 position, glm::vec3 scale,
+               glm::vec4 color, MeshRenderer::PosePart pose, Model children) {
+  return {.name = name,
+          .mesh = mesh,
+          .color = color,
+          .position = position,
+          .scale = scale,
+          .pose = pose,
+          .children = std::move(children)};
+}
+
 GameObject& BuildPart(GameObject& parent, const ModelPart& part) {
   const std::string name = part.name.empty() ? parent.name() + " part" : part.name;
   GameObject& piece = parent.engine().CreateObject(name, &parent);

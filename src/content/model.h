@@ -46,6 +46,12 @@ Field<T> ModelField(const char* key, Model T::*member) {
           }};
 }
 
+// A part as the builders write them: what it is, where, how large, its colour, and optionally
+// the pose it follows and the parts below it.
+ModelPart Part(const char* name, MeshRenderer::Mesh mesh, glm::vec3 position, glm::vec3 scale,
+               glm::vec4 color, MeshRenderer::PosePart pose = MeshRenderer::PosePart::None,
+               Model children = {});
+
 // Builds one part with its children under `parent` and gives the part's object.
 GameObject& BuildPart(GameObject& parent, const ModelPart& part);
 // Builds the objects of a model under `root`, one child per top-level part.

@@ -46,11 +46,6 @@ const TriggerVolume::Sphere kReach{{0.0f, 0.5f, 0.0f}, 0.3f};
 constexpr float kPurchaseReach = 0.2f;
 constexpr const char* kPurchaseName = "Purchase Reach";
 
-// A plain part of one of the player's pieces (rope line, splash drops).
-ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
-  return {.name = name, .mesh = mesh, .color = color, .position = position, .scale = scale};
-}
-
 GameObject& Group(GameObject& parent, const std::string& name, glm::vec3 position) {
   GameObject& object = parent.engine().CreateObject(name, &parent);
   object.transform().setLocalPosition(position);

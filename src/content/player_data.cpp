@@ -31,17 +31,6 @@ constexpr glm::vec4 kTank{0.6f, 0.85f, 0.95f, 0.45f};
 constexpr glm::vec4 kStraps{0.3f, 0.25f, 0.22f, 1.0f};
 constexpr glm::vec4 kBackpackFish{1.0f, 0.6f, 0.3f, 1.0f};
 
-ModelPart Part(const char* name, Mesh mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color,
-               Pose pose = Pose::None, Model children = {}) {
-  return {.name = name,
-          .mesh = mesh,
-          .color = color,
-          .position = position,
-          .scale = scale,
-          .pose = pose,
-          .children = std::move(children)};
-}
-
 const Fields<MovementPreference> kMovementFields = {
     field::Float("speed", &MovementPreference::speed, AtLeast(0)),
     field::Float("rotation", &MovementPreference::rotation, AtLeast(0)),

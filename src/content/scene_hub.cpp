@@ -23,8 +23,6 @@ namespace {
 
 const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 0.97f};
 const glm::vec4 kButtonColor{0.93f, 0.45f, 0.32f, 1.0f};
-const glm::vec4 kInk{0.22f, 0.16f, 0.12f, 1.0f};
-const glm::vec4 kWhite{1.0f};
 constexpr int kUpgradesCanvasOrder = 10;
 
 UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelData& level) {
@@ -32,13 +30,13 @@ UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelDat
   ui::Image(panel, kPanelColor);
   UiGroup& group = panel.gameObject().AddComponent<UiGroup>();
   ui::Text(ui::Rect(panel.gameObject(), "Upgrades Title", {0.5f, 1.0f}, {0, -90}, {800, 100}),
-           "Upgrades", 72, kInk);
+           "Upgrades", 72, ui::kDarkInk);
   // The cards sit on the panel's own object, under its group: a closed panel refuses presses.
   BuildUpgradeCards(panel, level.upgrades);
   UiRect& close = ui::Rect(panel.gameObject(), "Close", {0.5f, 0.0f}, {0, 110}, {420, 130});
   ui::Image(close, kButtonColor);
   ui::Text(ui::Rect(close.gameObject(), "Close Label", {0.5f, 0.5f}, {0, 0}, {400, 120}), "Close",
-           52, kWhite);
+           52, ui::kWhiteInk);
   Handle<GameManager> target(hub);
   ui::Button(close, kCloseUpgradesControl).onClick.Subscribe([target] {
     if (GameManager* h = target.get()) h->CloseUpgrades();

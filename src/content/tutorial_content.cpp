@@ -19,7 +19,6 @@ namespace {
 // The banner and the hint box, dark like the other boxes of the screen.
 const glm::vec4 kBoxColor{0.16f, 0.12f, 0.1f, 0.85f};
 const glm::vec4 kCoinColor{1.0f, 0.8f, 0.2f, 1.0f};
-const glm::vec4 kWhite{1.0f};
 // A step's text reads at a glance in one line of this size: a few words, some 35 letters at most.
 constexpr float kHintFontSize = 56.0f;
 constexpr float kHintTextWidth = 920.0f;
@@ -57,7 +56,7 @@ UiRect& BuildHintBox(GameObject& canvas) {
   ui::Image(box, kBoxColor).isRaycastTarget = false;
   UiText& text = ui::Text(
       ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {kHintTextWidth, 140}), "",
-      kHintFontSize, kWhite);
+      kHintFontSize, ui::kWhiteInk);
   text.horizontalAlign = UiText::HorizontalAlign::Center;
   return box;
 }
@@ -81,7 +80,7 @@ MoneyGoal& BuildMoneyGoal(GameObject& canvas) {
       .isRaycastTarget = false;
   UiText& text =
       ui::Text(ui::Rect(banner.gameObject(), kBannerTextName, {0.5f, 0.5f}, {50, 0}, {420, 120}),
-               "", 64.0f, kWhite);
+               "", 64.0f, ui::kWhiteInk);
   MoneyGoal& goal = banner.gameObject().AddComponent<MoneyGoal>();
   goal.interfaceParent = Handle<UiRect>(banner);
   goal.textInterface = Handle<UiText>(text);

@@ -17,6 +17,11 @@ class UiText;
 // parent's reference pixels, y up, measured from the anchor.
 namespace ui {
 
+// The inks the game's boxes share: white on the dark boxes and buttons, a warm dark brown on the
+// light panels.
+inline constexpr glm::vec4 kWhiteInk{1.0f};
+inline constexpr glm::vec4 kDarkInk{0.22f, 0.16f, 0.12f, 1.0f};
+
 Canvas& ScreenCanvas(Engine& engine, const std::string& name, int sortingOrder = 0,
                      GameObject* parent = nullptr);
 // A rectangle anchored at `anchor` of its parent (fractions), pivot at its centre.

@@ -148,12 +148,10 @@ constexpr float kCardSpacing = 385.0f;
 constexpr float kFirstCardY = 440.0f;
 const glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kIconBack{0.95f, 0.9f, 0.82f, 1.0f};
-const glm::vec4 kInk{0.22f, 0.16f, 0.12f, 1.0f};
 const glm::vec4 kSoftInk{0.45f, 0.36f, 0.3f, 1.0f};
 const glm::vec4 kPriceColor{0.3f, 0.66f, 0.32f, 1.0f};
 const glm::vec4 kLockVeil{0.16f, 0.13f, 0.12f, 0.93f};
 const glm::vec4 kLockInk{1.0f, 0.86f, 0.6f, 1.0f};
-const glm::vec4 kWhite{1.0f};
 
 // Everything inside a card passes presses on to the card itself.
 UiImage& Picture(UiRect& rect, glm::vec4 color, const std::string& icon = "") {
@@ -203,7 +201,7 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
           data.iconColor, data.icon);
 
   Label(ui::Rect(object, name + " Title", {0.0f, 0.5f}, {480.0f, 60.0f}, {330.0f, 100.0f}),
-        data.title, 64.0f, kInk, UiText::HorizontalAlign::Left);
+        data.title, 64.0f, ui::kDarkInk, UiText::HorizontalAlign::Left);
   UiText& level =
       Label(ui::Rect(object, name + " Level", {0.0f, 0.5f}, {480.0f, -60.0f}, {330.0f, 80.0f}),
             "Level 1", 54.0f, kSoftInk, UiText::HorizontalAlign::Left);
@@ -213,7 +211,7 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   Picture(price, kPriceColor);
   UiText& cost =
       Label(ui::Rect(price.gameObject(), name + " Cost", {0.5f, 0.5f}, {0, 0}, {260.0f, 140.0f}),
-            "", 64.0f, kWhite);
+            "", 64.0f, ui::kWhiteInk);
 
   // The overlay starts clear: the first refresh, as the panel opens, fades it in if locked.
   UiRect& lock = ui::Stretch(object, name + " Lock");
@@ -222,7 +220,7 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   lockGroup.setAlpha(0.0f);
   Label(
       ui::Rect(lock.gameObject(), name + " Lock Label", {0.5f, 0.5f}, {0, 45.0f}, {800.0f, 100.0f}),
-      "Locked", 68.0f, kWhite);
+      "Locked", 68.0f, ui::kWhiteInk);
   Label(
       ui::Rect(lock.gameObject(), name + " Lock Hint", {0.5f, 0.5f}, {0, -55.0f}, {860.0f, 80.0f}),
       LockHint(data, upgrades), 46.0f, kLockInk);

@@ -183,7 +183,7 @@ const Fields<WaterSettings> kWallFields = {
     field::Color("color", &WaterSettings::wallColor),
 };
 
-const Fields<WaterSettings> kHintFields = {
+const Fields<WaterSettings> kUnderwaterHintFields = {
     field::String("text", &WaterSettings::hintText).Required(),
 };
 
@@ -220,7 +220,7 @@ const Fields<WaterRecord> kWaterFields = {
                                [](JsonReader& r, const Json& v, const std::string& at,
                                   WaterRecord& w) { r.Read(v, at, kTentacleFields, w.tentacle); }),
     Settings("walls", kWallFields),
-    Settings("hint", kHintFields),
+    Settings("hint", kUnderwaterHintFields),
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ namespace {
 
 const glm::vec4 kHintPanel{0.06f, 0.2f, 0.32f, 0.88f};
 const glm::vec4 kHintInk{1.0f};
-constexpr float kHintFontSize = 42.0f;
+constexpr float kUnderwaterHintFontSize = 42.0f;
 constexpr float kHintLineHeight = 56.0f;
 constexpr float kHintWidth = 940.0f;
 
@@ -108,7 +108,7 @@ void BuildHint(Engine& engine, GameObject& canvas, const std::string& text) {
     const float y = height * 0.5f - 24.0f - kHintLineHeight * (static_cast<float>(i) + 0.5f);
     ui::Text(ui::Rect(box.gameObject(), "Hint Line", {0.5f, 0.5f}, {0, y},
                       {kHintWidth - 40.0f, kHintLineHeight}),
-             lines[i], kHintFontSize, kHintInk);
+             lines[i], kUnderwaterHintFontSize, kHintInk);
   }
   Handle<GameObject> shown(box.gameObject());
   ui::Button(box, kCloseHintControl).onClick.Subscribe([shown] {

@@ -152,7 +152,7 @@ TEST_F(PaymentRun, TheStreamQuickensAlongItsCurvesDownToThePurchase) {
   const auto progress = [start](double t) { return static_cast<float>((t - start) / 3.0); };
   const auto amountAt = [&](double t) { return 2.0f + (15.0f - 2.0f) * progress(t); };
   const auto rateAt = [&](double t) { return 0.2f + (0.1f - 0.2f) * progress(t); };
-  constexpr double kSlack = 1e-4;  // the trace's times are rounded to microseconds
+  constexpr double kTraceSlack = 1e-4;  // the trace's times are rounded to microseconds
   int paid = 0;
   for (std::size_t i = 0; i < payments.size(); ++i) {
     SCOPED_TRACE(i + 1);
@@ -164,8 +164,8 @@ TEST_F(PaymentRun, TheStreamQuickensAlongItsCurvesDownToThePurchase) {
     }
     if (i > 0) {
       const double gap = p.t - payments[i - 1].t;
-      EXPECT_GT(gap, rateAt(p.t) - kSlack) << "paid before it was due";
-      EXPECT_LE(gap - 1.0 / 60.0, rateAt(p.t - 1.0 / 60.0) + kSlack) << "a frame late";
+      EXPECT_GT(gap, rateAt(p.t) - kTraceSlack) << "paid before it was due";
+      EXPECT_LE(gap - 1.0 / 60.0, rateAt(p.t - 1.0 / 60.0) + kTraceSlack) << "a frame late";
     }
     paid += p.amount;
     // Every payment but the last one is kept in the save as the sum paid so far.

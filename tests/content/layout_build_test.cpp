@@ -29,7 +29,7 @@ const Fields<SwitchValues> kSwitchFields = {
 // What each switch found of its targets, once the whole scene was built.
 std::vector<std::vector<GameObject*>> found;
 
-const std::vector<LayoutKind>& TestKinds() {
+const std::vector<LayoutKind>& BuildTestKinds() {
   static const std::vector<LayoutKind> kinds = [] {
     LayoutKind box = MakeLayoutKind<BoxValues>(
         "box", kBoxFields,
@@ -54,21 +54,22 @@ const std::vector<LayoutKind>& TestKinds() {
   return kinds;
 }
 
-std::string Read(const std::string& entries, Layout& layout) {
+std::string ReadBuildLayout(const std::string& entries, Layout& layout) {
   JsonReader reader("level.json");
   nlohmann::json root;
   if (reader.Parse("[" + entries + "]", root)) {
-    ReadLayout(reader, root, "$.layout", TestKinds(), layout);
+    ReadLayout(reader, root, "$.layout", BuildTestKinds(), layout);
   }
   return reader.Report();
 }
 
 TEST(LayoutRefs, AListNamesEntriesFurtherDownAndEachNameIsChecked) {
   Layout layout;
-  EXPECT_EQ(Read(R"({ "kind": "switch", "name": "S", "targets": ["A", "B"], "boxes": ["A"] },
+  EXPECT_EQ(
+      ReadBuildLayout(R"({ "kind": "switch", "name": "S", "targets": ["A", "B"], "boxes": ["A"] },
                    { "kind": "box", "name": "A" }, { "kind": "box", "name": "B" })",
-                 layout),
-            "");
+                      layout),
+      "");
   EXPECT_EQ(layout.Find("S")->Values<SwitchValues>().targets, (std::vector<std::string>{"A", "B"}));
 
   struct Case {
@@ -88,16 +89,17 @@ TEST(LayoutRefs, AListNamesEntriesFurtherDownAndEachNameIsChecked) {
   };
   for (const Case& c : cases) {
     Layout broken;
-    EXPECT_THAT(Read(c.entries, broken), HasSubstr("level.json: " + c.problem)) << c.entries;
+    EXPECT_THAT(ReadBuildLayout(c.entries, broken), HasSubstr("level.json: " + c.problem))
+        << c.entries;
   }
 }
 
 TEST(LayoutRefs, TheBuildRemembersTheTopObjectsOfEachEntryForTheEnd) {
   Layout layout;
-  ASSERT_EQ(Read(R"({ "kind": "switch", "name": "S", "targets": ["B", "A"] },
+  ASSERT_EQ(ReadBuildLayout(R"({ "kind": "switch", "name": "S", "targets": ["B", "A"] },
                    { "kind": "box", "name": "A" }, { "kind": "box", "name": "B" },
                    { "kind": "box", "name": "C", "scene": "water" })",
-                 layout),
+                            layout),
             "");
   Engine engine;
   GameObject& ground = engine.CreateObject("Ground");

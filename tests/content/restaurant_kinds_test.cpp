@@ -24,7 +24,7 @@ using testing::Replace;
 
 // A small level with one counter, its stack and its pile; each broken case below changes one
 // thing in it.
-const char* kLevel = R"({
+const char* kRestaurantLevel = R"({
   "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
                            "model": [{"mesh": "capsule"}] } },
   "fish": { "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
@@ -81,7 +81,8 @@ TEST(CounterLevelData, ProblemsNameThePlace) {
   };
   for (const Case& c : cases) {
     LevelData level;
-    EXPECT_THAT(Parse(Replace(kLevel, c.from, c.to), level), HasSubstr("level.json: " + c.problem))
+    EXPECT_THAT(Parse(Replace(kRestaurantLevel, c.from, c.to), level),
+                HasSubstr("level.json: " + c.problem))
         << c.to;
   }
 }
@@ -96,7 +97,7 @@ TEST(CounterLevelData, ACounterNeedsOneToSixteenSeats) {
   for (const std::string& wrong : {std::string(R"("seats": [])"), std::string(R"("seats": 3)"),
                                    std::string(R"("seats": {})"), many}) {
     LevelData level;
-    EXPECT_THAT(Parse(Replace(kLevel, seats, wrong), level),
+    EXPECT_THAT(Parse(Replace(kRestaurantLevel, seats, wrong), level),
                 HasSubstr("level.json: $.layout[1].seats: expected an array of 1 to 16 seats"))
         << wrong;
   }
@@ -104,7 +105,7 @@ TEST(CounterLevelData, ACounterNeedsOneToSixteenSeats) {
 
 TEST(CounterLayoutBuild, ACounterSeatsItsPlacesAndFindsItsStackAndPile) {
   LevelData level;
-  ASSERT_EQ(Parse(kLevel, level), "");
+  ASSERT_EQ(Parse(kRestaurantLevel, level), "");
   Engine engine;
   engine.log().SetEchoToStderr(false);
   {

@@ -16,7 +16,7 @@ using testing::Replace;
 
 // A small valid file with two fish kinds (only salmon available from the start) and a catcher
 // that dives to level 2; each broken case changes one thing in its "underwater".
-const char* kLevel = R"({
+const char* kWaterLevel = R"({
   "products": {
     "salmon": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 2,
                 "model": [{"mesh": "capsule"}] }
@@ -53,7 +53,7 @@ const char* kLevel = R"({
 TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
   LevelData level;
   std::string error;
-  ASSERT_TRUE(ParseLevelData(kLevel, "level.json", level, error)) << error;
+  ASSERT_TRUE(ParseLevelData(kWaterLevel, "level.json", level, error)) << error;
   const WaterSettings& water = level.water;
   EXPECT_EQ(water.fieldMin, glm::vec3(30, -6, 40));
   EXPECT_EQ(water.fishNumber, glm::ivec2(10, 40));
@@ -125,13 +125,14 @@ TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
   for (const Case& c : cases) {
     LevelData level;
     std::string error;
-    EXPECT_FALSE(ParseLevelData(Replace(kLevel, c.from, c.to), "level.json", level, error)) << c.to;
+    EXPECT_FALSE(ParseLevelData(Replace(kWaterLevel, c.from, c.to), "level.json", level, error))
+        << c.to;
     EXPECT_THAT(error, HasSubstr("level.json: " + c.message)) << c.to;
   }
 }
 
 TEST(WaterData, TheSectionIsRequired) {
-  const std::string text = kLevel;
+  const std::string text = kWaterLevel;
   const auto start = text.find("\"underwater\"");
   const auto end = text.find("\"layout\"");
   LevelData level;
@@ -146,8 +147,9 @@ TEST(WaterData, TheSectionIsRequired) {
 TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
   LevelData level;
   std::string error;
-  ASSERT_TRUE(ParseLevelData(Replace(kLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])"),
-                             "level.json", level, error))
+  ASSERT_TRUE(
+      ParseLevelData(Replace(kWaterLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])"),
+                     "level.json", level, error))
       << error;
   ASSERT_EQ(level.warnings.size(), 1u);
   EXPECT_THAT(level.warnings[0],
@@ -156,7 +158,7 @@ TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
 }
 
 TEST(WaterData, AFishKindAPaymentFieldUnlocksCanSwim) {
-  std::string text = Replace(kLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])");
+  std::string text = Replace(kWaterLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])");
   text = Replace(text, R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] })",
                  R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] },
                     { "kind": "paymentField", "name": "Eel Field", "saveId": 1,

@@ -18,6 +18,7 @@
 #include "restaurant/customer.h"
 #include "restaurant/service.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 #include "tutorial/money_goal.h"
 
 namespace sushi {
@@ -28,21 +29,12 @@ using testing::Picture;
 // Long enough for the first customers to walk in from the spawn line and sit down.
 constexpr int kCustomersIn = 540;
 
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
-
 // The shipped restaurant in a real window, for a player past the tutorial (no hint box over the
 // counters): the customers walking in, sitting down at the counters and eating the nigiri on their
 // stacks.
-class CounterScreen : protected ShippedGame, public testing::ScreenRun {
+class CounterScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   CounterScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     for (int step = 0; step < static_cast<int>(level.tutorial.steps.size()); ++step) {
       store.SetInt(MoneyGoal::GoalKey(step), 1);
     }

@@ -15,11 +15,13 @@
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 #include "support/finished_tutorial.h"
 
 namespace sushi {
 namespace {
 
+using testing::kFadedIn;
 using testing::Picture;
 
 // The player's coral jacket, lit or in shade; nothing else in the room is this red.
@@ -27,24 +29,11 @@ bool IsJacket(glm::vec3 c) {
   return c.r > 0.35f && c.r > 2.2f * c.g && c.r > 2.2f * c.b;
 }
 
-// The game fades in from its transition colour over its first second.
-constexpr int kFadedIn = 75;
-
-// What the game's scenes are built from; a base before the run, so that it outlives the engine.
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
-
 // The real "Game" scene of the shipped level, on a save past the tutorial (the camera stays on
 // the player), in a real window.
-class GameSceneScreen : protected ShippedGame, public testing::ScreenRun {
+class GameSceneScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   GameSceneScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     testing::StoreTheTutorialFinished(store, level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);

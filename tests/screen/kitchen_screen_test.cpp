@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 #include "support/finished_tutorial.h"
 
 namespace sushi {
@@ -24,7 +25,8 @@ namespace {
 
 using testing::Picture;
 
-constexpr int kFadedIn = 90;
+// Faded in, with the chef at work on the first sushi.
+constexpr int kKitchenShotFrame = 90;
 
 // The chef's white jacket and hat, lit or in shade.
 bool IsChefWhite(glm::vec3 c) {
@@ -35,20 +37,11 @@ bool IsTrayLacquer(glm::vec3 c) {
   return c.r < 0.2f && c.g < 0.2f && c.b < 0.2f && std::abs(c.r - c.b) < 0.06f;
 }
 
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
-
 // The shipped kitchen in a real window: the player beside the salmon drop-off with sushi on its
 // trays, fish on the drop-off and the chef at work.
-class KitchenScreen : protected ShippedGame, public testing::ScreenRun {
+class KitchenScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   KitchenScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     // The player starts between the drop-off and the table's output.
     store.SetFloat(Player::kPositionX, -1.6f);
     store.SetFloat(Player::kPositionY, 0.0f);
@@ -81,7 +74,7 @@ class KitchenScreen : protected ShippedGame, public testing::ScreenRun {
 };
 
 TEST_F(KitchenScreen, ChefWorksBehindTheTableAndThePlayerCarriesAPileOfTrays) {
-  const Picture picture = Shoot(kFadedIn);
+  const Picture picture = Shoot(kKitchenShotFrame);
   ASSERT_FALSE(picture.IsEmpty());
 
   SushiTable& table = Station<SushiTable>("SalmonTable");

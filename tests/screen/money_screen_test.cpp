@@ -14,31 +14,23 @@
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_rect.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 #include "support/finished_tutorial.h"
 
 namespace sushi {
 namespace {
 
+using testing::kFadedIn;
 using testing::Picture;
 
-constexpr int kFadedIn = 75;
 constexpr const char* kFirstField = "Second Counter Field";
 constexpr glm::vec3 kFirstFieldCentre{0.0f, 0.0f, -3.6f};
 
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
-
 // The shipped "Game" scene on a fresh save past the tutorial (the camera stays on the player), in
 // a real window: the balance at the top, the fields on the floor.
-class MoneyScreen : protected ShippedGame, public testing::ScreenRun {
+class MoneyScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   MoneyScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     testing::StoreTheTutorialFinished(store, level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);

@@ -22,7 +22,7 @@ bool IsRed(glm::vec3 c) {
 bool IsDark(glm::vec3 c) {
   return c.r + c.g + c.b < 0.1f;
 }
-bool IsWhite(glm::vec3 c) {
+bool IsWhitish(glm::vec3 c) {
   return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
 }
 
@@ -135,8 +135,8 @@ TEST_F(UiScreen, HeldJoystickShowsItsKnobUnderTheFinger) {
     if (frame == 3) e.input().PushPointer({PointerEvent::Type::Move, 0, {300, 690}});
   });
   ASSERT_FALSE(picture.IsEmpty());
-  EXPECT_GT(picture.CountNear({300, 690}, 8, IsWhite), 200) << "no knob under the finger";
-  EXPECT_EQ(picture.CountNear({100, 200}, 8, IsWhite), 0);
+  EXPECT_GT(picture.CountNear({300, 690}, 8, IsWhitish), 200) << "no knob under the finger";
+  EXPECT_EQ(picture.CountNear({100, 200}, 8, IsWhitish), 0);
 }
 
 }  // namespace

@@ -11,26 +11,18 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 
 namespace sushi {
 namespace {
 
 using testing::Picture;
 
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
-
 // The shipped "Game" scene with the upgrades panel opened early: the speed card at its last level,
 // the dive card locked (capacity below what it needs).
-class UpgradesScreen : protected ShippedGame, public testing::ScreenRun {
+class UpgradesScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   UpgradesScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     store.SetInt("speed_level", 9);
     store.SetInt("capacity_level", 1);
     engine.SetStore(&store);

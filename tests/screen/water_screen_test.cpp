@@ -14,17 +14,12 @@
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
 #include "screen_run.h"
+#include "shipped_game.h"
 
 namespace sushi {
 namespace {
 
 using testing::Picture;
-
-struct ShippedGame {
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-};
 
 // The tentacle's pink arm (purple under the water's tint) and the salmon's orange body; the water
 // itself is greener than red.
@@ -36,12 +31,9 @@ bool IsSalmon(glm::vec3 c) {
 }
 
 // The shipped "Water" scene, as a first dive enters it, in a real window.
-class WaterScreen : protected ShippedGame, public testing::ScreenRun {
+class WaterScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   WaterScreen() {
-    std::string error;
-    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
-    content = std::make_unique<GameContent>(level);
     engine.SetStore(&store);
     RegisterScenes(engine, *content);
     engine.log().SetEchoToStderr(false);

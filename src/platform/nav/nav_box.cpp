@@ -11,9 +11,7 @@ namespace {
 constexpr std::array<glm::vec2, 4> kCornerSigns = {glm::vec2{1.0f, 1.0f}, glm::vec2{-1.0f, 1.0f},
                                                    glm::vec2{-1.0f, -1.0f}, glm::vec2{1.0f, -1.0f}};
 
-float Dot(glm::vec2 a, glm::vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
+using nav::Dot;
 
 }  // namespace
 

@@ -8,6 +8,16 @@
 
 namespace sushi {
 
+namespace nav {
+// The dot and cross products in the x/z plane, written out so that both builds round alike.
+inline float Dot(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+inline float Cross(glm::vec2 a, glm::vec2 b) {
+  return a.x * b.y - a.y * b.x;
+}
+}  // namespace nav
+
 // One blocked footprint of a navigation surface, in the x/z plane (a glm::vec2 holds x and z): an
 // oriented rectangle. Its inside is open: a point on its edge is outside, so an agent may stand on
 // the edge and walk along it.

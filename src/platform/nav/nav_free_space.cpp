@@ -16,9 +16,7 @@ constexpr float kTinyMoveSquared = 1e-12f;
 // than this share of the move: in the plane, two edges met one after the other form a corner.
 constexpr float kCornerTolerance = 1e-6f;
 
-float Dot(glm::vec2 a, glm::vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
+using nav::Dot;
 
 float DistanceSquaredToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   const glm::vec2 d = b - a;

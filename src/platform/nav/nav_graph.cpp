@@ -28,12 +28,8 @@ constexpr std::uint8_t kNotAskedYet = 0;
 constexpr std::uint8_t kSeen = 1;
 constexpr std::uint8_t kUnseen = 2;
 
-float Dot(glm::vec2 a, glm::vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-float Cross(glm::vec2 a, glm::vec2 b) {
-  return a.x * b.y - a.y * b.x;
-}
+using nav::Cross;
+using nav::Dot;
 float Length(glm::vec2 a) {
   return std::sqrt(Dot(a, a));
 }

@@ -15,10 +15,6 @@ namespace {
 
 using testing::EngineTest;
 
-float Distance(glm::vec3 a, glm::vec3 b) {
-  return glm::length(a - b);
-}
-
 bool SameRotation(glm::quat a, glm::quat b) {
   return std::abs(glm::dot(a, b)) > 1.0f - 1e-5f;
 }
@@ -57,7 +53,7 @@ class CameraRigTest : public EngineTest {
     for (int i = 0; i < frames; ++i) {
       const glm::vec3 before = CameraPosition();
       engine.Step();
-      largest = std::max(largest, Distance(before, CameraPosition()));
+      largest = std::max(largest, glm::distance(before, CameraPosition()));
     }
     return largest;
   }
@@ -78,7 +74,7 @@ TEST_F(CameraRigTest, OpensOnTheFirstViewAtOnce) {
   engine.Step();
   EXPECT_EQ(rig.activeView(), "Player");
   EXPECT_FALSE(rig.IsBlending());
-  EXPECT_LT(Distance(CameraPosition(), ViewOf(player)), 1e-4f);
+  EXPECT_LT(glm::distance(CameraPosition(), ViewOf(player)), 1e-4f);
   EXPECT_TRUE(SameRotation(camera.transform().rotation(), QuatFromEuler(playerView.eulerAngles)));
 }
 
@@ -87,7 +83,7 @@ TEST_F(CameraRigTest, FollowsTheViewInTheSameFrame) {
   for (int i = 1; i <= 5; ++i) {
     player.transform().setPosition({0.5f * static_cast<float>(i), 0, 0});
     engine.Step();
-    EXPECT_LT(Distance(CameraPosition(), ViewOf(player)), 1e-4f) << "frame " << i;
+    EXPECT_LT(glm::distance(CameraPosition(), ViewOf(player)), 1e-4f) << "frame " << i;
   }
 }
 
@@ -95,25 +91,26 @@ TEST_F(CameraRigTest, BlendsFromPlayerToSpotAndBack) {
   engine.Step();
   const glm::vec3 playerPose = CameraPosition();
   const glm::vec3 spotPose = ViewOf(spot);
-  const float span = Distance(playerPose, spotPose);
+  const float span = glm::distance(playerPose, spotPose);
 
   animator.Play("Spot");
   engine.Step();
   EXPECT_TRUE(rig.IsBlending());
-  EXPECT_LT(Distance(CameraPosition(), playerPose), 0.05f * span) << "it sets off, it does not cut";
+  EXPECT_LT(glm::distance(CameraPosition(), playerPose), 0.05f * span)
+      << "it sets off, it does not cut";
   StepFrames(blendFrames / 2 - 1);
-  const float covered = Distance(CameraPosition(), playerPose) / span;
+  const float covered = glm::distance(CameraPosition(), playerPose) / span;
   EXPECT_GT(covered, 0.35f);
   EXPECT_LT(covered, 0.65f);
   StepFrames(blendFrames - blendFrames / 2);
   EXPECT_FALSE(rig.IsBlending());
-  EXPECT_LT(Distance(CameraPosition(), spotPose), 1e-4f);
+  EXPECT_LT(glm::distance(CameraPosition(), spotPose), 1e-4f);
   EXPECT_TRUE(SameRotation(camera.transform().rotation(), spotView.transform().rotation()));
 
   animator.Play("Player");
   StepFrames(blendFrames);
   EXPECT_EQ(rig.activeView(), "Player");
-  EXPECT_LT(Distance(CameraPosition(), ViewOf(player)), 1e-3f);
+  EXPECT_LT(glm::distance(CameraPosition(), ViewOf(player)), 1e-3f);
 }
 
 TEST_F(CameraRigTest, MovingTheSpotDuringAFocusMovesTheView) {
@@ -122,7 +119,7 @@ TEST_F(CameraRigTest, MovingTheSpotDuringAFocusMovesTheView) {
   StepFrames(blendFrames);
   spot.transform().setPosition({-10, 0, 12});
   engine.Step();
-  EXPECT_LT(Distance(CameraPosition(), ViewOf(spot)), 1e-4f);
+  EXPECT_LT(glm::distance(CameraPosition(), ViewOf(spot)), 1e-4f);
 }
 
 TEST_F(CameraRigTest, TurningBackDuringABlendStaysSmooth) {
@@ -134,9 +131,9 @@ TEST_F(CameraRigTest, TurningBackDuringABlendStaysSmooth) {
     const float back = StepTrackingMoves(blendFrames);
     // The steepest frame of a blend over the whole distance moves about 1.5 x span / frames.
     const float bound =
-        2.0f * Distance(ViewOf(player), ViewOf(spot)) / static_cast<float>(blendFrames);
+        2.0f * glm::distance(ViewOf(player), ViewOf(spot)) / static_cast<float>(blendFrames);
     EXPECT_LT(std::max(toSpot, back), bound) << framesOnSpot << " frames on the spot";
-    EXPECT_LT(Distance(CameraPosition(), ViewOf(player)), 1e-3f);
+    EXPECT_LT(glm::distance(CameraPosition(), ViewOf(player)), 1e-3f);
   }
 }
 
@@ -147,7 +144,7 @@ TEST_F(CameraRigTest, AStateWithoutAViewKeepsTheCurrentView) {
   player.transform().setPosition({3, 0, 3});
   engine.Step();
   EXPECT_EQ(rig.activeView(), "Player");
-  EXPECT_LT(Distance(CameraPosition(), ViewOf(player)), 1e-4f);
+  EXPECT_LT(glm::distance(CameraPosition(), ViewOf(player)), 1e-4f);
   animator.Play("Player");
   engine.Step();
   EXPECT_FALSE(rig.IsBlending()) << "back on the view it never left";
@@ -168,7 +165,8 @@ TEST_F(CameraRigTest, ViewsRelativeToTheRigCarryTheirFieldOfView) {
   EXPECT_LT(camera.fieldOfView, 60.0f);
   StepFrames(blendFrames);
   EXPECT_EQ(camera.fieldOfView, 60.0f);
-  EXPECT_LT(Distance(CameraPosition(), rigObject.transform().TransformPoint({0, 30, -5})), 1e-4f);
+  EXPECT_LT(glm::distance(CameraPosition(), rigObject.transform().TransformPoint({0, 30, -5})),
+            1e-4f);
   EXPECT_TRUE(SameRotation(camera.transform().rotation(),
                            rigObject.transform().rotation() * QuatFromEuler({80, 0, 0})));
 }

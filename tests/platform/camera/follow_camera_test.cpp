@@ -10,10 +10,6 @@ namespace {
 
 using testing::EngineTest;
 
-float Distance(glm::vec3 a, glm::vec3 b) {
-  return glm::length(a - b);
-}
-
 class FollowCameraTest : public EngineTest {
  protected:
   FollowCamera& MakeFollower(Engine& in, bool snapsToFirstTarget) {
@@ -31,11 +27,11 @@ TEST_F(FollowCameraTest, ConvergesSmoothlyToTargetPlusOffsetAtItsAngle) {
   follower.SetTarget(player);
   const glm::vec3 goal = glm::vec3(3, 0, 4) + follower.offset;
   engine.Step();
-  const float afterOneFrame = Distance(follower.transform().position(), goal);
+  const float afterOneFrame = glm::distance(follower.transform().position(), goal);
   EXPECT_GT(afterOneFrame, 1.0f) << "it catches up, it does not jump";
   EXPECT_LT(afterOneFrame, glm::length(goal));
   StepSeconds(2.0);
-  EXPECT_LT(Distance(follower.transform().position(), goal), 1e-3f);
+  EXPECT_LT(glm::distance(follower.transform().position(), goal), 1e-3f);
   const glm::quat expected = QuatFromEuler(follower.eulerAngles);
   EXPECT_NEAR(std::abs(glm::dot(follower.transform().rotation(), expected)), 1.0f, 1e-5f);
 }
@@ -51,8 +47,8 @@ TEST_F(FollowCameraTest, SmoothingIsTheSameAtAnyFrameRate) {
   choppy.SetTarget(slowPlayer);
   StepFrames(30);                                 // 0.5 s at 60 frames a second
   for (int i = 0; i < 10; ++i) slow.Step(0.05f);  // 0.5 s at 20
-  EXPECT_LT(Distance(fast.transform().position(), choppy.transform().position()), 1e-3f);
-  EXPECT_GT(Distance(fast.transform().position(), player.transform().position() + fast.offset),
+  EXPECT_LT(glm::distance(fast.transform().position(), choppy.transform().position()), 1e-3f);
+  EXPECT_GT(glm::distance(fast.transform().position(), player.transform().position() + fast.offset),
             0.1f)
       << "still on its way, so the comparison means something";
 }
@@ -84,14 +80,15 @@ TEST_F(FollowCameraTest, OnlyTheFirstTargetIsTakenAtOnce) {
   FollowCamera& follower = MakeFollower(engine, true);
   player.transform().setPosition({-20, 0, 5});
   follower.SetTarget(player);
-  EXPECT_LT(Distance(follower.transform().position(), glm::vec3(-20, 0, 5) + follower.offset),
+  EXPECT_LT(glm::distance(follower.transform().position(), glm::vec3(-20, 0, 5) + follower.offset),
             1e-4f);
 
   GameObject& spot = engine.CreateObject("spot");
   spot.transform().setPosition({20, 0, 5});
   follower.SetTarget(spot);
   engine.Step();
-  EXPECT_GT(Distance(follower.transform().position(), glm::vec3(20, 0, 5) + follower.offset), 1.0f);
+  EXPECT_GT(glm::distance(follower.transform().position(), glm::vec3(20, 0, 5) + follower.offset),
+            1.0f);
 }
 
 TEST_F(FollowCameraTest, WithoutSharpnessItSticksToTheTarget) {

@@ -14,7 +14,7 @@ namespace {
 
 using testing::EngineTest;
 
-constexpr float kRadius = 0.4f;
+constexpr float kAgentRadius = 0.4f;
 
 float FlatDistance(glm::vec3 a, glm::vec3 b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -24,14 +24,14 @@ float FlatDistance(glm::vec3 a, glm::vec3 b) {
 class NavAgentTest : public EngineTest {
  protected:
   NavAgentTest() {
-    ground.AddComponent<NavigationSurface>().SetFloor({{-10, -10, 10, 10}}, kRadius);
+    ground.AddComponent<NavigationSurface>().SetFloor({{-10, -10, 10, 10}}, kAgentRadius);
   }
 
   NavAgent& MakeAgent(glm::vec3 at) {
     GameObject& object = engine.CreateObject("agent");
     object.transform().setPosition(at);
     NavAgent& agent = object.AddComponent<NavAgent>();
-    agent.radius = kRadius;
+    agent.radius = kAgentRadius;
     agent.speed = 3.0f;
     agent.stoppingDistance = 0.2f;
     return agent;
@@ -49,8 +49,8 @@ class NavAgentTest : public EngineTest {
   static void ExpectNeverInWall(const std::vector<glm::vec3>& positions) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const glm::vec3 p = positions[i];
-      const bool inside =
-          std::fabs(p.x) < 0.25f + kRadius - 1e-4f && std::fabs(p.z) < 3 + kRadius - 1e-4f;
+      const bool inside = std::fabs(p.x) < 0.25f + kAgentRadius - 1e-4f &&
+                          std::fabs(p.z) < 3 + kAgentRadius - 1e-4f;
       ASSERT_FALSE(inside) << "frame " << i << " at " << p.x << ", " << p.z;
     }
   }
@@ -143,7 +143,7 @@ TEST_F(NavAgentTest, WarpPutsItOnTheNearestWalkablePoint) {
   engine.Step();
   agent.Warp({0.1f, 0, 0});
   const glm::vec3 p = agent.transform().position();
-  EXPECT_NEAR(p.x, 0.25f + kRadius, 1e-2f);
+  EXPECT_NEAR(p.x, 0.25f + kAgentRadius, 1e-2f);
   EXPECT_NEAR(p.z, 0.0f, 1e-4f);
 }
 

@@ -13,16 +13,16 @@
 namespace sushi {
 namespace {
 
-constexpr float kRadius = 0.5f;
+constexpr float kGeometryRadius = 0.5f;
 
-float Distance(glm::vec3 a, glm::vec3 b) {
+float PointDistance(glm::vec3 a, glm::vec3 b) {
   const glm::vec3 d = a - b;
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 float PathLength(const std::vector<glm::vec3>& path) {
   float length = 0.0f;
-  for (std::size_t i = 1; i < path.size(); ++i) length += Distance(path[i - 1], path[i]);
+  for (std::size_t i = 1; i < path.size(); ++i) length += PointDistance(path[i - 1], path[i]);
   return length;
 }
 
@@ -43,7 +43,7 @@ float DepthInside(glm::vec3 p, const NavObstacle& obstacle, float radius) {
 void ExpectPathStaysOut(const NavGeometry& surface, const std::vector<glm::vec3>& path,
                         const std::vector<NavObstacle>& obstacles) {
   for (std::size_t i = 1; i < path.size(); ++i) {
-    const int samples = std::max(1, static_cast<int>(Distance(path[i - 1], path[i]) / 0.01f));
+    const int samples = std::max(1, static_cast<int>(PointDistance(path[i - 1], path[i]) / 0.01f));
     for (int s = 0; s <= samples; ++s) {
       const float t = static_cast<float>(s) / static_cast<float>(samples);
       const glm::vec3 p = path[i - 1] + (path[i] - path[i - 1]) * t;
@@ -62,7 +62,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-NavGeometry Square(float halfSide, float radius = kRadius) {
+NavGeometry Square(float halfSide, float radius = kGeometryRadius) {
   return NavGeometry({{-halfSide, -halfSide, halfSide, halfSide}}, radius);
 }
 
@@ -86,7 +86,7 @@ TEST_P(NavSurfaceAround, PathGoesAroundTheObstacleWithoutCrossingIt) {
   EXPECT_EQ(path.front(), from);
   EXPECT_EQ(path.back(), to);
   ExpectPathStaysOut(surface, path, {obstacle});
-  EXPECT_LT(PathLength(path), 1.6f * Distance(from, to)) << "no needless detour";
+  EXPECT_LT(PathLength(path), 1.6f * PointDistance(from, to)) << "no needless detour";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ TEST(NavGeometry, PathAroundAWallIsTheShortestOne) {
 
 TEST(NavGeometry, PathCrossesTheSeamOfAbuttingFloorAreas) {
   // A hall and a corridor that meet at x = 0: shrinking each on its own would cut them apart.
-  NavGeometry surface({{-10, -5, 0, 5}, {0, -2, 10, 2}}, kRadius);
+  NavGeometry surface({{-10, -5, 0, 5}, {0, -2, 10, 2}}, kGeometryRadius);
   const std::vector<glm::vec3> path = surface.FindPath({-5, 0, 0}, {8, 0, 1});
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.back(), glm::vec3(8, 0, 1));
@@ -118,7 +118,7 @@ TEST(NavGeometry, PathCrossesTheSeamOfAbuttingFloorAreas) {
 }
 
 TEST(NavGeometry, PathAroundTheInnerCornerOfAnLShapedFloor) {
-  NavGeometry surface({{0, 0, 10, 2}, {0, 0, 2, 10}}, kRadius);
+  NavGeometry surface({{0, 0, 10, 2}, {0, 0, 2, 10}}, kGeometryRadius);
   const glm::vec3 from{9, 0, 1};
   const glm::vec3 to{1, 0, 9};
   const std::vector<glm::vec3> path = surface.FindPath(from, to);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NavGeometry, TargetOnAnIslandEndsAtTheNearestPointOfTheStartsOwnFloor) {
   // Two floors 2 m apart (3 m once grown by the radius): nothing joins them.
-  NavGeometry surface({{-10, -5, 0, 5}, {2, -5, 10, 5}}, kRadius);
+  NavGeometry surface({{-10, -5, 0, 5}, {2, -5, 10, 5}}, kGeometryRadius);
   const glm::vec3 onIsland{6, 0, 1};
   const std::vector<glm::vec3> path = surface.FindPath({-5, 0, -2}, onIsland);
   ASSERT_GE(path.size(), 2u);
@@ -257,7 +257,7 @@ TEST(NavGeometry, MoveSlidesAlongATurnedObstacleKeepingTheMoveAlongItsFace) {
   const glm::vec3 moved = surface.MoveAlong(from, offset);
   EXPECT_NEAR(glm::dot(moved, along), 1.0f, 0.002f);
   EXPECT_NEAR(glm::dot(moved, normal), -0.75f, 0.002f);
-  EXPECT_LT(DepthInside(moved, wall, kRadius), 0.0f);
+  EXPECT_LT(DepthInside(moved, wall, kGeometryRadius), 0.0f);
 }
 
 struct ThinCase {
@@ -310,14 +310,14 @@ TEST(NavGeometry, NearestPointAndWalkability) {
   const glm::vec3 inside{2.1f, 0, 2.0f};
   const glm::vec3 pushedOut = surface.NearestPoint(inside);
   EXPECT_TRUE(surface.IsWalkable(pushedOut));
-  EXPECT_NEAR(Distance(pushedOut, inside), 1.0f - 0.1f * std::sqrt(0.5f), 0.002f);
+  EXPECT_NEAR(PointDistance(pushedOut, inside), 1.0f - 0.1f * std::sqrt(0.5f), 0.002f);
 }
 
 class NavSurfaceNearestOnAnLShapedFloor : public ::testing::TestWithParam<NearestCase> {};
 
 TEST_P(NavSurfaceNearestOnAnLShapedFloor, IsOnTheFloorNotInItsGap) {
   // Two arms 2 wide; shrunk by the radius they are walkable up to 1.5 from the outer edges.
-  NavGeometry surface({{0, 0, 10, 2}, {0, 0, 2, 10}}, kRadius);
+  NavGeometry surface({{0, 0, 10, 2}, {0, 0, 2, 10}}, kGeometryRadius);
   const glm::vec3 nearest = surface.NearestPoint(GetParam().target);
   ExpectNear(nearest, GetParam().expectedEnd, 0.002f);
   EXPECT_TRUE(surface.IsWalkable(nearest));
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(NavGeometry, FloorNarrowerThanTheAgentIsNotWalkable) {
-  NavGeometry surface({{0, 0, 0.8f, 10}}, kRadius);
+  NavGeometry surface({{0, 0, 0.8f, 10}}, kGeometryRadius);
   EXPECT_FALSE(surface.IsWalkable({0.4f, 0, 5}));
   EXPECT_TRUE(surface.FindPath({0.4f, 0, 1}, {0.4f, 0, 9}).empty());
   EXPECT_EQ(surface.MoveAlong({0.4f, 0, 1}, {0, 0, 1}), glm::vec3(0.4f, 0, 1));
@@ -440,8 +440,8 @@ float BruteForceLength(const NavGeometry& surface, const RandomLayout& layout, g
     const double yaw = o.yawDegrees * 3.14159265358979323846 / 180.0;
     const glm::vec2 axisX(static_cast<float>(std::cos(yaw)), static_cast<float>(-std::sin(yaw)));
     const glm::vec2 axisZ(static_cast<float>(std::sin(yaw)), static_cast<float>(std::cos(yaw)));
-    const float hx = o.halfExtents.x + kRadius + outset;
-    const float hz = o.halfExtents.z + kRadius + outset;
+    const float hx = o.halfExtents.x + kGeometryRadius + outset;
+    const float hz = o.halfExtents.z + kGeometryRadius + outset;
     for (const glm::vec2 sign :
          {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(-1, -1), glm::vec2(1, -1)}) {
       const glm::vec2 p =
@@ -464,7 +464,7 @@ float BruteForceLength(const NavGeometry& surface, const RandomLayout& layout, g
     done[current] = true;
     for (std::size_t i = 0; i < points.size(); ++i) {
       if (done[i] || !surface.IsStraightWalkable(points[current], points[i])) continue;
-      best[i] = std::min(best[i], best[current] + Distance(points[current], points[i]));
+      best[i] = std::min(best[i], best[current] + PointDistance(points[current], points[i]));
     }
   }
   return best[1];
@@ -484,7 +484,7 @@ TEST(NavGeometry, PathsAreAsShortAsABruteForceSearchFindsOnRandomLayouts) {
     for (std::uint32_t seed = 1; seed <= floor.seeds; ++seed) {
       SCOPED_TRACE(seed);
       const RandomLayout layout = MakeLayout(seed, floor.obstacles, floor.half - 3.0f);
-      NavGeometry surface({{-floor.half, -floor.half, floor.half, floor.half}}, kRadius);
+      NavGeometry surface({{-floor.half, -floor.half, floor.half, floor.half}}, kGeometryRadius);
       for (const NavObstacle& obstacle : layout.obstacles) surface.AddObstacle(obstacle);
       std::mt19937 engine(seed * 31);
       std::uniform_real_distribution<float> coordinate(-floor.half + 0.6f, floor.half - 0.6f);
@@ -511,7 +511,7 @@ TEST(NavGeometry, ObstaclesAddedAfterABuildGiveTheSamePathsAsAFullBuild) {
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     const RandomLayout layout = MakeLayout(seed + 100, 24);
-    NavGeometry grown({{-12, -12, 12, 12}}, kRadius);
+    NavGeometry grown({{-12, -12, 12, 12}}, kGeometryRadius);
     std::vector<int> ids;
     for (std::size_t i = 0; i < 8; ++i) ids.push_back(grown.AddObstacle(layout.obstacles[i]));
     grown.Rebuild();
@@ -521,7 +521,7 @@ TEST(NavGeometry, ObstaclesAddedAfterABuildGiveTheSamePathsAsAFullBuild) {
       if (i % 3 == 0) grown.FindPath({-11, 0, -11}, {11, 0, 11});  // worked in now, or later
       if (i == 15) grown.RemoveObstacle(extra);                    // added since the build
     }
-    NavGeometry whole({{-12, -12, 12, 12}}, kRadius);
+    NavGeometry whole({{-12, -12, 12, 12}}, kGeometryRadius);
     for (const NavObstacle& obstacle : layout.obstacles) whole.AddObstacle(obstacle);
     std::mt19937 engine(seed);
     std::uniform_real_distribution<float> coordinate(-11.5f, 11.5f);

@@ -13,11 +13,11 @@ namespace {
 
 using testing::EngineTest;
 
-constexpr float kRadius = 0.25f;
+constexpr float kSurfaceRadius = 0.25f;
 
 class NavigationSurfaceTest : public EngineTest {
  protected:
-  NavigationSurfaceTest() { surface.SetFloor({{-10, -10, 10, 10}}, kRadius); }
+  NavigationSurfaceTest() { surface.SetFloor({{-10, -10, 10, 10}}, kSurfaceRadius); }
 
   // A 2 x 2 crate standing at `at`.
   NavMeshObstacle& Crate(glm::vec3 at, GameObject* parent = nullptr) {

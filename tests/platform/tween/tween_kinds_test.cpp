@@ -15,7 +15,7 @@
 namespace sushi {
 namespace {
 
-constexpr int kFramesPerSecond = 60;
+constexpr int kStepsPerSecond = 60;
 
 using testing::FadingImage;
 
@@ -80,10 +80,10 @@ TEST_P(TweenKind, FollowsItsEaseAndEndsExactlyAtItsDuration) {
   Tween& tween = c.start(*this, 1.0f).SetEase(Ease::InQuad);
   ExpectNear(c.read(*this), c.from, 1e-4f, "start value at creation");
 
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   ExpectNear(c.read(*this), c.from + (c.to - c.from) * 0.25f, 1e-3f, "in-quad at half time");
 
-  StepFrames(kFramesPerSecond / 2 - 1);
+  StepFrames(kStepsPerSecond / 2 - 1);
   EXPECT_TRUE(tween.IsRunning()) << "one frame before the end";
   EXPECT_GT(glm::length(c.read(*this) - c.to), 1e-3f) << "one frame before the end";
 
@@ -99,7 +99,7 @@ TEST_P(TweenKind, FollowsItsEaseAndEndsExactlyAtItsDuration) {
 TEST_P(TweenKind, UsesOutQuadWhenNoEaseIsChosen) {
   const KindCase& c = GetParam();
   c.start(*this, 1.0f);
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   ExpectNear(c.read(*this), c.from + (c.to - c.from) * 0.75f, 1e-3f, "out-quad at half time");
 }
 
@@ -157,35 +157,35 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<KindCase>);
 
 // Every ease reaches a tween: the way made at half time, per ease.
-struct EaseCase {
+struct TweenEaseCase {
   const char* name;
   Ease ease;
   float atHalf;
 };
 
-void PrintTo(const EaseCase& c, std::ostream* os) {
+void PrintTo(const TweenEaseCase& c, std::ostream* os) {
   PrintCase(c, os);
 }
 
-class TweenEase : public TweenValuesTest, public ::testing::WithParamInterface<EaseCase> {};
+class TweenEase : public TweenValuesTest, public ::testing::WithParamInterface<TweenEaseCase> {};
 
 TEST_P(TweenEase, MoveMakesTheEasedShareOfTheWay) {
   tweens.Move(box, {1.0f, 2.0f, 13.0f}, 1.0f).SetEase(GetParam().ease);
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   EXPECT_NEAR(box.transform().position().z, 3.0f + 10.0f * GetParam().atHalf, 1e-3f);
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   EXPECT_EQ(box.transform().position(), glm::vec3(1.0f, 2.0f, 13.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(TweenEases, TweenEase,
-                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.5f},
-                                           EaseCase{"InQuad", Ease::InQuad, 0.25f},
-                                           EaseCase{"OutQuad", Ease::OutQuad, 0.75f},
-                                           EaseCase{"InOutQuad", Ease::InOutQuad, 0.5f},
-                                           EaseCase{"InSine", Ease::InSine, 0.2928932f},
-                                           EaseCase{"OutSine", Ease::OutSine, 0.7071068f},
-                                           EaseCase{"InOutSine", Ease::InOutSine, 0.5f}),
-                         CaseName<EaseCase>);
+                         ::testing::Values(TweenEaseCase{"Linear", Ease::Linear, 0.5f},
+                                           TweenEaseCase{"InQuad", Ease::InQuad, 0.25f},
+                                           TweenEaseCase{"OutQuad", Ease::OutQuad, 0.75f},
+                                           TweenEaseCase{"InOutQuad", Ease::InOutQuad, 0.5f},
+                                           TweenEaseCase{"InSine", Ease::InSine, 0.2928932f},
+                                           TweenEaseCase{"OutSine", Ease::OutSine, 0.7071068f},
+                                           TweenEaseCase{"InOutSine", Ease::InOutSine, 0.5f}),
+                         CaseName<TweenEaseCase>);
 
 // Jumps ------------------------------------------------------------------------------------------
 
@@ -196,12 +196,12 @@ TEST_F(TweenJump, WayFollowsTheEaseAndOneArcPeaksAtThePowerAboveTheLine) {
   const glm::vec3 to(7.0f, 5.0f, 3.0f);
   tweens.Jump(box, to, 2.0f, 1, 1.0f);  // out-quad along the way
   float highestAboveLine = -1.0f;
-  for (int frame = 1; frame < kFramesPerSecond; ++frame) {
+  for (int frame = 1; frame < kStepsPerSecond; ++frame) {
     engine.Step();
-    const float time = static_cast<float>(frame) / kFramesPerSecond;
+    const float time = static_cast<float>(frame) / kStepsPerSecond;
     const float lineY = from.y + (to.y - from.y) * Evaluate(Ease::OutQuad, time);
     highestAboveLine = std::max(highestAboveLine, box.transform().position().y - lineY);
-    if (frame == kFramesPerSecond / 2) {
+    if (frame == kStepsPerSecond / 2) {
       ExpectNear(box.transform().position(), {5.5f, 2.0f + 3.0f * 0.75f + 2.0f, 3.0f}, 1e-3f,
                  "half time: three quarters of the way, top of the arc");
     }
@@ -228,7 +228,7 @@ TEST_F(TweenJump, SeveralJumpsShareTheTimeAndTouchTheLineBetweenArcs) {
 TEST_F(TweenJump, NoJumpsStillMakesOneArc) {
   box.transform().setPosition({0.0f, 0.0f, 0.0f});
   tweens.Jump(box, {4.0f, 0.0f, 0.0f}, 1.5f, 0, 1.0f).SetEase(Ease::Linear);
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   ExpectNear(box.transform().position(), {2.0f, 1.5f, 0.0f}, 1e-3f, "half time");
 }
 
@@ -257,11 +257,11 @@ TEST_P(TweenSpace, EndsInItsOwnSpaceWhenTheParentMoves) {
   child.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
   c.start(*this).SetEase(Ease::Linear);
 
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   ExpectNear(child.transform().position(), c.worldAtHalf, 1e-3f, "world position at half time");
 
   parent.transform().setPosition({10.0f, 0.0f, 100.0f});
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   if (c.isLocal) {
     ExpectNear(child.transform().localPosition(), c.end, 1e-5f, "local end");
   } else {
@@ -315,11 +315,11 @@ using TweenRotation = TweenValuesTest;
 TEST_F(TweenRotation, TakesTheShortWayThroughZero) {
   box.transform().setEulerAngles({0.0f, 350.0f, 0.0f});
   tweens.Rotate(box, {0.0f, 10.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
-  for (int frame = 1; frame <= kFramesPerSecond; ++frame) {
+  for (int frame = 1; frame <= kStepsPerSecond; ++frame) {
     engine.Step();
     const float heading = Signed(box.transform().eulerAngles().y);
     EXPECT_LE(std::abs(heading), 10.001f) << "frame " << frame;
-    if (frame == kFramesPerSecond / 2) {
+    if (frame == kStepsPerSecond / 2) {
       EXPECT_NEAR(heading, 0.0f, 1e-3f);
     }
   }
@@ -329,16 +329,16 @@ TEST_F(TweenRotation, TakesTheShortWayThroughZero) {
 TEST_F(TweenRotation, AimsAtTheWorldRotationUnderATurnedParent) {
   parent.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
   tweens.Rotate(child, {0.0f, 10.0f, 0.0f}, 0.5f);
-  StepFrames(kFramesPerSecond / 2);
+  StepFrames(kStepsPerSecond / 2);
   EXPECT_NEAR(child.transform().eulerAngles().y, 10.0f, 1e-3f);
   EXPECT_NEAR(child.transform().localEulerAngles().y, 280.0f, 1e-3f);
 }
 
 TEST_F(TweenRotation, ALocalRotationTurnsAlongWithItsParent) {
   tweens.LocalRotate(child, {0.0f, 10.0f, 0.0f}, 0.5f);
-  StepFrames(kFramesPerSecond / 4);
+  StepFrames(kStepsPerSecond / 4);
   parent.transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // the parent turns half-way through
-  StepFrames(kFramesPerSecond / 4);
+  StepFrames(kStepsPerSecond / 4);
   EXPECT_NEAR(child.transform().localEulerAngles().y, 10.0f, 1e-3f);
   EXPECT_NEAR(child.transform().eulerAngles().y, 100.0f, 1e-3f);
 }
@@ -366,7 +366,7 @@ bool IsWhole(float value) {
 TEST_P(TweenSnapping, SetsOnlyWholeNumbersAndEndsOnTheRoundedEnd) {
   const SnapCase& c = GetParam();
   c.start(*this).SetEase(Ease::Linear).SetSnapping(true);
-  for (int frame = 1; frame < kFramesPerSecond; ++frame) {
+  for (int frame = 1; frame < kStepsPerSecond; ++frame) {
     engine.Step();
     const glm::vec3 value = c.read(*this);
     EXPECT_TRUE(IsWhole(value.x) && IsWhole(value.y) && IsWhole(value.z))

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/game_content.h"
+#include "content/level_data.h"
+#include "platform/store/memory_store.h"
+
+namespace sushi::testing {
+
+// The game fades in from its transition colour over its first second: a frame past it.
+constexpr int kFadedIn = 75;
+
+// What the screen tests of the shipped game build its scenes from: the shipped level, its content
+// and a save in memory. A fixture takes it as a base before ScreenRun, so that it outlives the
+// engine.
+struct ShippedGame {
+  ShippedGame() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+    content = std::make_unique<GameContent>(level);
+  }
+
+  LevelData level;
+  std::unique_ptr<GameContent> content;
+  MemoryStore store;
+};
+
+}  // namespace sushi::testing
