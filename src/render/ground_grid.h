@@ -9,7 +9,9 @@ namespace sushi {
 // camera moves. Finest cells where the seen part is small enough, twice as large for each time
 // it would hold more than kMostCells.
 struct GroundGrid {
-  static constexpr float kFinestCell = 0.5f;
+  // About a quarter of the caustics' shortest wave (3.3 units), so that the waves worked out at
+  // the corners keep their shape; on a CPU rasteriser each triangle costs, so no finer.
+  static constexpr float kFinestCell = 0.75f;
   static constexpr int kMostCells = 4096;
 
   // The top: its rim's corners (world x and z) and its height.
