@@ -1,9 +1,11 @@
 // What drawing the dive costs: frames per second of the real renderer in a 540 x 960 window (run
-// under xvfb-run; for the phone-like figure pin it to two cores with Mesa's software rasteriser:
-// LIBGL_ALWAYS_SOFTWARE=1 taskset -c 0,1), for the shipped "Water" scene at dive level 0 and at
-// full dive, with every fish swimming and the tentacles at work. Fish and scenery are drawn
-// instanced by mesh kind, so the draw calls per frame stay a handful whatever their number;
-// "meshes" counts the instances drawn.
+// under xvfb-run; for the phone-like figure pin it to two cores with Mesa's software rasteriser
+// on two threads: LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 taskset -c 0,1),
+// for the shipped "Water" scene at dive level 0 and at full dive, with every fish swimming and the
+// tentacles at work. Fish and scenery are drawn instanced by mesh kind, so the draw calls per
+// frame stay a handful whatever their number; "meshes" counts the instances drawn, those in the
+// camera's view. On a shared machine the rate swings with the neighbours' load: compare builds
+// run one after the other.
 
 #include <filesystem>
 #include <memory>

@@ -65,6 +65,13 @@ MeshGeometry MeshGeometry::Build(MeshRenderer::Mesh kind) {
   return geometry;
 }
 
+MeshGeometry MeshGeometry::BuildBoxWithoutTop() {
+  MeshGeometry geometry;
+  geometry.AddBox(false);
+  geometry.ComputeBounds();
+  return geometry;
+}
+
 std::uint16_t MeshGeometry::AddPoint(glm::vec3 position) {
   positions_.push_back(position);
   return static_cast<std::uint16_t>(positions_.size() - 1);
@@ -82,17 +89,17 @@ void MeshGeometry::AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, st
   AddTriangle(a, c, d);
 }
 
-void MeshGeometry::AddBox() {
+void MeshGeometry::AddBox(bool hasTop) {
   // Corner i has x, y, z at +0.5 where bit 0, 1, 2 of i is set.
   for (int i = 0; i < 8; ++i) {
     AddPoint({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
   }
-  AddQuad(1, 3, 7, 5);  // +x
-  AddQuad(4, 6, 2, 0);  // -x
-  AddQuad(2, 6, 7, 3);  // +y
-  AddQuad(4, 0, 1, 5);  // -y
-  AddQuad(5, 7, 6, 4);  // +z
-  AddQuad(0, 2, 3, 1);  // -z
+  AddQuad(1, 3, 7, 5);              // +x
+  AddQuad(4, 6, 2, 0);              // -x
+  if (hasTop) AddQuad(2, 6, 7, 3);  // +y
+  AddQuad(4, 0, 1, 5);              // -y
+  AddQuad(5, 7, 6, 4);              // +z
+  AddQuad(0, 2, 3, 1);              // -z
 }
 
 void MeshGeometry::AddPlane() {

@@ -17,6 +17,9 @@ namespace sushi {
 class MeshGeometry {
  public:
   static MeshGeometry Build(MeshRenderer::Mesh kind);
+  // The unit box without its top face: the sides and underside of a ground, whose top is drawn
+  // as a grid of its own.
+  static MeshGeometry BuildBoxWithoutTop();
 
   const std::vector<glm::vec3>& positions() const { return positions_; }
   const std::vector<std::uint16_t>& indices() const { return indices_; }
@@ -33,7 +36,7 @@ class MeshGeometry {
   std::uint16_t AddPoint(glm::vec3 position);
   void AddTriangle(std::uint16_t a, std::uint16_t b, std::uint16_t c);
   void AddQuad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d);
-  void AddBox();
+  void AddBox(bool hasTop = true);
   void AddPlane();
   // Turns a profile (from the bottom to the top) about the y axis in `segments` steps; a point
   // on the axis closes the surface there.

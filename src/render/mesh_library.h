@@ -2,11 +2,12 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/mesh_renderer.h"
-#include "render/mesh_geometry.h"
+#include "render/flat_mesh.h"
 
 namespace sushi {
 
@@ -16,9 +17,11 @@ struct MeshInstance {
   glm::vec4 color{1.0f};
 };
 
-// The primitive meshes on the GPU, each drawn instanced: a whole batch of copies of one kind is
-// one draw call. Vertex inputs: 0 position; per instance: 2-5 the model matrix, 6 the colour.
-// Needs a current GL context for its whole life.
+// The primitive meshes on the GPU, laid out for flat faces (`FlatMesh`), each drawn instanced: a
+// whole batch of copies of one kind is one draw call. Vertex inputs: 0 position, 1 the normal of
+// the triangles ending there; per instance: 2-5 the model matrix, 6 the colour. Besides the kinds
+// it holds the box without its top, for the sides of grounds. Needs a current GL context for its
+// whole life.
 class MeshLibrary {
  public:
   MeshLibrary();
@@ -28,11 +31,15 @@ class MeshLibrary {
 
   // Draws every instance with the program in use. Returns the number of draw calls (0 or 1).
   int Draw(MeshRenderer::Mesh kind, std::span<const MeshInstance> instances);
-  const MeshGeometry& geometry(MeshRenderer::Mesh kind) const;
+  // The same with unit boxes that lack their top face.
+  int DrawGroundSides(std::span<const MeshInstance> instances);
+  // A grid of `columns` x `rows` square cells, two triangles each, facing up. It has no vertex
+  // inputs: the program in use places corner n at column n % (columns + 1), row
+  // n / (columns + 1). Returns the draw calls (1).
+  int DrawGrid(int columns, int rows);
 
  private:
   struct GpuMesh {
-    MeshGeometry geometry;
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
@@ -40,9 +47,17 @@ class MeshLibrary {
     int indexCount = 0;
   };
 
-  static void Upload(GpuMesh& mesh);
+  static void Upload(GpuMesh& mesh, const FlatMesh& shape);
+  static int Draw(GpuMesh& mesh, std::span<const MeshInstance> instances);
+  static void Delete(GpuMesh& mesh);
 
   std::array<GpuMesh, MeshRenderer::kMeshCount> meshes_;
+  GpuMesh groundSides_;
+  // The grid's triangles, made again only when its shape changes.
+  unsigned gridVertexArray_ = 0;
+  unsigned gridIndexBuffer_ = 0;
+  glm::ivec2 gridShape_{0};
+  int gridIndexCount_ = 0;
 };
 
 }  // namespace sushi

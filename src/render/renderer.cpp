@@ -43,12 +43,12 @@ FrameStats Renderer::Draw(Engine& engine, glm::ivec2 framebufferSize) {
   } else {
     poseSeconds_ = engine.clock().time();
     isUnderwater_ = engine.scenes().activeName() == SceneLook::kUnderwaterScene;
-    drawList_.Collect(engine);
-    stats.meshInstances = drawList_.InstanceCount();
     const float aspect =
         static_cast<float>(framebufferSize.x) / static_cast<float>(framebufferSize.y);
     const glm::mat4 view = camera->ViewMatrix();
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+    drawList_.Collect(engine, projection * view);
+    stats.meshInstances = drawList_.InstanceCount();
     stats.drawCalls +=
         scene_->Draw(drawList_, view, projection, look, static_cast<float>(engine.clock().time()));
     stats.drawCalls += ui_->DrawWorld(uiList_.worldVertices(), projection * view);

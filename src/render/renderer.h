@@ -19,7 +19,7 @@ class Engine;
 // What drawing one frame took.
 struct FrameStats {
   int drawCalls = 0;
-  std::size_t meshInstances = 0;
+  std::size_t meshInstances = 0;  // those in the camera's view
 };
 
 // Draws a frame of the game: the active scene from its main camera, the world canvases in it,

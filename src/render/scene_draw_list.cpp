@@ -1,6 +1,7 @@
 #include "render/scene_draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -21,6 +22,16 @@ constexpr float kShadowFadeHeight = 4.0f;   // a caster this high casts its fain
 bool IsLimb(Part part) {
   return part == Part::LeftArm || part == Part::RightArm || part == Part::LeftLeg ||
          part == Part::RightLeg;
+}
+
+// Whether a box instance lies level and unturned, with a top wide and long enough for a ground.
+bool IsGround(const glm::mat4& world) {
+  const float span = SceneDrawList::kGroundSpan;
+  if (world[0].x < span || world[2].z < span || world[1].y <= 0.0f) return false;
+  constexpr float kTurned = 1e-4f;  // of the axis' own length
+  return std::abs(world[0].y) + std::abs(world[0].z) <= kTurned * world[0].x &&
+         std::abs(world[1].x) + std::abs(world[1].z) <= kTurned * world[1].y &&
+         std::abs(world[2].x) + std::abs(world[2].y) <= kTurned * world[2].z;
 }
 
 glm::mat4 Rotation(glm::vec3 eulerDegrees) {
@@ -47,8 +58,26 @@ SceneDrawList::SceneDrawList(FigureReader figureReader) : figureReader_(std::mov
 }
 
 void SceneDrawList::Collect(const Engine& engine) {
+  isCulling_ = false;
+  Gather(engine);
+}
+
+void SceneDrawList::Collect(const Engine& engine, const glm::mat4& viewProjection) {
+  // Each plane of the view is a sum or difference of the matrix' last row and another row.
+  const glm::mat4 rows = glm::transpose(viewProjection);
+  for (int axis = 0; axis < 3; ++axis) {
+    viewPlanes_[static_cast<std::size_t>(2 * axis)] = rows[3] + rows[axis];
+    viewPlanes_[static_cast<std::size_t>(2 * axis + 1)] = rows[3] - rows[axis];
+  }
+  isCulling_ = true;
+  Gather(engine);
+}
+
+void SceneDrawList::Gather(const Engine& engine) {
   for (auto& batch : opaque_) batch.clear();
+  for (auto& batch : largeOpaque_) batch.clear();
   for (auto& batch : transparent_) batch.clear();
+  grounds_.clear();
   shadows_.clear();
   figures_.clear();
   for (const MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) Add(*renderer);
@@ -57,8 +86,9 @@ void SceneDrawList::Collect(const Engine& engine) {
 std::size_t SceneDrawList::InstanceCount() const {
   std::size_t count = 0;
   for (const auto& batch : opaque_) count += batch.size();
+  for (const auto& batch : largeOpaque_) count += batch.size();
   for (const auto& batch : transparent_) count += batch.size();
-  return count;
+  return count + grounds_.size();
 }
 
 void SceneDrawList::Add(const MeshRenderer& renderer) {
@@ -73,10 +103,42 @@ void SceneDrawList::Add(const MeshRenderer& renderer) {
                              glm::dot(glm::vec3(world[1]), glm::vec3(world[1])) +
                              glm::dot(glm::vec3(world[2]), glm::vec3(world[2]));
   if (scaleSquared < 1e-12f) return;  // hidden by a zero scale
-  const auto kind = static_cast<std::size_t>(renderer.mesh);
-  auto& batch = renderer.color.a >= 0.999f ? opaque_[kind] : transparent_[kind];
-  batch.push_back({world, renderer.color});
+  // The shadow first: it may lie in view below a caster that is not.
   if (renderer.castsBlobShadow) AddShadow(renderer, world, figureRoot);
+  if (!MayShow(world, geometry_[static_cast<std::size_t>(renderer.mesh)])) return;
+  const MeshInstance instance{world, renderer.color};
+  BatchOf(renderer.mesh, instance).push_back(instance);
+}
+
+bool SceneDrawList::MayShow(const glm::mat4& world, const MeshGeometry& geometry) const {
+  if (!isCulling_) return true;
+  // A sphere around the bounds, as large as the longest axis stretches it.
+  const glm::vec3 centre =
+      glm::vec3(world * glm::vec4((geometry.boundsMin() + geometry.boundsMax()) * 0.5f, 1.0f));
+  const float stretch = std::sqrt(std::max({glm::dot(glm::vec3(world[0]), glm::vec3(world[0])),
+                                            glm::dot(glm::vec3(world[1]), glm::vec3(world[1])),
+                                            glm::dot(glm::vec3(world[2]), glm::vec3(world[2]))}));
+  const float radius = stretch * 0.5f * glm::length(geometry.boundsMax() - geometry.boundsMin());
+  for (const glm::vec4& plane : viewPlanes_) {
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<MeshInstance>& SceneDrawList::BatchOf(MeshRenderer::Mesh kind,
+                                                  const MeshInstance& instance) {
+  const auto k = static_cast<std::size_t>(kind);
+  if (instance.color.a < 0.999f) return transparent_[k];
+  if (kind == MeshRenderer::Mesh::Box && IsGround(instance.model)) return grounds_;
+  const glm::vec3 size = geometry_[k].boundsMax() - geometry_[k].boundsMin();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (glm::length(glm::vec3(instance.model[axis])) * size[axis] > kLargeSpan) {
+      return largeOpaque_[k];
+    }
+  }
+  return opaque_[k];
 }
 
 glm::mat4 SceneDrawList::PosedWorld(const GameObject& object, const GameObject** figureRoot) {
@@ -153,6 +215,7 @@ void SceneDrawList::AddShadow(const MeshRenderer& renderer, const glm::mat4& wor
   const glm::vec3 centre(world[3].x, kShadowY, world[3].z);
   const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
                                      glm::vec3(2.0f * radius, 1.0f, 2.0f * radius));
+  if (!MayShow(model, geometry_[static_cast<std::size_t>(MeshRenderer::Mesh::Plane)])) return;
   shadows_.push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha * (1.0f - 0.7f * lift))});
 }
 

@@ -17,9 +17,14 @@ class Engine;
 class GameObject;
 
 // What one frame of the scene draws, gathered on the CPU: the visible meshes batched by kind
-// (opaque and see-through apart) with their posed world matrices (swollen by their blend shapes),
-// and the blob shadows as plane instances. Collecting needs no GL, so what the renderer would
-// draw can be checked headless.
+// with their posed world matrices (swollen by their blend shapes), and the blob shadows as plane
+// instances. Collecting needs no GL, so what the renderer would draw can be checked headless.
+//
+// The batches say how finely each mesh is shaded. Most meshes are small next to the fog's reach
+// and the caustics' waves: they are lit, fogged and lit by caustics at their corners. An opaque
+// mesh reaching farther than kLargeSpan, and every see-through one, gets its fog and caustics
+// per pixel. A ground (a level, unturned opaque box whose top spans kGroundSpan both ways, like
+// the sea floor) has its top drawn as a fine grid around the camera.
 class SceneDrawList {
  public:
   // Tells whether an object is the root of a posed figure (it carries an animation controller)
@@ -32,17 +37,34 @@ class SceneDrawList {
   static constexpr float kShadowY = 0.015f;
   // How much bigger a mesh grows with each of its blend shapes at full weight.
   static constexpr float kSwellPerShape = 0.35f;
+  // Beyond this length fog worked out at the corners would stretch across a mesh's long faces.
+  static constexpr float kLargeSpan = 8.0f;
+  // The least width and length of a ground's top; the restaurant's floors stay plain boxes.
+  static constexpr float kGroundSpan = 24.0f;
 
   explicit SceneDrawList(FigureReader figureReader = {});
 
+  // Gathers every visible mesh of the scene.
   void Collect(const Engine& engine);
+  // Gathers only what a camera with `viewProjection` can see: a mesh or shadow whose bounds lie
+  // wholly outside its view is left out, so that the many off-screen fish and scenery pieces of
+  // a large field cost nothing to draw.
+  void Collect(const Engine& engine, const glm::mat4& viewProjection);
 
+  // Opaque meshes shaded at their corners.
   const std::vector<MeshInstance>& opaque(MeshRenderer::Mesh kind) const {
     return opaque_[static_cast<std::size_t>(kind)];
   }
+  // Opaque meshes too large for that, shaded per pixel.
+  const std::vector<MeshInstance>& largeOpaque(MeshRenderer::Mesh kind) const {
+    return largeOpaque_[static_cast<std::size_t>(kind)];
+  }
+  // See-through meshes, shaded per pixel.
   const std::vector<MeshInstance>& transparent(MeshRenderer::Mesh kind) const {
     return transparent_[static_cast<std::size_t>(kind)];
   }
+  // The grounds: unit box instances.
+  const std::vector<MeshInstance>& grounds() const { return grounds_; }
   // Unit plane instances scaled to each shadow's diameter; colour alpha is its strength.
   const std::vector<MeshInstance>& shadows() const { return shadows_; }
   std::size_t InstanceCount() const;
@@ -55,7 +77,11 @@ class SceneDrawList {
     glm::mat4 posedWorld{1.0f};
   };
 
+  void Gather(const Engine& engine);
   void Add(const MeshRenderer& renderer);
+  // Whether an instance of a mesh with these bounds may show in the view (always, without one).
+  bool MayShow(const glm::mat4& world, const MeshGeometry& geometry) const;
+  std::vector<MeshInstance>& BatchOf(MeshRenderer::Mesh kind, const MeshInstance& instance);
   // The world matrix of `object` with the pose of the nearest figure above it applied; also says
   // which figure root (if any) it belongs to.
   glm::mat4 PosedWorld(const GameObject& object, const GameObject** figureRoot);
@@ -66,9 +92,14 @@ class SceneDrawList {
                  const GameObject* figureRoot);
 
   FigureReader figureReader_;
+  // The planes of the view, pointing inward (x, y, z, w: inside where dot(xyz, p) + w >= 0).
+  std::array<glm::vec4, 6> viewPlanes_{};
+  bool isCulling_ = false;
   std::array<MeshGeometry, MeshRenderer::kMeshCount> geometry_;
   std::array<std::vector<MeshInstance>, MeshRenderer::kMeshCount> opaque_;
+  std::array<std::vector<MeshInstance>, MeshRenderer::kMeshCount> largeOpaque_;
   std::array<std::vector<MeshInstance>, MeshRenderer::kMeshCount> transparent_;
+  std::vector<MeshInstance> grounds_;
   std::vector<MeshInstance> shadows_;
   std::vector<Figure> figures_;
   std::vector<const GameObject*> chain_;

@@ -1,113 +1,31 @@
 #include "render/scene_renderer.h"
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "render/gl_api.h"
+#include "render/ground_grid.h"
 #include "render/scene_draw_list.h"
 
 namespace sushi {
 
 namespace {
 
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vColor = aColor;
-  gl_Position = uViewProjection * world;
-}
-)";
+// Past the distance where the fog has hidden all but this much, a ground is the water's colour.
+constexpr float kFogHidesAllBut = 0.002f;
 
-// Each triangle is shaded flat from its own plane, found from how the world position changes
-// across the pixel; it faces the camera, as every triangle left after culling does.
-constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uTint;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform float uCausticStrength;
-uniform vec3 uCameraPosition;
-uniform float uSeconds;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-  if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-  // Half-Lambert keeps the shaded sides soft instead of black.
-  float lambert = dot(n, uLightDirection);
-  float diffuse = clamp(lambert * 0.6 + 0.4, 0.0, 1.0);
-  diffuse *= diffuse;
-  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * 1.2);
-  if (uCausticStrength > 0.0) {
-    vec2 p = vWorld.xz * 0.9;
-    float waves = sin(p.x * 2.1 + uSeconds * 1.3) * sin(p.y * 1.7 - uSeconds * 1.1) +
-                  sin((p.x + p.y) * 1.3 + uSeconds * 0.7);
-    float caustic = pow(clamp(waves * 0.5 + 0.5, 0.0, 1.0), 3.0);
-    color += uCausticStrength * caustic * max(n.y, 0.0) * uLightColor;
-  }
-  color *= uTint;
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPosition));
-  color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
-  fragColor = vec4(color, vColor.a);
-}
-)";
-
-// A blob shadow is a unit plane; its darkness falls off softly from the centre to the rim.
-constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in mat4 aModel;
-layout(location = 6) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-out float vStrength;
-out vec3 vWorld;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vLocal = aPosition.xz * 2.0;
-  vStrength = aColor.a;
-  vWorld = world.xyz;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kShadowFragment = R"(
-in vec2 vLocal;
-in float vStrength;
-in vec3 vWorld;
-uniform float uFogDensity;
-uniform vec3 uCameraPosition;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  float r = length(vLocal);
-  float alpha = vStrength * (1.0 - smoothstep(0.25, 1.0, r));
-  float fog = 1.0 - exp(-uFogDensity * length(vWorld - uCameraPosition));
-  fragColor = vec4(0.08, 0.05, 0.04, alpha * (1.0 - fog));
-}
-)";
+using Mesh = MeshRenderer::Mesh;
 
 }  // namespace
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
-  auto meshShader = Shader::Create("mesh", kMeshVertex, kMeshFragment, error);
-  if (!meshShader) return nullptr;
-  auto shadowShader = Shader::Create("blob shadow", kShadowVertex, kShadowFragment, error);
-  if (!shadowShader) return nullptr;
-  return std::unique_ptr<SceneRenderer>(
-      new SceneRenderer(std::move(meshShader), std::move(shadowShader)));
+  SceneShaders shaders = SceneShaders::Create(error);
+  if (!shaders.corners) return nullptr;
+  return std::unique_ptr<SceneRenderer>(new SceneRenderer(std::move(shaders)));
 }
 
-SceneRenderer::SceneRenderer(std::unique_ptr<Shader> meshShader,
-                             std::unique_ptr<Shader> shadowShader)
-    : meshShader_(std::move(meshShader)), shadowShader_(std::move(shadowShader)) {}
+SceneRenderer::SceneRenderer(SceneShaders shaders) : shaders_(std::move(shaders)) {}
 
 void SceneRenderer::Clear(const SceneLook& look) {
   glClearColor(look.clearColor.r, look.clearColor.g, look.clearColor.b, 1.0f);
@@ -115,10 +33,16 @@ void SceneRenderer::Clear(const SceneLook& look) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::SetUp(const Shader& shader, const glm::mat4& view, const glm::mat4& projection,
-                          const SceneLook& look, float seconds) const {
+const Shader& SceneRenderer::DetailedShader(const SceneLook& look) const {
+  // Light alone is exact at the corners; only the water's fog and caustics need the pixels.
+  return look.fogDensity > 0.0f || look.causticStrength > 0.0f ? *shaders_.pixels
+                                                               : *shaders_.corners;
+}
+
+void SceneRenderer::SetUp(const Shader& shader, const Frame& frame) const {
+  const SceneLook& look = *frame.look;
   shader.Use();
-  shader.Set("uViewProjection", projection * view);
+  shader.Set("uViewProjection", frame.viewProjection);
   shader.Set("uLightDirection", look.lightDirection);
   shader.Set("uLightColor", look.lightColor);
   shader.Set("uSkyAmbient", look.skyAmbient);
@@ -127,13 +51,14 @@ void SceneRenderer::SetUp(const Shader& shader, const glm::mat4& view, const glm
   shader.Set("uFogColor", look.fogColor);
   shader.Set("uFogDensity", look.fogDensity);
   shader.Set("uCausticStrength", look.causticStrength);
-  shader.Set("uCameraPosition", glm::vec3(glm::inverse(view)[3]));
-  shader.Set("uSeconds", seconds);
+  shader.Set("uCameraPosition", frame.camera);
+  shader.Set("uSeconds", frame.seconds);
 }
 
 int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
                         const glm::mat4& projection, const SceneLook& look, float seconds) {
   Clear(look);
+  const Frame frame{projection * view, glm::vec3(glm::inverse(view)[3]), &look, seconds};
   int drawCalls = 0;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -144,11 +69,17 @@ int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
   glFrontFace(glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
 
-  SetUp(*meshShader_, view, projection, look, seconds);
+  SetUp(*shaders_.corners, frame);
   for (int i = 0; i < MeshRenderer::kMeshCount; ++i) {
-    const auto kind = static_cast<MeshRenderer::Mesh>(i);
-    drawCalls += meshes_.Draw(kind, list.opaque(kind));
+    drawCalls += meshes_.Draw(static_cast<Mesh>(i), list.opaque(static_cast<Mesh>(i)));
   }
+  const Shader& detailed = DetailedShader(look);
+  SetUp(detailed, frame);
+  for (int i = 0; i < MeshRenderer::kMeshCount; ++i) {
+    drawCalls += meshes_.Draw(static_cast<Mesh>(i), list.largeOpaque(static_cast<Mesh>(i)));
+  }
+  // Last of the opaque passes, so that the depth test spares what stands on the ground.
+  drawCalls += DrawGrounds(list, frame);
 
   // Shadows and see-through meshes blend over what is drawn and leave the depth as it is.
   glEnable(GL_BLEND);
@@ -157,19 +88,47 @@ int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
   if (!list.shadows().empty()) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -2.0f);
-    SetUp(*shadowShader_, view, projection, look, seconds);
-    drawCalls += meshes_.Draw(MeshRenderer::Mesh::Plane, list.shadows());
+    SetUp(*shaders_.shadow, frame);
+    drawCalls += meshes_.Draw(Mesh::Plane, list.shadows());
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  SetUp(*meshShader_, view, projection, look, seconds);
+  SetUp(detailed, frame);
   for (int i = 0; i < MeshRenderer::kMeshCount; ++i) {
-    const auto kind = static_cast<MeshRenderer::Mesh>(i);
-    drawCalls += meshes_.Draw(kind, list.transparent(kind));
+    drawCalls += meshes_.Draw(static_cast<Mesh>(i), list.transparent(static_cast<Mesh>(i)));
   }
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  return drawCalls;
+}
+
+int SceneRenderer::DrawGrounds(const SceneDrawList& list, const Frame& frame) {
+  if (list.grounds().empty()) return 0;
+  const float density = frame.look->fogDensity;
+  const float reach = density > 0.0f ? -std::log(kFogHidesAllBut) / density
+                                     : std::numeric_limits<float>::infinity();
+  int drawCalls = 0;
+  std::vector<MeshInstance> withSides;
+  SetUp(*shaders_.ground, frame);
+  for (const MeshInstance& ground : list.grounds()) {
+    const GroundGrid grid =
+        GroundGrid::Cover(ground.model, frame.viewProjection, frame.camera, reach);
+    if (grid.CellCount() == 0) continue;
+    if (grid.showsSides) withSides.push_back(ground);
+    const Shader& shader = *shaders_.ground;
+    shader.Set("uGridOrigin", grid.origin);
+    shader.Set("uCellSize", grid.cellSize);
+    shader.Set("uColumns", grid.columns);
+    shader.Set("uGroundRim", glm::vec4(grid.rimMin, grid.rimMax));
+    shader.Set("uGroundTop", grid.top);
+    shader.Set("uGroundColor", glm::vec3(ground.color));
+    drawCalls += meshes_.DrawGrid(grid.columns, grid.rows);
+  }
+  if (!withSides.empty()) {
+    SetUp(DetailedShader(*frame.look), frame);
+    drawCalls += meshes_.DrawGroundSides(withSides);
+  }
   return drawCalls;
 }
 

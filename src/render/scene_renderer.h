@@ -7,18 +7,18 @@
 
 #include "render/mesh_library.h"
 #include "render/scene_look.h"
-#include "render/shader.h"
+#include "render/scene_shaders.h"
 
 namespace sushi {
 
 class SceneDrawList;
+class Shader;
 
-// Draws a collected scene from a camera: the opaque batches, then the blob shadows, then the
-// see-through batches, each mesh kind one instanced draw call.
+// Draws a collected scene from a camera: the opaque batches, the grounds, then the blob shadows,
+// then the see-through batches, each mesh kind one instanced draw call, each ground one more.
 class SceneRenderer {
  public:
   static std::unique_ptr<SceneRenderer> Create(std::string& error);
-
   // Clears the frame to the look's colour and draws the list. Returns the draw calls issued.
   int Draw(const SceneDrawList& list, const glm::mat4& view, const glm::mat4& projection,
            const SceneLook& look, float seconds);
@@ -26,13 +26,22 @@ class SceneRenderer {
   void Clear(const SceneLook& look);
 
  private:
-  SceneRenderer(std::unique_ptr<Shader> meshShader, std::unique_ptr<Shader> shadowShader);
-  void SetUp(const Shader& shader, const glm::mat4& view, const glm::mat4& projection,
-             const SceneLook& look, float seconds) const;
+  // What every program of a frame is given.
+  struct Frame {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 camera{0.0f};
+    const SceneLook* look = nullptr;
+    float seconds = 0.0f;
+  };
+
+  explicit SceneRenderer(SceneShaders shaders);
+  // The program for large and see-through meshes under `look`.
+  const Shader& DetailedShader(const SceneLook& look) const;
+  void SetUp(const Shader& shader, const Frame& frame) const;
+  int DrawGrounds(const SceneDrawList& list, const Frame& frame);
 
   MeshLibrary meshes_;
-  std::unique_ptr<Shader> meshShader_;
-  std::unique_ptr<Shader> shadowShader_;
+  SceneShaders shaders_;
 };
 
 }  // namespace sushi

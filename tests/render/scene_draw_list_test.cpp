@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "render/animator_pose_reader.h"
@@ -167,6 +169,97 @@ TEST_F(SceneDrawListTest, WalkingFigureSwingsItsLegsFromTheHip) {
   // Without a figure reader the same objects draw unposed.
   const SceneDrawList plain = Collected(false);
   EXPECT_EQ(plain.opaque(Mesh::Capsule)[0].model, leg.transform().LocalToWorld());
+}
+
+// Which batch a mesh lands in decides how finely it is shaded.
+struct BatchCase {
+  const char* name;
+  Mesh mesh;
+  glm::vec3 scale;
+  glm::vec3 rotation;
+  float alpha;
+  const char* batch;  // "opaque", "large", "transparent" or "ground"
+};
+
+TEST_F(SceneDrawListTest, MeshesAreBatchedByHowFinelyTheyNeedShading) {
+  const BatchCase cases[] = {
+      {"a fish", Mesh::Capsule, {0.3f, 0.3f, 0.5f}, {0, 0, 0}, 1.0f, "opaque"},
+      {"a tall weed just short of large", Mesh::Capsule, {1, 3.9f, 1}, {0, 0, 0}, 1.0f, "opaque"},
+      {"a long wall", Mesh::Box, {97, 5, 1}, {0, 0, 0}, 1.0f, "large"},
+      {"a see-through wall", Mesh::Box, {97, 5, 1}, {0, 0, 0}, 0.35f, "transparent"},
+      {"a see-through helmet", Mesh::Sphere, {0.8f, 0.7f, 0.8f}, {0, 0, 0}, 0.5f, "transparent"},
+      {"the sea floor", Mesh::Box, {120, 0.2f, 120}, {0, 0, 0}, 1.0f, "ground"},
+      {"a restaurant floor", Mesh::Box, {11.2f, 0.2f, 17.2f}, {0, 0, 0}, 1.0f, "large"},
+      {"a turned floor", Mesh::Box, {120, 0.2f, 120}, {0, 30, 0}, 1.0f, "large"},
+      {"a tilted floor", Mesh::Box, {120, 0.2f, 120}, {5, 0, 0}, 1.0f, "large"},
+      {"a see-through floor", Mesh::Box, {120, 0.2f, 120}, {0, 0, 0}, 0.5f, "transparent"},
+      {"a wide flat sphere", Mesh::Sphere, {120, 0.2f, 120}, {0, 0, 0}, 1.0f, "large"},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& renderer = Add(c.name, c.mesh, {0, -4, 0});
+    renderer.transform().setLocalScale(c.scale);
+    renderer.transform().setEulerAngles(c.rotation);
+    renderer.color.a = c.alpha;
+    const SceneDrawList list = Collected();
+    const std::string batch = !list.opaque(c.mesh).empty()        ? "opaque"
+                              : !list.largeOpaque(c.mesh).empty() ? "large"
+                              : !list.transparent(c.mesh).empty() ? "transparent"
+                              : !list.grounds().empty()           ? "ground"
+                                                                  : "none";
+    EXPECT_EQ(batch, c.batch);
+    EXPECT_EQ(list.InstanceCount(), 1u);
+    engine.DestroySceneObjects();
+  }
+}
+
+// A camera at (0, 2, -10) looking a little down at the origin, as the game's portrait window
+// shows it: about two units either side of the origin are in view.
+glm::mat4 ViewOfTheOrigin() {
+  return glm::perspective(glm::radians(40.0f), 540.0f / 960.0f, 0.3f, 500.0f) *
+         glm::lookAt(glm::vec3(0, 2, -10), glm::vec3(0.0f), glm::vec3(0, 1, 0));
+}
+
+TEST_F(SceneDrawListTest, WithAViewOnlyWhatMayShowIsGathered) {
+  const struct {
+    const char* name;
+    glm::vec3 position;
+    glm::vec3 scale;
+    bool isGathered;
+  } cases[] = {
+      {"in the middle of the view", {0, 0, 0}, {1, 1, 1}, true},
+      {"far off to the side", {40, 0, 0}, {1, 1, 1}, false},
+      {"behind the camera", {0, 2, -20}, {1, 1, 1}, false},
+      {"past the far end", {0, -50, 600}, {1, 1, 1}, false},
+      {"off to the side but reaching in", {9, 0, 0}, {16, 1, 1}, true},
+      {"just past the side of the view", {3.2f, 0, 0}, {1, 1, 1}, false},
+      {"just inside the side of the view", {2.5f, 0, 0}, {1, 1, 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& renderer = Add(c.name, Mesh::Sphere, c.position);
+    renderer.transform().setLocalScale(c.scale);
+    SceneDrawList list;
+    list.Collect(engine, ViewOfTheOrigin());
+    EXPECT_EQ(list.InstanceCount(), c.isGathered ? 1u : 0u);
+    list.Collect(engine);
+    EXPECT_EQ(list.InstanceCount(), 1u) << "without a view everything is gathered";
+    engine.DestroySceneObjects();
+  }
+}
+
+TEST_F(SceneDrawListTest, AShadowInViewIsKeptBelowACasterThatIsNot) {
+  // High above the middle of the view, out of its top; its shadow lies on the floor in view.
+  MeshRenderer& high = Add("high", Mesh::Capsule, {0, 30, 3});
+  high.castsBlobShadow = true;
+  high.blobShadowRadius = 0.5f;
+  MeshRenderer& far = Add("far", Mesh::Capsule, {40, 1, 0});
+  far.castsBlobShadow = true;
+  SceneDrawList list;
+  list.Collect(engine, ViewOfTheOrigin());
+  EXPECT_EQ(list.InstanceCount(), 0u);
+  ASSERT_EQ(list.shadows().size(), 1u);
+  EXPECT_FLOAT_EQ(list.shadows()[0].model[3].x, 0.0f);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class DrawCalls : public ::testing::Test {
     window_->PollEvents(engine_.input());
     GameObject& camera = engine_.CreateObject("Camera");
     camera.AddComponent<Camera>().fieldOfView = 60.0f;
-    camera.transform().setPosition({0, 30, -22});
+    camera.transform().setPosition({0, 36, -28});  // every object in view
     camera.transform().setEulerAngles({55, 0, 0});
     GameObject& canvas = engine_.CreateObject("Canvas");
     canvas.AddComponent<Canvas>();

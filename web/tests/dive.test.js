@@ -1,5 +1,6 @@
 // Diving in the browser: the player stops on the dive zone, its bar fills, and the game goes under
-// water, where the first dive's hint is shown and remembered in the page's save.
+// water, where the first dive's hint is shown and remembered in the page's save; there the
+// tentacles fill the hold, the return pulls the player up and the land scene takes it back ashore.
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -20,7 +21,29 @@ const timeout = 240_000;
 const zone = { x: 4.6, z: -3 };
 
 // A save that puts the player just left of the dive zone, before the first load only.
-const startBesideTheZone = startAt([zone.x - 1.2, 0, zone.z]);
+const besideTheZone = [zone.x - 1.2, 0, zone.z];
+const startBesideTheZone = startAt(besideTheZone);
+
+// Checks `condition` every ten frames until it holds; false when it still does not after
+// `limitFrames` frames.
+async function waitFor(page, condition, limitFrames) {
+  for (let waited = 0; waited < limitFrames; waited += 10) {
+    if (await condition()) return true;
+    await waitForMoreFrames(page, 10);
+  }
+  return condition();
+}
+
+// The field has stood its north wall on its far edge: the game is under water.
+async function isUnderWater(page) {
+  return (await objectPosition(page, "North Wall"))[2] > 0;
+}
+
+// The dive zone stands again: the land scene is back.
+async function isOnLand(page) {
+  const [x, , z] = await objectPosition(page, "DiveZone");
+  return Math.abs(x - zone.x) < 1e-3 && Math.abs(z - zone.z) < 1e-3;
+}
 
 // Short steps to the right until the player stands still inside the zone: how far one step glides
 // depends on the machine's frame rate.
@@ -48,4 +71,57 @@ test("standing on the dive zone takes the player under water", { timeout }, asyn
     }
     assert.ok(hinted, "no dive: the underwater hint was never shown");
   }, { beforeLoad: startBesideTheZone });
+});
+
+// The fish counter has a row for a caught kind (its rows come with the first catch of a kind).
+async function showsACatch(page) {
+  return (await objectPosition(page, "Fish Counter Row")).some((axis) => axis !== 0);
+}
+
+// A finger held on the screen, pushed toward `direction` ([x, y] CSS pixels) for up to `frames`
+// frames; lifted early once `done()` holds, checked every five frames. Resolves to done().
+async function swim(page, direction, frames, done) {
+  const at = (x, y) => [{ x, y, id: 8, radiusX: 8, radiusY: 8, force: 1 }];
+  const [x, y] = [195, 620];
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(x, y) });
+  await page.send("Input.dispatchTouchEvent", {
+    type: "touchMove", touchPoints: at(x + direction[0], y + direction[1]) });
+  let isDone = false;
+  for (let held = 0; held < frames && !isDone; held += 5) {
+    await waitForMoreFrames(page, 5);
+    isDone = await done();
+  }
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  return isDone;
+}
+
+// The shipped first hold takes 5 fish (capacity level 0); the fastest swimmer (speed level 10)
+// meets them sooner, and a later dive's sea shows no hint.
+const quickDive = startAt(besideTheZone, { speed_level: 10, underwater_tutorial: 1 });
+
+test("a full hold takes the player back to the dive zone with the catch", { timeout }, async () => {
+  await withGame(async ({ page }) => {
+    await waitForGame(page, 5);
+    assert.ok(await stopOnTheZone(page), "the player never stood on the dive zone");
+    assert.ok(await waitFor(page, () => isUnderWater(page), 900), "the player never dived");
+    // Swimming round the field, the tentacles catch fish one a second until the hold is full;
+    // a second later the return lowers the rope and the player rises out of the water.
+    const rising = async () => (await objectPosition(page, "Player"))[1] > 1;
+    const directions = [[0, -60], [60, 0], [0, 60], [-60, 0]];
+    let risen = false;
+    for (let leg = 0; leg < 60 && !risen; ++leg) {
+      assert.ok(await isUnderWater(page), "the sea went before the player rose");
+      risen = await swim(page, directions[leg % 4], 40 + 10 * (leg % 8), rising);
+    }
+    assert.ok(risen, "the hold never filled: no return");
+    assert.ok(await isUnderWater(page), "the player should rise in the sea first");
+    assert.ok(await showsACatch(page), "the fish counter under water shows no catch");
+    // "Game" loads again; the player comes up beside the zone and lands on it.
+    assert.ok(await waitFor(page, () => isOnLand(page), 1200), "the land scene never came back");
+    const [x, y, z] = await waitUntilStill(page, "Player", { limitFrames: 1200 });
+    assert.ok(Math.abs(x - zone.x) < 1 && Math.abs(z - zone.z) < 1,
+      `the player landed at ${x}, ${z}, away from the dive zone`);
+    assert.ok(Math.abs(y) < 0.05, `the player stands at height ${y}, not ashore`);
+    assert.ok(await showsACatch(page), "the catch is not on the land scene's fish counter");
+  }, { beforeLoad: quickDive });
 });

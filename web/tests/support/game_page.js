@@ -216,18 +216,17 @@ export function pictureColours(page, png) {
   }, png.toString("base64"));
 }
 
-// A `beforeLoad` for withGame: a save that starts the player at `position` ([x, y, z]), written
-// before the first load only, so a reload keeps what the game saved since.
-export function startAt(position) {
-  const save = {
-    game: "sushi",
-    version: 1,
-    entries: {
-      position_x: { float: position[0] },
-      position_y: { float: position[1] },
-      position_z: { float: position[2] },
-    },
+// A `beforeLoad` for withGame: a save that starts the player at `position` ([x, y, z]), with the
+// int keys of `ints` ({ speed_level: 10 }) besides, written before the first load only, so a
+// reload keeps what the game saved since.
+export function startAt(position, ints = {}) {
+  const entries = {
+    position_x: { float: position[0] },
+    position_y: { float: position[1] },
+    position_z: { float: position[2] },
   };
+  for (const [key, value] of Object.entries(ints)) entries[key] = { int: value };
+  const save = { game: "sushi", version: 1, entries };
   return (page) => page.addInitScript(([name, value]) => {
     if (!window.sessionStorage.getItem("seeded")) {
       window.sessionStorage.setItem("seeded", "1");
