@@ -329,11 +329,12 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
   std::vector<Open>& open = open_;
   open.clear();
   int pushes = 0;
+  bool isHeap = false;  // the start's steps are put in first and made a heap at once
   const auto push = [&](int node, float reached, int source, int untested) {
     const float remaining =
         node == goal ? 0.0f : Length(to - nodes_[static_cast<std::size_t>(node)].position);
     open.push_back({reached + remaining, node, reached, pushes++, source, untested});
-    std::push_heap(open.begin(), open.end(), PopsLater);
+    if (isHeap) std::push_heap(open.begin(), open.end(), PopsLater);
   };
   // A step that is known to be walkable is pushed as tested; one not known yet, untested.
   const auto offer = [&](int node, float reached, int source, std::uint8_t sees, int place) {
@@ -367,6 +368,8 @@ std::optional<std::vector<glm::vec2>> NavGraph::FindPath(const NavFreeSpace& spa
     }
     offer(link.node, link.length, -1, start.sees[c], static_cast<int>(c));
   }
+  std::make_heap(open.begin(), open.end(), PopsLater);
+  isHeap = true;
   while (!open.empty()) {
     std::pop_heap(open.begin(), open.end(), PopsLater);
     const Open step = open.back();
