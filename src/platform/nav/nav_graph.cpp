@@ -94,14 +94,13 @@ void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
     }
     return false;
   };
-  std::vector<NodeLinks> links(kept.size());
+  // Worked in place, lowest node first: a kept node moves down to its new index, if at all.
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
-    const int from = newIndex[i];
-    if (from < 0) continue;
-    const NodeLinks& known = links_[i];
-    NodeLinks& updated = links[static_cast<std::size_t>(from)];
-    updated.stage = known.stage;
+    const int place = newIndex[i];
+    if (place < 0) continue;
+    NodeLinks& known = links_[i];
     const bool isSettled = known.stage == NodeLinks::Stage::Settled;
+    std::size_t written = 0;
     for (std::size_t c = 0; c < known.links.size(); ++c) {
       const auto j = static_cast<std::size_t>(known.links[c].node);
       const int to = newIndex[j];
@@ -112,12 +111,18 @@ void NavGraph::AddBoxes(const NavFreeSpace& space, std::size_t firstNewBox) {
         if (isSettled) continue;
         sees = kUnseen;
       }
-      updated.links.push_back({to, known.links[c].length});
-      if (!isSettled) updated.sees.push_back(sees);
+      known.links[written] = {to, known.links[c].length};
+      if (!isSettled) known.sees[written] = sees;
+      ++written;
+    }
+    known.links.resize(written);
+    if (!isSettled) known.sees.resize(written);
+    if (static_cast<std::size_t>(place) != i) {
+      links_[static_cast<std::size_t>(place)] = std::move(known);
     }
   }
+  links_.resize(kept.size());
   nodes_ = std::move(kept);
-  links_ = std::move(links);
   const std::size_t firstNewNode = nodes_.size();
   for (std::size_t k = firstNewBox; k < boxes.size(); ++k) AddCornerNodes(space, boxes[k]);
   links_.resize(nodes_.size());
