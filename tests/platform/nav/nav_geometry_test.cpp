@@ -397,9 +397,7 @@ TEST(NavGeometry, PathsDependOnTheCurrentObstaclesNotOnTheirHistory) {
 // Every build of the game (native, browser) must print the same number here. If only one build
 // differs, some float operation is not reproducible there; if an intended change of the algorithm
 // moves it, record the new value from a native run.
-TEST(NavGeometry, RestaurantRunMatchesTheRecordedChecksum) {
-  NavGeometry surface = Restaurant();
-  const std::vector<glm::vec3> points = RestaurantRun(surface);
+std::uint64_t Checksum(const std::vector<glm::vec3>& points) {
   std::uint64_t hash = 1469598103934665603ull;
   for (const glm::vec3& p : points) {
     for (int i = 0; i < 3; ++i) {
@@ -408,7 +406,12 @@ TEST(NavGeometry, RestaurantRunMatchesTheRecordedChecksum) {
       hash = (hash ^ bits) * 1099511628211ull;
     }
   }
-  EXPECT_EQ(hash, 5857518495990674781ull);
+  return hash;
+}
+
+TEST(NavGeometry, RestaurantRunMatchesTheRecordedChecksum) {
+  NavGeometry surface = Restaurant();
+  EXPECT_EQ(Checksum(RestaurantRun(surface)), 5857518495990674781ull);
 }
 
 // Random rooms of turned boxes, the same on every run.
@@ -531,6 +534,75 @@ TEST(NavGeometry, ObstaclesAddedAfterABuildGiveTheSamePathsAsAFullBuild) {
       EXPECT_TRUE(SameBits(grown.FindPath(from, to), whole.FindPath(from, to))) << query;
     }
   }
+}
+
+// A lattice of equal boxes 3 m apart, where many paths are exactly as long as others (or differ
+// only by rounding), and a pen closed off in the floor's corner.
+NavGeometry LatticeWithAPen(int side, float yawDegrees, float radius) {
+  const float half = 1.5f * static_cast<float>(side) + 3.0f;
+  NavGeometry surface({{-half, -half, half, half}}, radius);
+  for (int i = 0; i < side; ++i) {
+    for (int j = 0; j < side; ++j) {
+      const float x = 1.5f + 3.0f * static_cast<float>(i - side / 2);
+      const float z = 1.5f + 3.0f * static_cast<float>(j - side / 2);
+      surface.AddObstacle({{x, 0, z}, {0.5f, 1, 0.5f}, yawDegrees});
+    }
+  }
+  surface.AddObstacle({{half - 3, 0, half - 1}, {0.1f, 1, 2.5f}, 0});
+  surface.AddObstacle({{half - 1, 0, half - 3}, {2.5f, 1, 0.1f}, 0});
+  return surface;
+}
+
+// A surface whose graph knows every link gives the very paths of fresh surfaces, each of which
+// tests a link only when its search takes that step; ties between equally long paths included.
+TEST(NavGeometry, PathsAreTheSameWhetherTheLinksAreKnownOrFoundOnTheWay) {
+  struct Lattice {
+    const char* name;
+    int side;
+    float yawDegrees;
+    float radius;
+  };
+  for (const Lattice& lattice :
+       {Lattice{"Squares", 6, 0.0f, 0.5f}, Lattice{"Diamonds", 6, 45.0f, 0.25f},
+        Lattice{"ZeroRadius", 6, 0.0f, 0.0f}, Lattice{"WideSquares", 14, 0.0f, 0.5f},
+        Lattice{"WideQuarterTurned", 14, 90.0f, 0.5f}}) {
+    SCOPED_TRACE(lattice.name);
+    NavGeometry known = LatticeWithAPen(lattice.side, lattice.yawDegrees, lattice.radius);
+    const float half = 1.5f * static_cast<float>(lattice.side) + 3.0f;
+    // To find the nearest point it can reach, a walk into the pen looks at every link outside it.
+    const glm::vec3 inThePen{half - 1, 0, half - 1};
+    ASSERT_NE(known.FindPath({1 - half, 0, 1 - half}, inThePen).back(), inThePen);
+    std::mt19937 engine(7);
+    // On the lattice's lines and between them, outside the pen.
+    std::uniform_int_distribution<int> halfMetre(static_cast<int>(2 - 2 * half),
+                                                 static_cast<int>(2 * half - 8));
+    const auto draw = [&] {
+      return glm::vec3(0.5f * static_cast<float>(halfMetre(engine)), 0,
+                       0.5f * static_cast<float>(halfMetre(engine)));
+    };
+    for (int query = 0; query < 40; ++query) {
+      const glm::vec3 from = draw();
+      const glm::vec3 to = draw();
+      NavGeometry fresh = LatticeWithAPen(lattice.side, lattice.yawDegrees, lattice.radius);
+      EXPECT_TRUE(SameBits(known.FindPath(from, to), fresh.FindPath(from, to))) << query;
+    }
+  }
+}
+
+// Like the restaurant's run, for a field where paths tie: of two equally good steps to a corner the
+// search must keep the same one on every build, also where the lengths differ only by rounding.
+TEST(NavGeometry, LatticeRunMatchesTheRecordedChecksum) {
+  NavGeometry surface = LatticeWithAPen(14, 0.0f, 0.5f);
+  std::mt19937 engine(3);
+  std::uniform_int_distribution<int> halfMetre(-48, 40);
+  std::vector<glm::vec3> points;
+  for (int query = 0; query < 200; ++query) {
+    const glm::vec3 from(0.5f * static_cast<float>(halfMetre(engine)), 0,
+                         0.5f * static_cast<float>(halfMetre(engine)));
+    const std::vector<glm::vec3> path = surface.FindPath(from, -from);
+    points.insert(points.end(), path.begin(), path.end());
+  }
+  EXPECT_EQ(Checksum(points), 1569062939585181042ull);
 }
 
 }  // namespace
