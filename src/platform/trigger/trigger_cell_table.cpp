@@ -10,38 +10,20 @@ constexpr std::size_t kFirstSize = 64;
 
 }  // namespace
 
-const std::vector<TriggerCellItem>* TriggerCellTable::Find(Key key) const {
-  if (slots_.empty()) return nullptr;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
-    const Slot& slot = slots_[i];
-    if (slot.key == key) return &cells_[static_cast<std::size_t>(slot.cell)];
-    if (slot.key == 0) return nullptr;
-  }
-}
-
-std::vector<TriggerCellItem>& TriggerCellTable::FindOrAdd(Key key) {
+int TriggerCellTable::FindOrAdd(Key key) {
   assert(key != 0 && "TriggerCellTable: key 0 marks a free slot");
   // At most half full, so that probes stay short.
-  if ((cells_.size() + 1) * 2 > slots_.size()) Grow();
+  if ((static_cast<std::size_t>(count_) + 1) * 2 > slots_.size()) Grow();
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = SlotOf(key);; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (slot.key == key) return cells_[static_cast<std::size_t>(slot.cell)];
+    if (slot.key == key) return slot.cell;
     if (slot.key == 0) {
       slot.key = key;
-      slot.cell = static_cast<int>(cells_.size());
-      keys_.push_back(key);
-      return cells_.emplace_back();
+      slot.cell = count_++;
+      return slot.cell;
     }
   }
-}
-
-void TriggerCellTable::Clear() {
-  slots_.clear();
-  cells_.clear();
-  keys_.clear();
-  shift_ = 64;
 }
 
 std::size_t TriggerCellTable::SlotOf(Key key) const {

@@ -11,84 +11,97 @@
 
 namespace sushi {
 
-// The broadphase of the trigger volumes: a uniform grid of cubic cells, hashed so that only the
-// cells something touches cost memory (see TriggerCellTable). An item is filed under every cell its
-// bounds touch; an item that would span more than kMaxCellsPerItem cells goes into one list that
-// every query visits instead, so a huge zone costs one check per query rather than thousands of
-// cells.
+// The broadphase of the trigger volumes: a uniform grid of cubic cells, of which only those
+// something touches exist. An item is filed under every cell its bounds touch, with its bounds
+// beside its number, so that a query rejects the many neighbours it does not touch from the cell's
+// own memory. Every item remembers where it is filed: a query reads its own cells without looking
+// any up, an item filed again within the same cells only has its bounds rewritten there, and one
+// that moved on touches only the cells it left and entered. An item that would span more than
+// kMaxCellsPerItem cells goes into one list that every query visits instead, so a huge zone costs
+// one check per query rather than thousands of cells.
 class TriggerGrid {
  public:
   static constexpr int kMaxCellsPerItem = 64;
 
-  // The cells that bounds cover, both corners included. Empty for bounds with a NaN corner.
+  // A box of cells, both corners included.
   struct CellRange {
     glm::ivec3 min{0};
     glm::ivec3 max{-1};
 
     bool isEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
     bool isOversized() const;
+    bool Contains(glm::ivec3 cell) const {
+      return glm::all(glm::greaterThanEqual(cell, min)) && glm::all(glm::lessThanEqual(cell, max));
+    }
     bool operator==(const CellRange& other) const { return min == other.min && max == other.max; }
   };
 
   explicit TriggerGrid(float cellSize);
 
   float cellSize() const { return cellSize_; }
-  CellRange RangeOf(const TriggerBounds& bounds) const;
 
-  // `range` must be RangeOf(bounds).
-  void Insert(int item, const TriggerBounds& bounds, const CellRange& range);
-  // `range` must be the one the item was inserted with.
-  void Remove(int item, const CellRange& range);
-  // New bounds for an item whose cells stay the same: `range` is both its old and new range.
-  void Refile(int item, const TriggerBounds& bounds, const CellRange& range);
-  void Clear();
+  // Files `item`, a small number that is not negative (an index), under the cells of `bounds`; an
+  // item filed already is filed again where its new bounds are.
+  void File(int item, const TriggerBounds& bounds);
+  // Takes `item` out of the grid; nothing happens if it is not filed.
+  void Remove(int item);
 
-  // Calls visit(item) once for every item whose bounds overlap `bounds` (touching counts), an item
-  // filed with the same bounds included. `range` must be RangeOf(bounds). The bounds are read from
-  // the cells; an item filed under several cells is told of in the first cell both ranges share.
-  // `visit` must not change the grid.
-  template <class Visit>
-  void ForEachOverlapping(const TriggerBounds& bounds, const CellRange& range,
-                          Visit&& visit) const {
-    if (range.isEmpty()) return;
-    for (const TriggerCellItem& item : oversized_) {
-      if (item.bounds.Overlaps(bounds)) visit(item.id);
-    }
-    if (range.isOversized()) {
-      // Every cell is visited: an item is told of in the first cell it shares with the range.
-      const std::vector<std::vector<TriggerCellItem>>& cells = cells_.cells();
-      for (std::size_t c = 0; c < cells.size(); ++c) {
-        const glm::ivec3 at = CellAt(cells_.keys()[c]);
-        // A cell outside the range is never the first one it shares with an item.
-        if (glm::any(glm::lessThan(at, range.min)) || glm::any(glm::greaterThan(at, range.max)))
-          continue;
-        for (const TriggerCellItem& item : cells[c]) {
-          if (item.bounds.Overlaps(bounds) && IsFirstShared(item, range, at)) visit(item.id);
-        }
-      }
-      return;
-    }
-    for (int z = range.min.z; z <= range.max.z; ++z) {
-      for (int y = range.min.y; y <= range.max.y; ++y) {
-        for (int x = range.min.x; x <= range.max.x; ++x) {
-          const std::vector<TriggerCellItem>* cell = cells_.Find(KeyOf(x, y, z));
-          if (cell == nullptr) continue;
-          const glm::ivec3 at{x, y, z};
-          for (const TriggerCellItem& item : *cell) {
-            if (item.bounds.Overlaps(bounds) && IsFirstShared(item, range, at)) visit(item.id);
-          }
-        }
-      }
-    }
-  }
+  // Appends to `found` every other item whose bounds overlap those of `item` (touching counts),
+  // each once. `item` must be filed.
+  void CollectOverlapping(int item, std::vector<int>& found) const;
 
  private:
   // Cell coordinates are kept within 21 bits each so that three fit in one key.
   static constexpr int kCoordinateLimit = (1 << 20) - 1;
 
-  static TriggerCellTable::Key KeyOf(int x, int y, int z);
-  static glm::ivec3 CellAt(TriggerCellTable::Key key);
-  glm::ivec3 CellOf(glm::vec3 point) const;
+  // An item as a cell holds it: its bounds and its number, laid out as two rows of four so that
+  // the overlap test compares a whole corner at once where the processor can.
+  struct alignas(16) Item {
+    glm::vec3 min{0.0f};
+    int id = 0;
+    glm::vec3 max{0.0f};
+    float unused = 0.0f;
+  };
+  // The bounds a query tests items against, in the same rows.
+  struct alignas(16) Probe {
+    float max[4] = {};
+    float min[4] = {};
+  };
+  struct Cell {
+    std::vector<Item> items;
+    glm::ivec3 at{0};
+  };
+  // One cell an item is filed under, and the item's index in that cell's list.
+  struct Place {
+    int cell = 0;
+    int slot = 0;
+  };
+  // Where one item is filed.
+  struct Filing {
+    // As filed in each of its cells.
+    Item item;
+    CellRange range;
+    bool isFiled = false;
+    // In `oversized_`, at `oversizedSlot`, rather than in cells.
+    bool isOversized = false;
+    int oversizedSlot = -1;
+    // Walking the range z, then y, then x.
+    std::vector<Place> places;
+  };
+
+  static Item ItemOf(int id, const TriggerBounds& bounds);
+  // The cells an item's bounds cover; empty for bounds with a NaN corner.
+  CellRange RangeOf(const TriggerBounds& bounds) const;
+  static bool Overlaps(const Item& item, const Probe& probe);
+  void CollectInCell(const Cell& cell, int item, const Probe& probe, const CellRange& range,
+                     std::vector<int>& found) const;
+  void FileAnew(Filing& filing);
+  void Refile(Filing& filing, const CellRange& range);
+  void Unfile(Filing& filing);
+  Place AddToCell(glm::ivec3 at, const Item& item);
+  void TakeFromCell(Place place);
+
+  static TriggerCellTable::Key KeyOf(glm::ivec3 cell);
   // Clamped first, so that the conversion is defined; rounded down by hand, which is much cheaper
   // than a call to floor. Every bound goes through the same sum, so bounds that touch share a cell.
   int CellOf(float coordinate) const {
@@ -99,17 +112,23 @@ class TriggerGrid {
   }
   // Whether `at`, a cell of `range` the item is filed under, is the first (lowest on every axis)
   // cell that the item's range shares with `range`.
-  bool IsFirstShared(const TriggerCellItem& item, const CellRange& range, glm::ivec3 at) const {
+  bool IsFirstShared(const Item& item, const CellRange& range, glm::ivec3 at) const {
     for (int axis = 0; axis < 3; ++axis) {
-      if (at[axis] != range.min[axis] && CellOf(item.bounds.min[axis]) != at[axis]) return false;
+      if (at[axis] != range.min[axis] && CellOf(item.min[axis]) != at[axis]) return false;
     }
     return true;
   }
 
   float cellSize_ = 1.0f;
   float cellsPerUnit_ = 1.0f;
-  TriggerCellTable cells_;
-  std::vector<TriggerCellItem> oversized_;
+  TriggerCellTable index_;
+  // By the numbers the index gives.
+  std::vector<Cell> cells_;
+  std::vector<Item> oversized_;
+  // By item.
+  std::vector<Filing> filings_;
+  // Scratch list of one refiling, kept for its capacity.
+  std::vector<Place> places_;
 };
 
 }  // namespace sushi

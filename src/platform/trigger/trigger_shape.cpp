@@ -11,10 +11,6 @@ namespace {
 // almost zero, cannot report a separation that is only rounding.
 constexpr float kParallelSlack = 1e-6f;
 
-bool IsFinite(glm::vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool SpheresOverlap(const TriggerShape& a, const TriggerShape& b) {
   const glm::vec3 d = b.center() - a.center();
   const float reach = a.radius() + b.radius();
@@ -72,14 +68,6 @@ bool BoxesOverlap(const TriggerShape& a, const TriggerShape& b) {
 
 }  // namespace
 
-TriggerShape TriggerShape::Sphere(glm::vec3 center, float radius) {
-  TriggerShape shape;
-  shape.center_ = center;
-  shape.radius_ = std::abs(radius);
-  shape.isFinite_ = IsFinite(center) && std::isfinite(radius);
-  return shape;
-}
-
 TriggerShape TriggerShape::Box(glm::vec3 center, glm::quat rotation, glm::vec3 halfExtents) {
   TriggerShape shape;
   shape.isBox_ = true;
@@ -89,13 +77,6 @@ TriggerShape TriggerShape::Box(glm::vec3 center, glm::quat rotation, glm::vec3 h
   shape.isFinite_ = IsFinite(center) && IsFinite(halfExtents) && IsFinite(shape.axes_[0]) &&
                     IsFinite(shape.axes_[1]) && IsFinite(shape.axes_[2]);
   return shape;
-}
-
-TriggerBounds TriggerShape::Bounds() const {
-  if (!isBox_) return {center_ - glm::vec3(radius_), center_ + glm::vec3(radius_)};
-  const glm::vec3 reach = glm::abs(axes_[0]) * halfExtents_.x +
-                          glm::abs(axes_[1]) * halfExtents_.y + glm::abs(axes_[2]) * halfExtents_.z;
-  return {center_ - reach, center_ + reach};
 }
 
 bool TriggerShape::Overlaps(const TriggerShape& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -25,7 +26,14 @@ class TriggerShape {
  public:
   // A point at the origin: a placeholder until a volume's shape is first placed.
   TriggerShape() = default;
-  static TriggerShape Sphere(glm::vec3 center, float radius);
+  // Inline, with Bounds: placing a moved volume builds one and asks its bounds every step.
+  static TriggerShape Sphere(glm::vec3 center, float radius) {
+    TriggerShape shape;
+    shape.center_ = center;
+    shape.radius_ = std::abs(radius);
+    shape.isFinite_ = IsFinite(center) && std::isfinite(radius);
+    return shape;
+  }
   // `halfExtents` along the box's own axes, which are `rotation` applied to x, y and z.
   static TriggerShape Box(glm::vec3 center, glm::quat rotation, glm::vec3 halfExtents);
 
@@ -36,11 +44,21 @@ class TriggerShape {
   const glm::mat3& axes() const { return axes_; }
   glm::vec3 halfExtents() const { return halfExtents_; }
 
-  TriggerBounds Bounds() const;
+  TriggerBounds Bounds() const {
+    if (!isBox_) return {center_ - glm::vec3(radius_), center_ + glm::vec3(radius_)};
+    const glm::vec3 reach = glm::abs(axes_[0]) * halfExtents_.x +
+                            glm::abs(axes_[1]) * halfExtents_.y +
+                            glm::abs(axes_[2]) * halfExtents_.z;
+    return {center_ - reach, center_ + reach};
+  }
   // Exact for every pair of kinds, and symmetric up to rounding.
   bool Overlaps(const TriggerShape& other) const;
 
  private:
+  static bool IsFinite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  }
+
   glm::mat3 axes_{1.0f};
   glm::vec3 center_{0.0f};
   glm::vec3 halfExtents_{0.0f};

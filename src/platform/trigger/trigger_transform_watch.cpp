@@ -54,6 +54,14 @@ void TriggerTransformWatch::Step() {
 
 // The tags of a node and of every node below it, each node once a step.
 void TriggerTransformWatch::CollectBelow(int id) {
+  Node& first = nodes_[id];
+  if (first.children.empty()) {
+    // Most moved transforms carry their volumes themselves: no walk needed.
+    if (first.visitedStep == step_) return;
+    first.visitedStep = step_;
+    for (int tag : first.tags) movedTags_.push_back(tag);
+    return;
+  }
   stack_.clear();
   stack_.push_back(id);
   while (!stack_.empty()) {

@@ -51,8 +51,11 @@ TriggerShape TriggerVolume::WorldShape() const {
   const glm::vec3 worldCenter =
       isRoot ? placed.localPosition() + placed.localRotation() * (placed.localScale() * center_)
              : placed.TransformPoint(center_);
-  const glm::vec3 scale = glm::abs(placed.lossyScale());
-  if (isBox_) return TriggerShape::Box(worldCenter, placed.rotation(), 0.5f * size_ * scale);
+  const glm::vec3 scale = glm::abs(isRoot ? placed.localScale() : placed.lossyScale());
+  if (isBox_) {
+    const glm::quat rotation = isRoot ? placed.localRotation() : placed.rotation();
+    return TriggerShape::Box(worldCenter, rotation, 0.5f * size_ * scale);
+  }
   return TriggerShape::Sphere(worldCenter, radius_ * std::max({scale.x, scale.y, scale.z}));
 }
 

@@ -16,10 +16,10 @@ void TriggerWorld::Step() {
   PlaceMoved();
   for (int id : moved_) {
     FindChanges(id);
-    entries_[id].isSettled = true;
+    marks_[id].isSettled = true;
   }
   for (int id : moved_) {
-    entries_[id].isSettled = false;
+    marks_[id].isSettled = false;
     entries_[id].isPlaced = false;
   }
   std::sort(changes_.begin(), changes_.end(), [](const Change& a, const Change& b) {
@@ -36,7 +36,6 @@ void TriggerWorld::setCellSize(float value) {
   grid_ = TriggerGrid(value);
   // Pairs stay as they are; the next step files every volume again and finds no change.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    entries_[i].isInGrid = false;
     if (entries_[i].isTakingPart) MarkDirty(static_cast<int>(i));
   }
 }
@@ -47,6 +46,7 @@ int TriggerWorld::Add(TriggerVolume& volume) {
   int id = static_cast<int>(entries_.size());
   if (freeSlots_.empty()) {
     entries_.emplace_back();
+    marks_.emplace_back();
   } else {
     id = freeSlots_.back();
     freeSlots_.pop_back();
@@ -87,6 +87,7 @@ void TriggerWorld::Remove(int id) {
   Entry& entry = entries_[id];
   if (entry.transformId >= 0) transforms_.Release(entry.transformId, id);
   entry = Entry{};
+  marks_[id] = Marks{};
   freeSlots_.push_back(id);
 }
 
@@ -135,16 +136,7 @@ void TriggerWorld::PlaceMoved() {
 void TriggerWorld::Place(int id) {
   Entry& entry = entries_[id];
   entry.shape = entry.volume->WorldShape();
-  entry.bounds = entry.shape.Bounds();
-  const TriggerGrid::CellRange cells = grid_.RangeOf(entry.bounds);
-  if (entry.isInGrid && cells == entry.cells) {
-    grid_.Refile(id, entry.bounds, cells);
-    return;
-  }
-  if (entry.isInGrid) grid_.Remove(id, entry.cells);
-  grid_.Insert(id, entry.bounds, cells);
-  entry.cells = cells;
-  entry.isInGrid = true;
+  grid_.File(id, entry.shape.Bounds());
 }
 
 // Compares what a moved volume overlaps now with its pairs. Pairs with a volume already settled in
@@ -152,30 +144,31 @@ void TriggerWorld::Place(int id) {
 void TriggerWorld::FindChanges(int id) {
   const std::uint64_t mark = ++nextMark_;
   Entry& self = entries_[id];
-  for (int partner : self.partners) entries_[partner].pairedMark = mark;
+  for (int partner : self.partners) marks_[partner].paired = mark;
 
+  candidates_.clear();
+  grid_.CollectOverlapping(id, candidates_);
   found_.clear();
-  grid_.ForEachOverlapping(self.bounds, self.cells, [&](int otherId) {
-    if (otherId == id) return;
-    Entry& other = entries_[otherId];
-    if (other.isSettled) return;
+  for (int otherId : candidates_) {
+    if (marks_[otherId].isSettled) continue;
     // The shapes first: they are in the entries already, the transforms are not.
-    if (!ShapesOverlap(self, other) || !CanPair(self, other)) return;
-    other.overlapMark = mark;
+    const Entry& other = entries_[otherId];
+    if (!ShapesOverlap(self, other) || !CanPair(self, other)) continue;
+    marks_[otherId].overlap = mark;
     found_.push_back(otherId);
-  });
+  }
 
   lost_.clear();
   for (int partner : self.partners) {
-    const Entry& other = entries_[partner];
-    if (!other.isSettled && other.overlapMark != mark) lost_.push_back(partner);
+    const Marks& other = marks_[partner];
+    if (!other.isSettled && other.overlap != mark) lost_.push_back(partner);
   }
   for (int partner : lost_) {
     Record(id, partner, false);
     Unlink(id, partner);
   }
   for (int otherId : found_) {
-    if (entries_[otherId].pairedMark == mark) continue;
+    if (marks_[otherId].paired == mark) continue;
     Record(id, otherId, true);
     Link(id, otherId);
   }
@@ -190,8 +183,7 @@ void TriggerWorld::Withdraw(int id, bool isReported) {
     if (isReported) Record(id, partner, false);
     Unlink(id, partner);
   }
-  if (entry.isInGrid) grid_.Remove(id, entry.cells);
-  entry.isInGrid = false;
+  grid_.Remove(id);
 }
 
 bool TriggerWorld::CanPair(const Entry& a, const Entry& b) const {
@@ -217,49 +209,71 @@ void TriggerWorld::Unlink(int a, int b) {
 }
 
 void TriggerWorld::Record(int a, int b, bool isEnter) {
-  const Entry* first = &entries_[a];
-  const Entry* second = &entries_[b];
-  if (second->order < first->order) std::swap(first, second);
-  changes_.push_back({Handle<TriggerVolume>(first->volume), Handle<TriggerVolume>(second->volume),
-                      first->order, second->order, isEnter});
+  if (entries_[b].order < entries_[a].order) std::swap(a, b);
+  changes_.push_back({entries_[a].order, entries_[b].order, a, b, isEnter});
 }
 
 // Reports ----------------------------------------------------------------------------------------
 
 void TriggerWorld::Report() {
+  // Reports cannot start a step, so the list stays as it is; the entries may grow meanwhile.
   for (const Change& change : changes_) {
-    if (!IsReportable(change.first) || !IsReportable(change.second)) continue;
-    Notify(*change.first.get(), *change.second.get(), change);
+    if (!IsReportable(change)) continue;
+    TriggerVolume& first = *entries_[change.first].volume;
+    TriggerVolume& second = *entries_[change.second].volume;
+    Notify(first, second, change);
     // The first side's calls may have destroyed either volume.
-    if (!IsReportable(change.first) || !IsReportable(change.second)) continue;
-    Notify(*change.second.get(), *change.first.get(), change);
+    if (!IsReportable(change)) continue;
+    Notify(second, first, change);
   }
 }
 
 void TriggerWorld::Notify(TriggerVolume& receiver, TriggerVolume& other, const Change& change) {
+  // The receiving volume itself has nothing to hear (a TriggerVolume keeps the empty handlers).
+  Component* only = nullptr;
+  std::size_t listeners = 0;
+  for (const auto& component : receiver.gameObject().components()) {
+    if (component.get() == &receiver) continue;
+    only = component.get();
+    ++listeners;
+  }
+  if (listeners == 1) {
+    // Nothing can happen between the check and the call: no handle needed.
+    Tell(*only, other, change.isEnter);
+    return;
+  }
   // The calls may add or destroy components: work on handles taken first, in a list kept for its
   // capacity (reports never nest: a report cannot start a step).
   std::vector<Handle<Component>>& components = notified_;
   components.clear();
   for (const auto& component : receiver.gameObject().components()) {
-    components.emplace_back(component.get());
+    if (component.get() != &receiver) components.emplace_back(component.get());
   }
   for (const auto& handle : components) {
     // An earlier call may have destroyed either volume.
-    if (!IsReportable(change.first) || !IsReportable(change.second)) return;
-    Component* component = handle.get();
-    if (component == nullptr || component->engineState().destroyQueued) continue;
-    if (change.isEnter) {
-      component->OnTriggerEnter(other);
-    } else {
-      component->OnTriggerExit(other);
-    }
+    if (!IsReportable(change)) return;
+    if (Component* component = handle.get()) Tell(*component, other, change.isEnter);
   }
 }
 
-bool TriggerWorld::IsReportable(const Handle<TriggerVolume>& volume) {
-  TriggerVolume* alive = volume.get();
-  return alive != nullptr && !alive->IsBeingDestroyed();
+void TriggerWorld::Tell(Component& component, TriggerVolume& other, bool isEnter) {
+  if (component.engineState().destroyQueued) return;
+  if (isEnter) {
+    component.OnTriggerEnter(other);
+  } else {
+    component.OnTriggerExit(other);
+  }
+}
+
+// Both volumes still registered as they were when the change was found (a destroyed volume is
+// removed from the world before it is freed, and a reused id comes with a new order), and neither
+// queued for destruction since.
+bool TriggerWorld::IsReportable(const Change& change) const {
+  const auto isAlive = [this](int id, std::uint64_t order) {
+    const Entry& entry = entries_[id];
+    return entry.volume != nullptr && entry.order == order && !entry.volume->IsBeingDestroyed();
+  };
+  return isAlive(change.first, change.firstOrder) && isAlive(change.second, change.secondOrder);
 }
 
 }  // namespace sushi

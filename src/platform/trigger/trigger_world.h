@@ -85,15 +85,9 @@ class TriggerWorld {
  private:
   // What a query reads of every candidate it meets comes first, together.
   struct Entry {
-    TriggerBounds bounds;
-    // Per-query marks: found overlapping, paired before it.
-    std::uint64_t overlapMark = 0;
-    std::uint64_t pairedMark = 0;
+    TriggerShape shape;
     const Transform* transform = nullptr;
-    // Its pairs have been settled in this step; later queries leave them alone.
-    bool isSettled = false;
     bool isTakingPart = false;
-    bool isInGrid = false;
     // Its shape must be placed again at the next step, moved or not.
     bool isDirty = false;
     bool isLeavePending = false;
@@ -103,17 +97,27 @@ class TriggerWorld {
     int transformId = -1;
     std::uint64_t order = 0;
     TriggerVolume* volume = nullptr;
-    TriggerShape shape;
-    TriggerGrid::CellRange cells;
     // Ids of the volumes it overlaps as of the last step.
     std::vector<int> partners;
   };
 
+  // What a moved volume's query marks on the others: apart from the entries, so that marking its
+  // pairs and the volumes it overlaps touches little memory.
+  struct Marks {
+    // Set to the query's mark: found overlapping, paired before it.
+    std::uint64_t overlap = 0;
+    std::uint64_t paired = 0;
+    // Its pairs have been settled in this step; later queries leave them alone.
+    bool isSettled = false;
+  };
+
+  // An enter or leave found in a step. By ids and orders, so that it is light to sort, and so that
+  // a volume destroyed by an earlier report, whose id a new volume may take, is known to be gone.
   struct Change {
-    Handle<TriggerVolume> first;
-    Handle<TriggerVolume> second;
     std::uint64_t firstOrder = 0;
     std::uint64_t secondOrder = 0;
+    int first = 0;
+    int second = 0;
     bool isEnter = false;
   };
 
@@ -130,12 +134,14 @@ class TriggerWorld {
   void Record(int a, int b, bool isEnter);
   void Report();
   void Notify(TriggerVolume& receiver, TriggerVolume& other, const Change& change);
-  static bool IsReportable(const Handle<TriggerVolume>& volume);
+  static void Tell(Component& component, TriggerVolume& other, bool isEnter);
+  bool IsReportable(const Change& change) const;
 
   TriggerGrid grid_{kDefaultCellSize};
   TriggerTransformWatch transforms_;
   // Indexed by volume id.
   std::vector<Entry> entries_;
+  std::vector<Marks> marks_;
   std::vector<int> freeSlots_;
   std::uint64_t nextOrder_ = 0;
   std::uint64_t nextMark_ = 0;
@@ -145,6 +151,7 @@ class TriggerWorld {
   std::vector<int> dirty_;
   // Scratch lists of one step, kept for their capacity.
   std::vector<int> moved_;
+  std::vector<int> candidates_;
   std::vector<int> found_;
   std::vector<int> lost_;
   std::vector<Change> changes_;
