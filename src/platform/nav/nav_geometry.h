@@ -27,7 +27,7 @@
 //   test asks first the few rocks that blocked the latest ones. A build lists the corners only; the
 //   first time a query reaches a corner it lists the corners it may be joined to, and the search
 //   tests a link only when it takes that step (a sea floor of four hundred rocks built and crossed
-//   corner to corner: about 3 ms). Version() counts the changes, so agents re-plan.
+//   corner to corner: about 4 to 5 ms). Version() counts the changes, so agents re-plan.
 // - Determinism: plain float arithmetic (no library trigonometry, see nav_math.h), ordered
 //   containers, and A* ties broken by node index, so native and browser builds give bit-identical
 //   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
