@@ -188,6 +188,20 @@ std::optional<std::vector<float>> JsonReader::FloatsValue(const Json& value,
   return numbers;
 }
 
+std::optional<glm::ivec2> JsonReader::WholePairValue(const Json& value, const std::string& path) {
+  if (!FloatsValue(value, path, 2, AnyNumber())) return std::nullopt;
+  constexpr int kMost = std::numeric_limits<int>::max();
+  for (const Json& number : value) {
+    const double d = number.get<double>();
+    if (d < 0.0 || d > kMost || d != std::floor(d)) {
+      Problem(path, fmt::format("expected two whole numbers of at least 0 and at most {}", kMost));
+      return std::nullopt;
+    }
+  }
+  return glm::ivec2(static_cast<int>(value[0].get<double>()),
+                    static_cast<int>(value[1].get<double>()));
+}
+
 std::optional<glm::vec4> JsonReader::ColorValue(const Json& value, const std::string& path) {
   const std::string text = value.is_string() ? value.get<std::string>() : "";
   const bool shaped =

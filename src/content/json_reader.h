@@ -119,6 +119,9 @@ class JsonReader {
   // An array of exactly `count` numbers, each passing `check`.
   std::optional<std::vector<float>> FloatsValue(const Json& value, const std::string& path,
                                                 std::size_t count, Check check);
+  // An array of two whole numbers of at least 0 that fit an int (a count or a price pair); 5.0
+  // counts as whole.
+  std::optional<glm::ivec2> WholePairValue(const Json& value, const std::string& path);
   // "#rrggbb" or "#rrggbbaa".
   std::optional<glm::vec4> ColorValue(const Json& value, const std::string& path);
 
@@ -167,18 +170,25 @@ Field<T> Float(const char* key, float T::*member, Check check = AnyNumber()) {
           }};
 }
 
-template <class T>
-Field<T> Bool(const char* key, bool T::*member) {
-  return {key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-            if (auto b = r.BoolValue(v, at)) record.*member = *b;
+// A key read by one of the reader's checks that need nothing but the value: a wrong value is a
+// problem and leaves the member as it was.
+template <class T, class V>
+Field<T> Value(const char* key, V T::*member,
+               std::optional<V> (JsonReader::*read)(const nlohmann::json&, const std::string&)) {
+  return {key,
+          [member, read](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+            if (auto value = (r.*read)(v, at)) record.*member = *value;
           }};
 }
 
 template <class T>
+Field<T> Bool(const char* key, bool T::*member) {
+  return Value(key, member, &JsonReader::BoolValue);
+}
+
+template <class T>
 Field<T> String(const char* key, std::string T::*member) {
-  return {key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-            if (auto s = r.StringValue(v, at)) record.*member = *s;
-          }};
+  return Value(key, member, &JsonReader::StringValue);
 }
 
 // A vector of N floats (glm::vec2, vec3, vec4), each passing `check`.
@@ -192,11 +202,15 @@ Field<T> Vec(const char* key, glm::vec<N, float> T::*member, Check check = AnyNu
           }};
 }
 
+// A pair of counts or prices: two whole numbers of at least 0 that fit an int.
+template <class T>
+Field<T> WholePair(const char* key, glm::ivec2 T::*member) {
+  return Value(key, member, &JsonReader::WholePairValue);
+}
+
 template <class T>
 Field<T> Color(const char* key, glm::vec4 T::*member) {
-  return {key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-            if (auto c = r.ColorValue(v, at)) record.*member = *c;
-          }};
+  return Value(key, member, &JsonReader::ColorValue);
 }
 
 // One of the names in `choices`, stored as the value it stands for.

@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
 #include <filesystem>
-#include <limits>
 #include <set>
 
 #include "content/customer_floor.h"
@@ -103,27 +101,10 @@ const Fields<CameraRigSettings> kCameraRigFields = {
     field::Float("blendSeconds", &CameraRigSettings::blendSeconds, AtLeast(0)),
 };
 
-// Two whole numbers of at least 0 that fit the game's counts.
-void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, Catcher& catcher) {
-  const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
-  if (!n) return;
-  const double most = std::numeric_limits<int>::max();
-  for (const Json& number : value) {
-    const double d = number.get<double>();
-    if (d < 0.0 || d > most || d != std::floor(d)) {
-      reader.Problem(at, fmt::format("expected two whole numbers of at least 0 and at most {}",
-                                     std::numeric_limits<int>::max()));
-      return;
-    }
-  }
-  catcher._capacity = {static_cast<int>(value[0].get<double>()),
-                       static_cast<int>(value[1].get<double>())};
-}
-
 // A maximum of 0 leaves the progress undefined: every maximum must be at least 1.
 const Fields<Catcher> kCatcherFields = {
     field::Vec("speed", &Catcher::_speed).Required(),
-    field::Custom<Catcher>("capacity", ReadCapacity).Required(),
+    field::WholePair("capacity", &Catcher::_capacity).Required(),
     field::Custom<Catcher>("speedMax",
                            [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
                              if (auto n = r.IntValue(v, at, AtLeast(1))) c.upgrades.speedMax = *n;

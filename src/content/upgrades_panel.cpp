@@ -1,8 +1,6 @@
 #include "content/upgrades_panel.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <map>
 
 #include <fmt/format.h>
@@ -60,23 +58,6 @@ const std::map<std::string, std::string> kIcons = {
     {"square", "square"}, {"circle", "circle"}, {"fish", "fish"},   {"sushi", "sushi"},
     {"coin", "coin"},     {"star", "star"},     {"arrow", "arrow"}, {"ring", "ring"}};
 
-// Two whole numbers of at least 0 that fit an int.
-void ReadCost(JsonReader& reader, const Json& value, const std::string& at,
-              UpgradeCardSettings& card) {
-  const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
-  if (!n) return;
-  const double most = std::numeric_limits<int>::max();
-  for (const Json& number : value) {
-    const double d = number.get<double>();
-    if (d < 0.0 || d > most || d != std::floor(d)) {
-      reader.Problem(at, fmt::format("expected two whole numbers of at least 0 and at most {}",
-                                     std::numeric_limits<int>::max()));
-      return;
-    }
-  }
-  card.cost = {static_cast<int>(value[0].get<double>()), static_cast<int>(value[1].get<double>())};
-}
-
 const Fields<UpgradeCardSettings::Requirement> kRequirementFields = {
     field::Choice("card", &UpgradeCardSettings::Requirement::card, kCards).Required(),
     field::Int("level", &UpgradeCardSettings::Requirement::level, AtLeast(0)).Required(),
@@ -109,7 +90,7 @@ const Fields<UpgradeCardSettings> kCardFields = {
     field::String("title", &UpgradeCardSettings::title),
     field::Choice("icon", &UpgradeCardSettings::icon, kIcons),
     field::Color("iconColor", &UpgradeCardSettings::iconColor),
-    field::Custom<UpgradeCardSettings>("cost", ReadCost).Required(),
+    field::WholePair("cost", &UpgradeCardSettings::cost).Required(),
     field::Custom<UpgradeCardSettings>("requirements", ReadRequirements),
 };
 

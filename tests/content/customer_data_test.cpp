@@ -13,35 +13,23 @@
 namespace sushi {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::Parse;
 using testing::Replace;
 
-const char* kLevel = R"({
-  "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
-                           "model": [{"mesh": "capsule"}] } },
-  "fish": { "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
-                             "model": [{"mesh": "sphere"}] } },
-  "instance": { "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4,
-                            "capacityMax": 10, "diveMax": 3} },
-  "underwater": {
-    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
-    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
-    "tentaclesNumber": [1, 1, 2, 2]
-  },
-  "player": { "agent": { "radius": 0.4 } },
-  "customers": { "offset": 14, "width": 6, "cooldown": 2, "speed": 3, "radius": 0.4,
+// A small level with a player and a full customers record; each broken case below changes one
+// thing in it.
+const std::string kCustomerLevel =
+    testing::LevelText{
+        .sections =
+            {R"("player": { "agent": { "radius": 0.4 } })",
+             R"("customers": { "offset": 14, "width": 6, "cooldown": 2, "speed": 3, "radius": 0.4,
                  "bodyColors": ["#ff0000", "#00ff00"], "hats": [{"hat": "cap", "color": "#0000ff"}],
-                 "grabAt": 0.2, "consumeAt": 0.8 },
-  "layout": [
-    { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },
-    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
-  ]
-})";
+                 "grabAt": 0.2, "consumeAt": 0.8 })"}}
+        .Text();
 
 TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
   LevelData level;
-  ASSERT_EQ(Parse(kLevel, level), "");
+  ASSERT_EQ(Parse(kCustomerLevel, level), "");
   const CustomerSettings& customers = level.customers;
   EXPECT_EQ(customers.offset, 14.0f);
   EXPECT_EQ(customers.width, 6.0f);
@@ -69,15 +57,12 @@ TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
 
 TEST(CustomerLevelData, WithoutARadiusTheCustomersTakeThePlayers) {
   LevelData level;
-  ASSERT_EQ(Parse(Replace(kLevel, R"("radius": 0.4,)", ""), level), "");
+  ASSERT_EQ(Parse(Replace(kCustomerLevel, R"("radius": 0.4,)", ""), level), "");
   EXPECT_EQ(level.customers.figure.radius, 0.4f);
 }
 
 TEST(CustomerLevelData, ProblemsNameThePlace) {
-  struct Case {
-    std::string from, to, problem;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenText> cases = {
       {R"("radius": 0.4,)", R"("radius": 0.3,)",
        "$.customers.radius: 0.3 must equal the player's agent radius (0.4)"},
       {R"("grabAt": 0.2)", R"("grabAt": 0.9)",
@@ -94,11 +79,7 @@ TEST(CustomerLevelData, ProblemsNameThePlace) {
        R"($.customers.hats[0].hat: "crown" is not one of)"},
       {R"("width": 6)", R"("wide": 6)", "$.customers.wide: unknown field"},
   };
-  for (const Case& c : cases) {
-    LevelData level;
-    EXPECT_THAT(Parse(Replace(kLevel, c.from, c.to), level), HasSubstr("level.json: " + c.problem))
-        << c.to;
-  }
+  testing::ExpectProblems(kCustomerLevel, cases);
 }
 
 }  // namespace

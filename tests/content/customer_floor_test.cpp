@@ -18,64 +18,50 @@
 namespace sushi {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::Parse;
 using testing::Replace;
 
-// A small restaurant: a counter with two seats north of it, its stack south of it, a wall, a
-// kitchen with a crate under its drop-off, and a bin. The customers' radius is the player's, 0.5.
-const std::string kHead = R"({
-  "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
-                           "model": [{"mesh": "capsule"}] },
-                "fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 1,
-                          "model": [{"mesh": "capsule"}], "convert": "sushi" } },
-  "fish": { "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "fish",
-                             "model": [{"mesh": "sphere"}] } },
-  "instance": { "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4,
-                            "capacityMax": 10, "diveMax": 3} },
-  "underwater": {
-    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
-    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
-    "tentaclesNumber": [1, 1, 2, 2]
-  },
-  "customers": { "offset": 6, "width": 6 },
-  "layout": [
-    { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },)";
-const std::string kCounter = R"(
-    { "kind": "counter", "name": "Bar", "position": [0, 0, 0], "saveId": 1, "size": [3, 1, 1],
+// The counter, with two seats north of it.
+const std::string kCounter =
+    R"({ "kind": "counter", "name": "Bar", "position": [0, 0, 0], "saveId": 1, "size": [3, 1, 1],
       "stack": "Bar Sushi", "pile": "Bar Money",
       "seats": [ { "offset": [-1, 0, 1.2], "eat": [-1, 0, 0.3] },
-                 { "offset": [1, 0, 1.2], "eat": [1, 0, 0.3] } ] },)";
-const std::string kRest = R"(
-    { "kind": "stack", "name": "Bar Sushi", "position": [0, 0, -1.2], "saveId": 2,
-      "pile": [0, 1, 1.2] },
-    { "kind": "moneyPile", "name": "Bar Money", "position": [2.5, 0, 0], "saveId": 3 },
-    { "kind": "obstacle", "name": "Wall", "position": [-5, 0, 3], "heading": 30 },
-    { "kind": "stack", "name": "Fish In", "position": [3.5, 0, -3], "heading": -90, "saveId": 4,
-      "type": "fish", "backpack": true, "crate": true, "pile": [0, 0.9, 1.15] },
-    { "kind": "stack", "name": "Sushi Out", "position": [3.5, 0, -5], "saveId": 5, "take": true },
-    { "kind": "table", "name": "Kitchen", "position": [5, 0, -4], "heading": 90,
-      "input": "Fish In", "output": "Sushi Out" },
-    { "kind": "trash", "name": "Bin", "position": [-5, 0, -5] },
-    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-30, -30, 30, 30] }
-  ]
-})";
+                 { "offset": [1, 0, 1.2], "eat": [1, 0, 0.3] } ] })";
 
-std::string Level(const std::string& counter = kCounter) {
-  return kHead + counter + kRest;
+// A small restaurant: `counter` (none where it is empty), its stack south of it, a wall, a
+// kitchen with a crate under its drop-off, and a bin. The customers' radius is the player's, 0.5.
+std::string CustomerFloorLevel(const std::string& counter = kCounter) {
+  testing::LevelText level;
+  level.products.push_back(R"("fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 1,
+                          "model": [{"mesh": "capsule"}], "convert": "sushi" })");
+  level.sections = {R"("customers": { "offset": 6, "width": 6 })"};
+  if (!counter.empty()) level.layout.push_back(counter);
+  level.layout.insert(
+      level.layout.end(),
+      {R"({ "kind": "stack", "name": "Bar Sushi", "position": [0, 0, -1.2], "saveId": 2,
+      "pile": [0, 1, 1.2] })",
+       R"({ "kind": "moneyPile", "name": "Bar Money", "position": [2.5, 0, 0], "saveId": 3 })",
+       R"({ "kind": "obstacle", "name": "Wall", "position": [-5, 0, 3], "heading": 30 })",
+       R"({ "kind": "stack", "name": "Fish In", "position": [3.5, 0, -3], "heading": -90, "saveId": 4,
+      "type": "fish", "backpack": true, "crate": true, "pile": [0, 0.9, 1.15] })",
+       R"({ "kind": "stack", "name": "Sushi Out", "position": [3.5, 0, -5], "saveId": 5, "take": true })",
+       R"({ "kind": "table", "name": "Kitchen", "position": [5, 0, -4], "heading": 90,
+      "input": "Fish In", "output": "Sushi Out" })",
+       R"({ "kind": "trash", "name": "Bin", "position": [-5, 0, -5] })"});
+  // Wide, so that a seat off the land floor still stands over a floor of another scene.
+  level.seaFloor =
+      R"({ "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-30, -30, 30, 30] })";
+  return level.Text();
 }
 
 TEST(CustomerFloor, SeatsServedProductsAndTheSpawnLineMustStandOnWalkableFloor) {
   LevelData level;
-  ASSERT_EQ(Parse(Level(), level), "");
+  ASSERT_EQ(Parse(CustomerFloorLevel(), level), "");
 
-  struct Case {
-    std::string from, to, problem;
-  };
   const std::string seat = R"("offset": [1, 0, 1.2])";
   const std::string eat = R"("eat": [1, 0, 0.3])";
   const std::string tooClose = "than the customers' radius (0.5): no customer fits";
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenText> cases = {
       // The water scene's floor lies there, but a seat needs a floor of its counter's scene.
       {seat, R"("offset": [1, 0, 9])",
        "$.layout[1].seats[1].offset: the seat at [1, 0, 9] is on no floor of its scene"},
@@ -115,19 +101,15 @@ TEST(CustomerFloor, SeatsServedProductsAndTheSpawnLineMustStandOnWalkableFloor) 
        "$.customers.width: the customers' spawn line from [-3, 0, 6] to [3, 0, 6] is cut by a "
        "footprint or a gap in the floor"},
   };
-  for (const Case& c : cases) {
-    LevelData broken;
-    EXPECT_THAT(Parse(Replace(Level(), c.from, c.to), broken),
-                HasSubstr("level.json: " + c.problem))
-        << c.to;
-  }
+  testing::ExpectProblems(CustomerFloorLevel(), cases);
 }
 
 TEST(CustomerFloor, ASeatMayStandOnAnyFloorOfItsSceneAndItsProductOnItsOwnTable) {
   LevelData level;
   // A second floor joined to the first, and the served product over the middle of the counter.
   const std::string hall = R"({ "kind": "floor", "name": "Hall", "area": [-2, 8, 2, 12] },)";
-  std::string text = Replace(Level(), R"({ "kind": "counter")", hall + R"({ "kind": "counter")");
+  std::string text =
+      Replace(CustomerFloorLevel(), R"({ "kind": "counter")", hall + R"({ "kind": "counter")");
   text = Replace(text, R"("offset": [1, 0, 1.2])", R"("offset": [1, 0, 10])");
   text = Replace(text, R"("eat": [1, 0, 0.3])", R"("eat": [0, 0, 0])");
   EXPECT_EQ(Parse(text, level), "");
@@ -135,7 +117,7 @@ TEST(CustomerFloor, ASeatMayStandOnAnyFloorOfItsSceneAndItsProductOnItsOwnTable)
 
 TEST(CustomerFloor, WithoutACounterNoCustomerComesAndTheSpawnLineMayLieAnywhere) {
   LevelData level;
-  EXPECT_EQ(Parse(Replace(Level(""), R"("offset": 6)", R"("offset": 40)"), level), "");
+  EXPECT_EQ(Parse(Replace(CustomerFloorLevel(""), R"("offset": 6)", R"("offset": 40)"), level), "");
 }
 
 // The four corners of a footprint, for comparing boxes whichever way each was turned.
@@ -160,7 +142,7 @@ bool SameBox(const NavObstacle& a, const NavObstacle& b) {
 
 TEST(CustomerFloor, TheReaderChecksTheFootprintsTheBuildersGiveTheNavigationSurface) {
   LevelData level;
-  ASSERT_EQ(Parse(Level(), level), "");
+  ASSERT_EQ(Parse(CustomerFloorLevel(), level), "");
   std::vector<NavObstacle> read;
   for (const LayoutEntry& entry : level.layout.entries) {
     if (entry.scene != "land" || !entry.kind->footprints) continue;

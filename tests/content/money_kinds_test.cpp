@@ -19,48 +19,34 @@
 namespace sushi {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::Parse;
-using testing::Replace;
 
 // A small level with one counter, its pile, and two fields in a tree; each broken case below
 // changes one thing in it.
-const char* kLevel = R"({
-  "products": { "salmon": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 2,
-                            "model": [{"mesh": "capsule"}] } },
-  "fish": {
-    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
-                     "model": [{"mesh": "sphere"}] },
-    "tuna_fish": { "icon": {"shape": "fish", "color": "#6c8ebf"}, "product": "salmon",
-                   "model": [{"mesh": "sphere"}] }
-  },
-  "instance": { "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4,
-                            "capacityMax": 10, "diveMax": 3} },
-  "underwater": {
-    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
-    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
-    "tentaclesNumber": [1, 1, 2, 2]
-  },
-  "money": { "money": 800, "stackCash": 7, "bundleRadius": 0.5 },
-  "layout": [
-    { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },
-    { "kind": "spawn", "name": "Start", "position": [0, 0, 0] },
-    { "kind": "paymentField", "name": "First", "position": [0, 0, -3], "size": [2, 1.5],
+std::string MoneyLevel() {
+  testing::LevelText level;
+  level.fish.push_back(
+      R"("tuna_fish": { "icon": {"shape": "fish", "color": "#6c8ebf"}, "product": "sushi",
+                   "model": [{"mesh": "sphere"}] })");
+  level.sections = {R"("money": { "money": 800, "stackCash": 7, "bundleRadius": 0.5 })"};
+  level.layout = {
+      R"({ "kind": "spawn", "name": "Start", "position": [0, 0, 0] })",
+      R"({ "kind": "paymentField", "name": "First", "position": [0, 0, -3], "size": [2, 1.5],
       "cost": 120, "saveId": 1, "builds": ["Counter", "Pile"], "fish": "tuna_fish",
-      "pacing": { "lifespan": 2, "amount": [4, 20] } },
-    { "kind": "paymentField", "name": "Second", "position": [3, 0, -3], "saveId": 2,
-      "treeParents": ["First"], "preObjects": ["Sign"] },
-    { "kind": "obstacle", "name": "Counter", "position": [-4, 0, 2], "size": [1, 1, 3] },
-    { "kind": "obstacle", "name": "Sign", "position": [4, 0, 2] },
-    { "kind": "moneyPile", "name": "Pile", "position": [-3, 0, 2], "saveId": 5,
-      "scale": [0.5, 0.1, 0.3], "axes": [2, 2], "duration": 0.3, "space": 0.05 },
-    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
-  ]
-})";
+      "pacing": { "lifespan": 2, "amount": [4, 20] } })",
+      R"({ "kind": "paymentField", "name": "Second", "position": [3, 0, -3], "saveId": 2,
+      "treeParents": ["First"], "preObjects": ["Sign"] })",
+      R"({ "kind": "obstacle", "name": "Counter", "position": [-4, 0, 2], "size": [1, 1, 3] })",
+      R"({ "kind": "obstacle", "name": "Sign", "position": [4, 0, 2] })",
+      R"({ "kind": "moneyPile", "name": "Pile", "position": [-3, 0, 2], "saveId": 5,
+      "scale": [0.5, 0.1, 0.3], "axes": [2, 2], "duration": 0.3, "space": 0.05 })"};
+  return level.Text();
+}
+const std::string kMoneyLevel = MoneyLevel();
 
 TEST(MoneyLevelData, TheMoneyRecordAndTheEntriesKeepTheirValues) {
   LevelData level;
-  ASSERT_EQ(Parse(kLevel, level), "");
+  ASSERT_EQ(Parse(kMoneyLevel, level), "");
   EXPECT_EQ(level.money.money, 800);
   EXPECT_EQ(level.money.stackCash, 7);
   EXPECT_FALSE(level.money.cheats) << "the default";
@@ -88,10 +74,7 @@ TEST(MoneyLevelData, TheMoneyRecordAndTheEntriesKeepTheirValues) {
 }
 
 TEST(MoneyLevelData, ProblemsNameThePlace) {
-  struct Case {
-    std::string from, to, problem;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenText> cases = {
       {R"("builds": ["Counter", "Pile"])", R"("builds": ["Counter", "Nothing"])",
        R"($.layout[2].builds[1]: no entry named "Nothing")"},
       {R"("builds": ["Counter", "Pile"])", R"("builds": ["Start"])",
@@ -128,11 +111,7 @@ TEST(MoneyLevelData, ProblemsNameThePlace) {
        "$.money.money: must be a whole number between 0 and 99999"},
       {R"("stackCash": 7)", R"("stackCash": "7")", "$.money.stackCash: expected a whole number"},
   };
-  for (const Case& c : cases) {
-    LevelData level;
-    EXPECT_THAT(Parse(Replace(kLevel, c.from, c.to), level), HasSubstr("level.json: " + c.problem))
-        << c.to;
-  }
+  testing::ExpectProblems(kMoneyLevel, cases);
 }
 
 // The layout built in a scene: each field is wired to the objects of the entries it names, and
@@ -140,7 +119,7 @@ TEST(MoneyLevelData, ProblemsNameThePlace) {
 class MoneyLayoutBuild : public ::testing::Test {
  protected:
   MoneyLayoutBuild() {
-    EXPECT_EQ(Parse(kLevel, level), "");
+    EXPECT_EQ(Parse(kMoneyLevel, level), "");
     engine.log().SetEchoToStderr(false);
     Engine::BuildScope scope(engine);
     GameObject& ground = engine.CreateObject("Ground");

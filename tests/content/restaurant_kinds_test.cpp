@@ -24,38 +24,23 @@ using testing::Replace;
 
 // A small level with one counter, its stack and its pile; each broken case below changes one
 // thing in it.
-const char* kRestaurantLevel = R"({
-  "products": { "sushi": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 6,
-                           "model": [{"mesh": "capsule"}] } },
-  "fish": { "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
-                             "model": [{"mesh": "sphere"}] } },
-  "instance": { "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4,
-                            "capacityMax": 10, "diveMax": 3} },
-  "underwater": {
-    "fishGroups": [["salmon_fish"], ["salmon_fish"], ["salmon_fish"], ["salmon_fish"]],
-    "scenery": { "rock": { "model": [{"mesh": "sphere"}] } },
-    "tentaclesNumber": [1, 1, 2, 2]
-  },
-  "customers": { "offset": 6, "width": 4 },
-  "layout": [
-    { "kind": "floor", "name": "Floor", "area": [-8, -8, 8, 8] },
-    { "kind": "counter", "name": "Bar", "position": [2, 0, 3], "heading": 90, "saveId": 7,
+const std::string kRestaurantLevel =
+    testing::LevelText{
+        .sections = {R"("customers": { "offset": 6, "width": 4 })"},
+        .layout =
+            {
+                R"({ "kind": "counter", "name": "Bar", "position": [2, 0, 3], "heading": 90, "saveId": 7,
       "stack": "Bar Sushi", "pile": "Bar Money", "serviceDuration": 2.5, "size": [2, 0.9, 1],
       "seats": [ { "offset": [-0.5, 0, 1.6], "heading": 180, "eat": [-0.5, 0, 0.3] },
-                 { "offset": [0.5, 0, 1.6] } ] },
-    { "kind": "stack", "name": "Bar Sushi", "position": [2, 0, 3], "saveId": 8, "type": "sushi",
-      "pile": [0, 0.9, 0] },
-    { "kind": "moneyPile", "name": "Bar Money", "position": [4, 0, 3], "saveId": 9 },
-    { "kind": "obstacle", "name": "Wall", "position": [-4, 0, 2] },
-    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
-  ]
-})";
+                 { "offset": [0.5, 0, 1.6] } ] })",
+                R"({ "kind": "stack", "name": "Bar Sushi", "position": [2, 0, 3], "saveId": 8, "type": "sushi",
+      "pile": [0, 0.9, 0] })",
+                R"({ "kind": "moneyPile", "name": "Bar Money", "position": [4, 0, 3], "saveId": 9 })",
+                R"({ "kind": "obstacle", "name": "Wall", "position": [-4, 0, 2] })"}}
+        .Text();
 
 TEST(CounterLevelData, ProblemsNameThePlace) {
-  struct Case {
-    std::string from, to, problem;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenText> cases = {
       {R"("stack": "Bar Sushi")", R"("stack": "Nothing")",
        R"($.layout[1].stack: no entry named "Nothing")"},
       {R"("stack": "Bar Sushi")", R"("stack": "Bar Money")",
@@ -79,12 +64,7 @@ TEST(CounterLevelData, ProblemsNameThePlace) {
       {R"("size": [2, 0.9, 1])", R"("size": [2, 0, 1])",
        "$.layout[1].size: expected three numbers, each above 0"},
   };
-  for (const Case& c : cases) {
-    LevelData level;
-    EXPECT_THAT(Parse(Replace(kRestaurantLevel, c.from, c.to), level),
-                HasSubstr("level.json: " + c.problem))
-        << c.to;
-  }
+  testing::ExpectProblems(kRestaurantLevel, cases);
 }
 
 TEST(CounterLevelData, ACounterNeedsOneToSixteenSeats) {

@@ -28,7 +28,6 @@
 namespace sushi {
 namespace {
 
-using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
 TEST(TutorialData, StepsAndHintsAreReadWithTheirDefaults) {
@@ -59,11 +58,7 @@ TEST(TutorialData, StepsAndHintsAreReadWithTheirDefaults) {
 }
 
 TEST(TutorialData, BrokenStepsNameThePlaceAndTheProblem) {
-  struct Case {
-    const char* tutorial;
-    const char* expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenSection> cases = {
       {R"({"steps": [{"target": "Nowhere"}]})",
        "$.tutorial.steps[0].target: no layout entry named \"Nowhere\""},
       {R"({"steps": [{"target": "Counter"}, {"target": "Dive Start"}]})",
@@ -87,20 +82,12 @@ TEST(TutorialData, BrokenStepsNameThePlaceAndTheProblem) {
                      {"on": "Counter", "target": "Restaurant Start"}]})",
        "$.tutorial.hints[1].on: \"Counter\" already has hint 0"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.tutorial);
-    Json json = testing::ShippedLevelJson();
-    json["tutorial"] = Json::parse(c.tutorial);
-    LevelData level;
-    std::string error;
-    EXPECT_FALSE(testing::ParseLevel(json, level, error));
-    EXPECT_THAT(error, HasSubstr("level.json: " + std::string(c.expected)));
-  }
+  testing::ExpectSectionProblems("tutorial", cases);
 }
 
 // The real land scene of the shipped level with a tutorial of three steps on its obstacles (which
 // only mark places, so the tests report the targets by hand), on a store that outlives each run.
-class LandTutorial : public ::testing::Test {
+class LandTutorial : public testing::ChangedLevelTest {
  protected:
   LandTutorial() {
     json = testing::ShippedLevelJson();
@@ -111,17 +98,11 @@ class LandTutorial : public ::testing::Test {
       "hints": [{"on": "Plant Front Right", "target": "Counter", "text": "Back to the counter"}]
     })");
   }
-  ~LandTutorial() override { engine.reset(); }
 
   // A new run; the first frame has run when it returns.
   void Launch() {
-    engine.reset();
-    std::string error;
-    ASSERT_TRUE(testing::ParseLevel(json, level, error)) << error;
-    content = std::make_unique<GameContent>(level);
-    engine = std::make_unique<Engine>();
-    engine->log().SetEchoToStderr(false);
-    engine->SetStore(&store);
+    NewRun(json);
+    if (HasFatalFailure()) return;
     const GameContent& game = *content;
     engine->scenes().Register("Game", [&game](Engine& e) {
       BuildSceneHub(e, game, true);
@@ -129,9 +110,6 @@ class LandTutorial : public ::testing::Test {
     });
     engine->scenes().Load("Game");
     engine->Step();
-  }
-  void StepSeconds(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Step();
   }
   // Steps until the game clock reaches `time`, the frame at that time included.
   void StepUntil(double time) {
@@ -159,10 +137,6 @@ class LandTutorial : public ::testing::Test {
   }
 
   Json json;
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(LandTutorial, ANewGameShowsTheFirstStepHalfASecondIn) {

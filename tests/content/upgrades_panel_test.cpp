@@ -24,7 +24,6 @@
 namespace sushi {
 namespace {
 
-using ::testing::HasSubstr;
 using Json = nlohmann::json;
 using Kind = UpgradeManager::Kind;
 
@@ -61,12 +60,8 @@ TEST(UpgradesData, CostPairsAndRequirementListsAreReadByCardName) {
 }
 
 TEST(UpgradesData, BrokenCardsNameThePlaceAndTheProblem) {
-  struct Case {
-    const char* upgrades;
-    const char* expected;
-  };
   // The shipped catcher has ten speed and capacity levels and three dive levels.
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenSection> cases = {
       {R"({"speed": {}})", "$.upgrades.speed.cost: missing"},
       {R"({"speed": {"cost": [100, -1]}})", "$.upgrades.speed.cost: expected two whole numbers"},
       {R"({"speed": {"cost": [100.5, 200]}})", "$.upgrades.speed.cost: expected two whole"},
@@ -91,15 +86,7 @@ TEST(UpgradesData, BrokenCardsNameThePlaceAndTheProblem) {
       {R"({"speed": {"cost": [1, 2], "requirements": [[{"card": "dive", "level": 3}]]}})",
        "$.upgrades.speed.requirements[0][0].level: the dive card's last level is 2"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.upgrades);
-    Json json = testing::ShippedLevelJson();
-    json["upgrades"] = Json::parse(c.upgrades);
-    LevelData level;
-    std::string error;
-    EXPECT_FALSE(testing::ParseLevel(json, level, error));
-    EXPECT_THAT(error, HasSubstr("level.json: " + std::string(c.expected)));
-  }
+  testing::ExpectSectionProblems("upgrades", cases);
 }
 
 TEST(UpgradesData, ALevelWithoutTheSectionSellsEveryCardFree) {
@@ -114,25 +101,16 @@ TEST(UpgradesData, ALevelWithoutTheSectionSellsEveryCardFree) {
 
 // The real land scene of a level, its panel's cards built from the level's "upgrades", on a store
 // that holds the levels and the balance each case starts with.
-class UpgradesPanel : public ::testing::Test {
+class UpgradesPanel : public testing::ChangedLevelTest {
  protected:
   void Launch(const Json& upgrades) {
     Json json = testing::ShippedLevelJson();
     json["upgrades"] = upgrades;
-    std::string error;
-    ASSERT_TRUE(testing::ParseLevel(json, level, error)) << error;
-    content = std::make_unique<GameContent>(level);
-    engine = std::make_unique<Engine>();
-    engine->log().SetEchoToStderr(false);
-    engine->SetStore(&store);
+    NewRun(json);
+    if (HasFatalFailure()) return;
     RegisterScenes(*engine, *content);
     engine->scenes().Load("Game");
     engine->Step();
-  }
-  ~UpgradesPanel() override { engine.reset(); }
-
-  void StepSeconds(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Step();
   }
   bool Press(const char* control) { return ClickControl(*engine, control); }
   void Open() {
@@ -154,10 +132,6 @@ class UpgradesPanel : public ::testing::Test {
     "capacity": {"cost": [50, 550]},
     "dive": {"cost": [300, 900], "requirements": [[{"card": "speed", "level": 2}]]}
   })");
-  LevelData level;
-  std::unique_ptr<GameContent> content;
-  MemoryStore store;
-  std::unique_ptr<Engine> engine;
 };
 
 TEST_F(UpgradesPanel, EachCardIsAButtonUnderThePanelsGroupWithItsPressEffectAndLock) {

@@ -16,23 +16,19 @@ using testing::Replace;
 
 // A small valid file with two fish kinds (only salmon available from the start) and a catcher
 // that dives to level 2; each broken case changes one thing in its "underwater".
-const char* kWaterLevel = R"({
-  "products": {
-    "salmon": { "icon": {"shape": "fish", "color": "#ff8800"}, "cost": 2,
-                "model": [{"mesh": "capsule"}] }
-  },
-  "fish": {
-    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
-                     "speed": 2.5, "radius": 0.4, "model": [{"mesh": "sphere"}] },
-    "eel_fish": { "icon": {"shape": "fish", "color": "#338800"}, "product": "salmon",
-                  "model": [{"mesh": "capsule"}] }
-  },
-  "instance": {
+testing::LevelText WaterLevel() {
+  testing::LevelText level;
+  level.fish = {
+      R"("salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
+                     "speed": 2.5, "radius": 0.4, "model": [{"mesh": "sphere"}] })",
+      R"("eel_fish": { "icon": {"shape": "fish", "color": "#338800"}, "product": "sushi",
+                  "model": [{"mesh": "capsule"}] })"};
+  level.instance = R"({
     "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4, "capacityMax": 10,
                 "diveMax": 2},
     "availableFish": ["salmon_fish"]
-  },
-  "underwater": {
+  })";
+  level.underwater = R"({
     "fieldMin": [30, -6, 40], "fieldMax": [90, -3, 80],
     "fishNumber": [10, 40], "corralNumber": [5, 25],
     "fishGroups": [["salmon_fish"], ["salmon_fish", "eel_fish"], ["eel_fish", "salmon_fish"]],
@@ -43,12 +39,10 @@ const char* kWaterLevel = R"({
     "tentacle": {"position": [0, 1, 0], "segments": 6, "baseRadius": 0.3, "tipRadius": 0.1},
     "walls": {"top": 2, "thickness": 0.5, "color": "#33445566"},
     "hint": {"text": "Catch!"}
-  },
-  "layout": [
-    { "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] },
-    { "kind": "floor", "name": "Sea Floor", "scene": "water", "area": [-5, -5, 5, 5] }
-  ]
-})";
+  })";
+  return level;
+}
+const std::string kWaterLevel = WaterLevel().Text();
 
 TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
   LevelData level;
@@ -84,12 +78,7 @@ TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
 }
 
 TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
-  struct Case {
-    std::string from;
-    std::string to;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<testing::BrokenText> cases = {
       {R"("fishGroups": [["salmon_fish"], ["salmon_fish", "eel_fish"], ["eel_fish", "salmon_fish"]])",
        R"("fishGroups": [["salmon_fish"], ["salmon_fish"]])",
        "$.underwater.fishGroups: expected 3 fish groups, one per dive level 0 to 2 (the catcher's "
@@ -114,32 +103,19 @@ TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
        "$.underwater.tentacle.tipRadius: must not be above baseRadius"},
       {R"("hint": {"text": "Catch!"})", R"("hint": {"txt": "Catch!"})",
        "$.underwater.hint.txt: unknown field"},
-      {R"("fish": {
-    "salmon_fish")",
-       R"("fish": {
-    "salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "salmon",
+      {R"("salmon_fish": { "icon")",
+       R"("salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
                      "speed": -1, "model": [{"mesh": "sphere"}] },
-    "unused")",
+    "unused": { "icon")",
        "$.fish.salmon_fish.speed: "},
   };
-  for (const Case& c : cases) {
-    LevelData level;
-    std::string error;
-    EXPECT_FALSE(ParseLevelData(Replace(kWaterLevel, c.from, c.to), "level.json", level, error))
-        << c.to;
-    EXPECT_THAT(error, HasSubstr("level.json: " + c.message)) << c.to;
-  }
+  testing::ExpectProblems(kWaterLevel, cases);
 }
 
 TEST(WaterData, TheSectionIsRequired) {
-  const std::string text = kWaterLevel;
-  const auto start = text.find("\"underwater\"");
-  const auto end = text.find("\"layout\"");
-  LevelData level;
-  std::string error;
-  EXPECT_FALSE(
-      ParseLevelData(text.substr(0, start) + text.substr(end), "level.json", level, error));
-  EXPECT_THAT(error, HasSubstr("level.json: $.underwater: missing"));
+  testing::LevelText level = WaterLevel();
+  level.underwater.clear();
+  testing::ExpectProblem(level.Text(), "$.underwater: missing");
 }
 
 // A group whose kinds can never be unlocked is playable (the dive ends at once), so it is a
@@ -158,11 +134,11 @@ TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
 }
 
 TEST(WaterData, AFishKindAPaymentFieldUnlocksCanSwim) {
-  std::string text = Replace(kWaterLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])");
-  text = Replace(text, R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] })",
-                 R"({ "kind": "floor", "name": "Land Floor", "area": [-5, -5, 5, 5] },
-                    { "kind": "paymentField", "name": "Eel Field", "saveId": 1,
-                      "fish": "eel_fish" })");
+  testing::LevelText withField = WaterLevel();
+  withField.layout = {R"({ "kind": "paymentField", "name": "Eel Field", "saveId": 1,
+                          "fish": "eel_fish" })"};
+  const std::string text =
+      Replace(withField.Text(), R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])");
   LevelData level;
   std::string error;
   ASSERT_TRUE(ParseLevelData(text, "level.json", level, error)) << error;
