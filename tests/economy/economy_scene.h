@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/pool_manager.h"
@@ -58,8 +60,17 @@ class EconomyScene : public LandSceneFixture {
   }
   int Bundles() const { return static_cast<int>(Pile().list.size()); }
   int StoredBundles() const { return Saves().GetMoney(kPileId); }
+  // From now on, the game's events as they are sent, with their fields, in `sentEvents`.
+  void RecordEvents() {
+    run->events().SetSink(
+        [this](std::string_view name, GameEvents::Fields values) {
+          sentEvents.emplace_back(std::string(name), std::move(values));
+        },
+        nullptr);
+  }
 
   std::vector<FieldSetup> fields;
+  std::vector<std::pair<std::string, GameEvents::Fields>> sentEvents;
 
   // A note with a scale of its own, to see it reset on reuse.
   Prefab note{"note", [](GameObject& root) { root.transform().setLocalScale(glm::vec3(0.8f)); }};
