@@ -29,10 +29,10 @@
 namespace sushi::testing {
 
 // What every hand-built land scene of the tests shares, on a store that outlives each run (so a
-// second run finds what the first saved): "Game" starts with the hub, whose game instance is kept
-// across scene switches, and a fixture builds the rest of it in `BuildLand` from the pieces below;
-// "Water" is an empty scene with its hub, so that a dive goes there and back. Errors of the debug
-// log are collected, not printed.
+// second run finds what the first saved): a fixture builds "Game" in `BuildLand` from the pieces
+// below, the hub first, whose game instance is kept across scene switches; "Water" is an empty
+// scene with its hub, so that a dive goes there and back. Errors of the debug log are collected,
+// not printed.
 class LandSceneFixture : public ::testing::Test {
  protected:
   ~LandSceneFixture() override { run.reset(); }
@@ -93,7 +93,7 @@ class LandSceneFixture : public ::testing::Test {
 
   // Called with each new engine before its first scene loads: where a fixture listens in.
   virtual void Listen(Engine&) {}
-  // The rest of "Game", after `BuildHub`.
+  // Builds "Game", starting with `BuildHub`.
   virtual void BuildLand(Engine& e) = 0;
 
   void BuildHub(Engine& e) {
