@@ -14,13 +14,7 @@
 #include <climits>
 #include <memory>
 
-#include "actors/player.h"
-#include "core/game_manager.h"
-#include "core/instance.h"
-#include "core/interstitial_saves.h"
-#include "core/pool_manager.h"
-#include "core/save_instance.h"
-#include "economy/money.h"
+#include "bench_land.h"
 #include "economy/money_manager.h"
 #include "economy/money_stack.h"
 #include "economy/payment_field.h"
@@ -30,57 +24,26 @@ namespace sushi {
 namespace {
 
 // A land scene with the hub, the game instance, the pool, the balance and a bare player.
-class MoneyScene {
+class MoneyScene : public BenchLand {
  public:
   MoneyScene() {
-    engine_.log().SetEchoToStderr(false);
     Engine::BuildScope scope(engine_);
-    GameManager& hub = engine_.CreateObject("hub").AddComponent<GameManager>();
-    hub.instance = &instance_;
-    engine_.CreateObject("pools").AddComponent<PoolManager>();
-    balance_ = &engine_.CreateObject("money").AddComponent<MoneyManager>();
-    balance_->moneyPrefab = &note_;
-    player_ = &engine_.CreateObject("player").AddComponent<Player>();
-    player_->land = true;
+    BuildHub();
+    player_ = &AddPlayer({0.0f, 0.0f, 0.0f});
   }
 
-  Engine& engine() { return engine_; }
-  MoneyManager& balance() { return *balance_; }
   Player& player() { return *player_; }
 
   MoneyStack& AddPile(glm::vec3 at) {
     Engine::BuildScope scope(engine_);
     GameObject& object = engine_.CreateObject("pile");
     object.transform().setPosition(at);
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = 1;
-    MoneyStack& pile = object.AddComponent<MoneyStack>();
-    pile.prefab = &bundle_;
-    pile.saveInstance = Handle<SaveInstance>(id);
-    return pile;
+    return MakePile(object, 1);
   }
 
-  PaymentField& AddField(int cost) {
-    Engine::BuildScope scope(engine_);
-    GameObject& object = engine_.CreateObject("field");
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = 2;
-    PaymentField& field = object.AddComponent<PaymentField>();
-    field.cost = cost;
-    field.saveInstance = Handle<SaveInstance>(id);
-    field.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &object));
-    return field;
-  }
+  PaymentField& AddField(int cost) { return BenchLand::AddField({0.0f, 0.0f, 0.0f}, cost, 2); }
 
  private:
-  Engine engine_;
-  Prefab note_{"note", [](GameObject&) {}};
-  Prefab bundle_{"bundle", [](GameObject& root) { root.AddComponent<Money>(); }};
-  Prefab instance_{"instance", [](GameObject& root) {
-                     root.AddComponent<InterstitialSaves>();
-                     root.AddComponent<Instance>();
-                   }};
-  MoneyManager* balance_ = nullptr;
   Player* player_ = nullptr;
 };
 

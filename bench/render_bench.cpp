@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "content/model.h"
+#include "drawing_window.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
@@ -22,11 +23,8 @@
 #include "platform/ui/ui_text.h"
 #include "render/animator_pose_reader.h"
 #include "render/font.h"
-#include "render/gl_api.h"
-#include "render/renderer.h"
 #include "render/scene_draw_list.h"
 #include "render/ui_draw_list.h"
-#include "render/window.h"
 
 namespace sushi {
 namespace {
@@ -173,42 +171,15 @@ void AddCamera(Engine& engine) {
 // Opens the window and the renderer, builds the scene, and measures whole frames (step, draw,
 // and the wait for the rasteriser to finish).
 void RunFrames(benchmark::State& state, const std::function<void(Engine&)>& build, int samples) {
-  std::string error;
-  Window::Settings settings;
-  settings.hasVsync = false;
-  settings.samples = samples;
-  std::unique_ptr<Window> window = Window::Open(settings, error);
-  if (!window) {
-    state.SkipWithError(("no window (" + error + "): run under xvfb-run").c_str());
-    return;
-  }
-  std::unique_ptr<Renderer> renderer = Renderer::Create("", error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  std::unique_ptr<DrawingWindow> drawing = DrawingWindow::Open(state, samples);
+  if (!drawing) return;
   Engine engine;
   engine.log().SetEchoToStderr(false);
-  window->PollEvents(engine.input());
+  drawing->PollEvents(engine);
   build(engine);
   AddCamera(engine);
   BuildHud(engine);
-  FrameStats stats;
-  for (int i = 0; i < 3; ++i) {  // warm up: shaders compile on first use
-    engine.Step();
-    stats = renderer->Draw(engine, window->framebufferSize());
-    glFinish();
-  }
-  for (auto _ : state) {
-    engine.Step();
-    stats = renderer->Draw(engine, window->framebufferSize());
-    window->SwapBuffers();
-    glFinish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["meshes"] = static_cast<double>(stats.meshInstances);
+  drawing->MeasureFrames(state, engine);
 }
 
 void BM_MixedThousand(benchmark::State& state) {

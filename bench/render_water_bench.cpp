@@ -7,7 +7,6 @@
 // camera's view. On a shared machine the rate swings with the neighbours' load: compare builds
 // run one after the other.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,40 +15,31 @@
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/scene_registry.h"
+#include "drawing_window.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
-#include "render/gl_api.h"
-#include "render/renderer.h"
-#include "render/window.h"
+#include "shipped_level.h"
 
 namespace sushi {
 namespace {
 
+// The diver must stay in the water for the whole run.
+const char* LeftTheWater(Engine& engine) {
+  return engine.scenes().activeName() != "Water" ? "the diver left the water during the run"
+                                                 : nullptr;
+}
+
 void BM_DrawDive(benchmark::State& state) {
   std::string error;
   LevelData level;
-  // The benchmarks live one folder below the game, whose assets sit beside it.
-  const std::filesystem::path beside(DefaultLevelPath(nullptr));
-  const std::filesystem::path shipped =
-      beside.parent_path().parent_path().parent_path() / "assets" / "level.json";
-  if (!LoadLevelData(shipped.string(), level, error)) {
+  if (!LoadLevelData(ShippedLevelPath().string(), level, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Window::Settings settings;
-  settings.hasVsync = false;
-  settings.samples = 0;  // as the game runs on a software rasteriser
-  std::unique_ptr<Window> window = Window::Open(settings, error);
-  if (!window) {
-    state.SkipWithError(("no window (" + error + "): run under xvfb-run").c_str());
-    return;
-  }
-  std::unique_ptr<Renderer> renderer = Renderer::Create("", error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  // No multisampling, as the game runs on a software rasteriser.
+  std::unique_ptr<DrawingWindow> drawing = DrawingWindow::Open(state, 0);
+  if (!drawing) return;
   GameContent content(level);
   MemoryStore store;
   store.SetInt("dive_level", static_cast<int>(state.range(0)));
@@ -62,30 +52,11 @@ void BM_DrawDive(benchmark::State& state) {
   engine.SetStore(&store);
   RegisterScenes(engine, content);
   engine.scenes().Load("Water");
-  window->PollEvents(engine.input());
+  drawing->PollEvents(engine);
   engine.input().SetStickOverride(true, {0.3f, 1.0f});
-  FrameStats stats;
   for (int i = 0; i < 120; ++i) engine.Step();  // past the fade, fish on their way
   engine.input().SetStickOverride(true, {0.0f, 0.0f});
-  for (int i = 0; i < 3; ++i) {  // shaders compile on first use
-    engine.Step();
-    stats = renderer->Draw(engine, window->framebufferSize());
-    glFinish();
-  }
-  for (auto _ : state) {
-    engine.Step();
-    if (engine.scenes().activeName() != "Water") {
-      state.SkipWithError("the diver left the water during the run");
-      break;
-    }
-    stats = renderer->Draw(engine, window->framebufferSize());
-    window->SwapBuffers();
-    glFinish();
-  }
-  state.counters["fps"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["draw_calls"] = stats.drawCalls;
-  state.counters["meshes"] = static_cast<double>(stats.meshInstances);
+  drawing->MeasureFrames(state, engine, LeftTheWater);
 }
 BENCHMARK(BM_DrawDive)
     ->ArgName("dive_level")

@@ -28,14 +28,11 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/player.h"
+#include "bench_land.h"
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/money_kinds.h"
 #include "content/scene_registry.h"
-#include "core/game_manager.h"
-#include "core/instance.h"
-#include "core/interstitial_saves.h"
-#include "core/pool_manager.h"
 #include "core/product_object.h"
 #include "core/save_instance.h"
 #include "economy/money.h"
@@ -53,6 +50,7 @@
 #include "restaurant/customer_figure.h"
 #include "restaurant/customer_manager.h"
 #include "restaurant/service.h"
+#include "shipped_level.h"
 #include "tutorial/money_goal.h"
 
 namespace sushi {
@@ -63,29 +61,21 @@ constexpr int kSeats = 3;
 constexpr int kWalkers = 10;
 constexpr int kBundles = 60;
 
-class RestaurantScene {
+class RestaurantScene : public BenchLand {
  public:
   RestaurantScene() {
-    engine_.log().SetEchoToStderr(false);
     Engine::BuildScope scope(engine_);
-    GameManager& hub = engine_.CreateObject("hub").AddComponent<GameManager>();
-    hub.instance = &instance_;
-    engine_.CreateObject("pools").AddComponent<PoolManager>();
-    balance_ = &engine_.CreateObject("money").AddComponent<MoneyManager>();
-    balance_->moneyPrefab = &note_;
-    balance_->cheats = true;  // the balance never runs dry
+    BuildHub();
+    balance().cheats = true;  // the balance never runs dry
     engine_.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-25, -25, 25, 25}},
                                                                              figure_.radius);
-    player_ = &engine_.CreateObject("player").AddComponent<Player>();
-    player_->land = true;
-    player_->transform().setPosition({0.0f, 0.0f, -12.0f});
+    AddPlayer({0.0f, 0.0f, -12.0f});
     for (int i = 0; i < kCounters; ++i) AddCounter(i);
-    field_ = &AddField();
+    field_ = &AddField({0.0f, 0.0f, -12.0f}, INT_MAX / 2, 50);
     flow_ = &engine_.CreateObject("customers").AddComponent<CustomerManager>();
     flow_->_customer = &customer_;
   }
 
-  Engine& engine() { return engine_; }
   CustomerManager& flow() { return *flow_; }
   PaymentField& field() { return *field_; }
   std::vector<Service*>& counters() { return counters_; }
@@ -128,10 +118,9 @@ class RestaurantScene {
     NavMeshObstacle& table = object.AddComponent<NavMeshObstacle>();
     table.setCenter({0.0f, 0.5f, 0.0f});
     table.setSize({3.0f, 1.0f, 1.0f});
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = index + 1;
+    const Handle<SaveInstance> id = AddSaveId(object, index + 1);
     Service& service = object.AddComponent<Service>();
-    service.saveInstance = Handle<SaveInstance>(id);
+    service.saveInstance = id;
     service.serviceDuration = 3.0f;
     for (int s = 0; s < kSeats; ++s) {
       const float x = static_cast<float>(s - 1);
@@ -141,31 +130,12 @@ class RestaurantScene {
     stackObject.transform().setLocalPosition({0.0f, 0.8f, 0.0f});
     Stack& stack = stackObject.AddComponent<Stack>();
     stack.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &stackObject));
-    SaveInstance& stackId = stackObject.AddComponent<SaveInstance>();
-    stackId.id = 100 + index;
-    stack.saveInstance = Handle<SaveInstance>(stackId);
+    stack.saveInstance = AddSaveId(stackObject, 100 + index);
     service.stack = Handle<Stack>(stack);
     GameObject& pileObject = engine_.CreateObject("pile", &object);
     pileObject.transform().setLocalPosition({2.2f, 0.0f, -1.2f});
-    SaveInstance& pileId = pileObject.AddComponent<SaveInstance>();
-    pileId.id = 200 + index;
-    MoneyStack& pile = pileObject.AddComponent<MoneyStack>();
-    pile.prefab = &bundle_;
-    pile.saveInstance = Handle<SaveInstance>(pileId);
-    service.moneyStack = Handle<MoneyStack>(pile);
+    service.moneyStack = Handle<MoneyStack>(MakePile(pileObject, 200 + index));
     counters_.push_back(&service);
-  }
-
-  PaymentField& AddField() {
-    GameObject& object = engine_.CreateObject("field");
-    object.transform().setPosition({0.0f, 0.0f, -12.0f});
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = 50;
-    PaymentField& field = object.AddComponent<PaymentField>();
-    field.cost = INT_MAX / 2;
-    field.saveInstance = Handle<SaveInstance>(id);
-    field.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &object));
-    return field;
   }
 
   // Walker `i` goes back and forth between the spawn line and the far wall, round the counters.
@@ -182,7 +152,6 @@ class RestaurantScene {
     }
   }
 
-  Engine engine_;
   CustomerFigure figure_;
   std::shared_ptr<const AnimatorController> controller_ = MakeCustomerController(figure_);
   Prefab customer_{"customer",
@@ -193,14 +162,6 @@ class RestaurantScene {
                         part.AddComponent<MeshRenderer>();
                       }};
   ProductObject nigiri_{"Nigiri", {}, &nigiriModel_, 4};
-  Prefab note_{"note", [](GameObject&) {}};
-  Prefab bundle_{"bundle", [](GameObject& root) { root.AddComponent<Money>(); }};
-  Prefab instance_{"instance", [](GameObject& root) {
-                     root.AddComponent<InterstitialSaves>();
-                     root.AddComponent<Instance>();
-                   }};
-  MoneyManager* balance_ = nullptr;
-  Player* player_ = nullptr;
   PaymentField* field_ = nullptr;
   CustomerManager* flow_ = nullptr;
   std::vector<Service*> counters_;
@@ -251,10 +212,7 @@ constexpr const char* kBenchField = "Bench Field";
 constexpr glm::vec3 kBenchFieldAt{-1.5f, 0.0f, -6.2f};
 
 bool LoadShippedLevel(LevelData& level, std::string& error) {
-  // The benchmarks live one folder below the game, whose assets sit beside it.
-  const std::filesystem::path beside(DefaultLevelPath(nullptr));
-  const std::filesystem::path shipped =
-      beside.parent_path().parent_path().parent_path() / "assets" / "level.json";
+  const std::filesystem::path shipped = ShippedLevelPath();
   std::ifstream file(shipped);
   std::stringstream text;
   text << file.rdbuf();

@@ -143,17 +143,26 @@ TEST_F(KitchenRun, WalkingOntoTheDiveZoneWithEmptyHandsDives) {
   EXPECT_FALSE(Events(trace, "scene.active", "Water").empty());
 }
 
-TEST(KitchenScenario, TheHoldIsFilledBeforeTheFirstFrameAndEachWalkStopsOnItsSpot) {
+// A scenario file "s.json" read against the shipped level, in process.
+class KitchenScenario : public ::testing::Test {
+ protected:
+  // Reads the shipped level and `text` as the scenario; either failing to read fails the test.
+  void Read(const char* text) {
+    std::string error;
+    ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+        << error;
+    ASSERT_TRUE(ParseScenario(text, "s.json", scenario, error)) << error;
+  }
+
   LevelData level;
-  std::string error;
-  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
-      << error;
   Scenario scenario;
-  ASSERT_TRUE(ParseScenario(R"({ "hold": ["salmon_fish", "salmon_fish"],
+};
+
+TEST_F(KitchenScenario, TheHoldIsFilledBeforeTheFirstFrameAndEachWalkStopsOnItsSpot) {
+  ASSERT_NO_FATAL_FAILURE(Read(R"({ "hold": ["salmon_fish", "salmon_fish"],
       "input": [ { "at": 0.1, "walk_to": "TrashZone" }, { "at": 3, "walk_to": "SalmonSushi" },
-                 { "at": 6, "walk_to": "DiveZone" } ] })",
-                            "s.json", scenario, error))
-      << error;
+                 { "at": 6, "walk_to": "DiveZone" } ] })"));
+  std::string error;
   Application app;
   std::vector<std::string> lines;
   app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
@@ -185,17 +194,11 @@ TEST(KitchenScenario, TheHoldIsFilledBeforeTheFirstFrameAndEachWalkStopsOnItsSpo
   app.Finish();
 }
 
-TEST(KitchenScenario, UnknownHoldFishAndStationsAreNamedWithTheirPlace) {
-  LevelData level;
-  std::string error;
-  ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
-      << error;
-  Scenario scenario;
-  ASSERT_TRUE(ParseScenario(R"({ "hold": ["salmon_fish", "shark"],
+TEST_F(KitchenScenario, UnknownHoldFishAndStationsAreNamedWithTheirPlace) {
+  ASSERT_NO_FATAL_FAILURE(Read(R"({ "hold": ["salmon_fish", "shark"],
       "input": [ { "at": 3, "walk_to": "SalmonDrop" }, { "at": 1, "walk_to": "Nowhere" },
-                 { "at": 2, "walk_to": "Restaurant Floor" } ] })",
-                            "s.json", scenario, error))
-      << error;
+                 { "at": 2, "walk_to": "Restaurant Floor" } ] })"));
+  std::string error;
   EXPECT_FALSE(CheckScenarioNames(scenario, level, "s.json", error));
   EXPECT_THAT(error, HasSubstr("s.json: $.hold[1]: no fish kind named \"shark\""));
   EXPECT_THAT(error, HasSubstr("s.json: $.input[1].walk_to: no station named \"Nowhere\""));
@@ -204,7 +207,7 @@ TEST(KitchenScenario, UnknownHoldFishAndStationsAreNamedWithTheirPlace) {
   EXPECT_THAT(error, ::testing::Not(HasSubstr("SalmonDrop")));
 }
 
-TEST(KitchenScenario, HoldAndWalkShapesAreChecked) {
+TEST_F(KitchenScenario, HoldAndWalkShapesAreChecked) {
   struct Case {
     std::string text;
     std::string expected;
@@ -218,9 +221,9 @@ TEST(KitchenScenario, HoldAndWalkShapesAreChecked) {
        "$.input[0]: needs exactly one of \"stick\", \"press\" and \"walk_to\""},
   };
   for (const Case& c : cases) {
-    Scenario scenario;
+    Scenario parsed;
     std::string error;
-    EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error)) << c.text;
+    EXPECT_FALSE(ParseScenario(c.text, "s.json", parsed, error)) << c.text;
     EXPECT_THAT(error, HasSubstr(c.expected)) << c.text;
   }
 }

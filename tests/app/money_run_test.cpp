@@ -6,27 +6,24 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "platform/store/sqlite_store.h"
-#include "support/run_process.h"
+#include "support/game_process.h"
 #include "support/scenario_run.h"
+#include "support/temp_folder.h"
 
 namespace sushi {
 namespace {
 
+using testing::GameProcess;
 using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
 using testing::TempFolder;
 using testing::WriteFile;
 
 std::vector<nlohmann::json> Events(const std::filesystem::path& trace, const std::string& ev) {
   std::vector<nlohmann::json> found;
-  std::istringstream lines(ReadFile(trace));
-  for (std::string line; std::getline(lines, line);) {
-    nlohmann::json event = nlohmann::json::parse(line);
+  for (nlohmann::json& event : testing::TraceEvents(trace)) {
     if (event["ev"] == ev) found.push_back(std::move(event));
   }
   return found;
@@ -43,16 +40,17 @@ int LastWrite(const std::filesystem::path& trace, const std::string& key) {
 
 TEST(MoneyRun, APurchaseAndAPartialPaymentSurviveARestartOnTheSameSaveFile) {
   TempFolder folder;
-  const std::string save = (folder / "save.db").string();
   // Down onto the first field, stand until it is bought; right onto the next, pay a little,
   // walk off.
   WriteFile(folder / "walk.json", R"({ "input": [
       { "at": 0, "stick": [0, -1] }, { "at": 0.8, "stick": [0, 0] },
       { "at": 4.5, "stick": [1, 0] }, { "at": 5.2, "stick": [0, 0] },
       { "at": 6.4, "stick": [0, 1] }, { "at": 6.9, "stick": [0, 0] } ] })");
-  ProcessResult run = RunProcess(std::string(SUSHI_EXE) + " --headless --seconds 7.5 --store " +
-                                 save + " --scenario " + (folder / "walk.json").string() +
-                                 " --trace " + (folder / "first.jsonl").string());
+  ProcessResult run = GameProcess{.seconds = 7.5,
+                                  .store = folder / "save.db",
+                                  .scenario = folder / "walk.json",
+                                  .trace = folder / "first.jsonl"}
+                          .Run();
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto bought = Events(folder / "first.jsonl", "field.purchased");
   ASSERT_EQ(bought.size(), 1u);
@@ -64,8 +62,8 @@ TEST(MoneyRun, APurchaseAndAPartialPaymentSurviveARestartOnTheSameSaveFile) {
   const int money = LastWrite(folder / "first.jsonl", "money");
   EXPECT_EQ(money, 500 - 150 - paid);
 
-  run = RunProcess(std::string(SUSHI_EXE) + " --headless --seconds 1 --store " + save +
-                   " --trace " + (folder / "second.jsonl").string());
+  run = GameProcess{.seconds = 1, .store = folder / "save.db", .trace = folder / "second.jsonl"}
+            .Run();
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const auto restored = Events(folder / "second.jsonl", "field.purchased");
   ASSERT_EQ(restored.size(), 1u);

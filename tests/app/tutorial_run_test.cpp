@@ -1,21 +1,16 @@
 #include <gmock/gmock.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/game_process.h"
 #include "support/run_process.h"
+#include "support/temp_folder.h"
 
 namespace sushi {
 namespace {
-
-using testing::ProcessResult;
-using testing::ReadFile;
-using testing::RunProcess;
-using testing::TempFolder;
-using testing::WriteFile;
 
 // The shipped level with a tutorial of two steps on its obstacles, run headless on a save that
 // outlives the run; the trace's tutorial and goal events as "frame ev fields".
@@ -23,25 +18,24 @@ class TutorialRun : public ::testing::Test {
  protected:
   TutorialRun() {
     nlohmann::json level = nlohmann::json::parse(
-        ReadFile(std::filesystem::path(SUSHI_TESTS_DIR) / ".." / "assets" / "level.json"));
+        testing::ReadFile(std::filesystem::path(SUSHI_TESTS_DIR) / ".." / "assets" / "level.json"));
     level["tutorial"] = nlohmann::json::parse(R"({"steps": [
         {"target": "Counter", "text": "Buy the counter"},
         {"target": "Plant Back Left", "cost": 800, "text": "Now the plant"}]})");
-    WriteFile(folder / "level.json", level.dump());
+    testing::WriteFile(folder / "level.json", level.dump());
   }
 
   std::vector<std::string> Run(const std::string& scenario) {
-    WriteFile(folder / "s.json", scenario);
-    const ProcessResult run =
-        RunProcess(std::string(SUSHI_EXE) + " --headless --seconds 1.5 --store " +
-                   (folder / "save.db").string() + " --level " + (folder / "level.json").string() +
-                   " --scenario " + (folder / "s.json").string() + " --trace " +
-                   (folder / "t.jsonl").string());
+    testing::WriteFile(folder / "s.json", scenario);
+    const testing::ProcessResult run = testing::GameProcess{.seconds = 1.5,
+                                                            .store = folder / "save.db",
+                                                            .level = folder / "level.json",
+                                                            .scenario = folder / "s.json",
+                                                            .trace = folder / "t.jsonl"}
+                                           .Run();
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<std::string> lines;
-    std::istringstream trace(ReadFile(folder / "t.jsonl"));
-    for (std::string line; std::getline(trace, line);) {
-      nlohmann::json event = nlohmann::json::parse(line);
+    for (nlohmann::json& event : testing::TraceEvents(folder / "t.jsonl")) {
       const std::string name = event["ev"];
       if (name.rfind("tutorial", 0) != 0 && name.rfind("goal", 0) != 0) continue;
       const std::int64_t frame = event["frame"];
@@ -53,7 +47,7 @@ class TutorialRun : public ::testing::Test {
     return lines;
   }
 
-  TempFolder folder;
+  testing::TempFolder folder;
 };
 
 TEST_F(TutorialRun, ANewGameShowsTheFirstStepAtHalfASecond) {
@@ -84,14 +78,14 @@ TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
   testing::TempFolder folder;
   testing::WriteFile(folder / "s.json", R"({ "input": [
       { "at": 1.0, "walk_to": "Second Counter Field" }, { "at": 6.0, "walk_to": "DiveZone" } ] })");
-  const testing::ProcessResult run = testing::RunProcess(
-      std::string(SUSHI_EXE) + " --headless --seconds 10 --memory-store --scenario " +
-      (folder / "s.json").string() + " --trace " + (folder / "t.jsonl").string());
+  const testing::ProcessResult run =
+      testing::GameProcess{
+          .seconds = 10, .scenario = folder / "s.json", .trace = folder / "t.jsonl"}
+          .Run();
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::vector<std::string> lines;
-  std::istringstream trace(testing::ReadFile(folder / "t.jsonl"));
-  for (std::string line; std::getline(trace, line);) {
-    nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);
+  for (nlohmann::ordered_json& event :
+       testing::TraceEvents<nlohmann::ordered_json>(folder / "t.jsonl")) {
     const std::string name = event["ev"];
     const bool goalKey =
         name == "store.set" && event["key"].get<std::string>().rfind("tutorial_goal", 0) == 0;

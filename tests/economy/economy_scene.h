@@ -1,44 +1,28 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "actors/movement.h"
-#include "actors/player.h"
-#include "core/game_manager.h"
-#include "core/instance.h"
-#include "core/interstitial_saves.h"
 #include "core/pool_manager.h"
-#include "core/save_instance.h"
-#include "economy/money.h"
 #include "economy/money_manager.h"
 #include "economy/money_stack.h"
 #include "economy/payment_field.h"
-#include "economy/purchaser.h"
 #include "platform/engine.h"
-#include "platform/joystick.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation_surface.h"
-#include "platform/scenes.h"
-#include "platform/store/memory_store.h"
-#include "platform/trigger/trigger_volume.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "support/land_scene_fixture.h"
 
 namespace sushi::testing {
 
-// The land scene of the money side, on a store that outlives each run (so a second run finds what
-// the first saved): the hub, the game instance (kept across scene switches), the object pool, the
-// balance with its label, a 40 by 40 floor, the player at the origin with its purchaser, a money
-// pile at (4, 0, 0) with save id 7, and the payment fields listed in `fields` before the run
-// starts. "Water" is an empty scene with its hub: a dive goes there and back.
-class EconomyScene : public ::testing::Test {
+// The land scene of the money side: the hub, the object pool, the balance with its label, a 40 by
+// 40 floor, the player at the origin with its purchaser, a money pile at (4, 0, 0) with save id 7,
+// and the payment fields listed in `fields` before the run starts.
+class EconomyScene : public LandSceneFixture {
  protected:
   struct FieldSetup {
     std::string name;
@@ -56,50 +40,9 @@ class EconomyScene : public ::testing::Test {
   static constexpr glm::vec3 kPilePosition{4.0f, 0.0f, 0.0f};
   static constexpr int kPileId = 7;
 
-  ~EconomyScene() override { run.reset(); }
-
-  // A new run on the same store: the last one's engine is gone first, with its game instance.
-  Engine& Launch() {
-    run.reset();
-    run = std::make_unique<Engine>();
-    run->log().SetEchoToStderr(false);
-    run->log().SetListener([this](DebugLog::Kind kind, std::string_view text) {
-      if (kind == DebugLog::Kind::Error) errors.emplace_back(text);
-    });
-    run->SetStore(&store);
-    run->scenes().Register("Game", [this](Engine& e) { BuildLand(e); });
-    run->scenes().Register("Water", [this](Engine& e) { BuildHub(e); });
-    run->scenes().Load("Game");
-    run->Step();
-    return *run;
-  }
-
-  // The dive and the return: to "Water" and back, as the game instance switches scenes.
-  void DiveAndReturn() {
-    Instance::Singleton->Load("Water", 0.0);
-    StepFrames(3);
-    Instance::Singleton->Load("Game", 0.0);
-    StepFrames(3);
-  }
-
-  void StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) run->Step();
-  }
-  void StepSeconds(double seconds) {
-    StepFrames(static_cast<int>(std::llround(seconds / Engine::kFixedStep)));
-  }
-  double Now() const { return run->clock().time(); }
-
-  void Stick(glm::vec2 value) { run->input().SetStickOverride(true, value); }
   // Walks the player straight to `target` on the ground and stands still there.
   void WalkTo(glm::vec3 target) {
-    for (int frame = 0; frame < 600; ++frame) {
-      const glm::vec3 to = target - ThePlayer().transform().position();
-      const glm::vec2 flat{to.x, to.z};
-      if (glm::length(flat) < 0.15f) break;
-      Stick(glm::normalize(flat));
-      run->Step();
-    }
+    SteerTo(target, 600);
     StandStill();
   }
   void StandStill() {
@@ -107,8 +50,6 @@ class EconomyScene : public ::testing::Test {
     for (int frame = 0; frame < 120 && ThePlayer().move; ++frame) run->Step();
   }
 
-  Player& ThePlayer() const { return *run->FindObjectOfType<Player>(); }
-  MoneyManager& Balance() const { return *GameManager::Singleton->money; }
   MoneyStack& Pile() const { return *run->FindObjectOfType<MoneyStack>(); }
   PaymentField& Field(const std::string& name) const {
     for (PaymentField* field : run->FindObjectsOfType<PaymentField>()) {
@@ -118,35 +59,33 @@ class EconomyScene : public ::testing::Test {
     return *run->FindObjectOfType<PaymentField>();
   }
   int Bundles() const { return static_cast<int>(Pile().list.size()); }
-  int StoredBundles() const { return Instance::Singleton->interstitialSave->GetMoney(kPileId); }
+  int StoredBundles() const { return Saves().GetMoney(kPileId); }
+  // From now on, the game's events as they are sent, with their fields, in `sentEvents`.
+  void RecordEvents() {
+    run->events().SetSink(
+        [this](std::string_view name, GameEvents::Fields values) {
+          sentEvents.emplace_back(std::string(name), std::move(values));
+        },
+        nullptr);
+  }
 
-  MemoryStore store;
   std::vector<FieldSetup> fields;
-  std::vector<std::string> errors;
-  std::unique_ptr<Engine> run;
+  std::vector<std::pair<std::string, GameEvents::Fields>> sentEvents;
 
   // A note with a scale of its own, to see it reset on reuse.
   Prefab note{"note", [](GameObject& root) { root.transform().setLocalScale(glm::vec3(0.8f)); }};
-  Prefab bundle{"bundle", [](GameObject& root) { root.AddComponent<Money>(); }};
-  Prefab instanceTemplate{"instance", [](GameObject& root) {
-                            root.AddComponent<InterstitialSaves>();
-                            root.AddComponent<Instance>();
-                          }};
   Prefab salmon{"salmon", [](GameObject&) {}};
 
  private:
-  void BuildHub(Engine& e) {
-    GameManager& hub = e.CreateObject("hub").AddComponent<GameManager>();
-    hub.instance = &instanceTemplate;
-  }
-
-  void BuildLand(Engine& e) {
+  void BuildLand(Engine& e) override {
     BuildHub(e);
     e.CreateObject("pools").AddComponent<PoolManager>();
     BuildBalance(e);
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-20, -20, 20, 20}}, 0.4f);
-    BuildPlayer(e);
-    BuildPile(e);
+    BuildPlayer(e, {0.0f, 0.0f, 0.0f}, 0.4f);
+    GameObject& pile = e.CreateObject("Pile A");
+    pile.transform().setPosition(kPilePosition);
+    AddPile(pile, kPileId);
     std::vector<PaymentField*> made;
     for (const FieldSetup& setup : fields) made.push_back(&BuildField(e, setup));
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -164,43 +103,10 @@ class EconomyScene : public ::testing::Test {
     balance.moneyText = Handle<UiText>(label.AddComponent<UiText>());
   }
 
-  void BuildPlayer(Engine& e) {
-    Joystick& joystick = e.CreateObject("stick").AddComponent<Joystick>();
-    GameObject& object = e.CreateObject("player");
-    object.AddComponent<NavAgent>().radius = 0.4f;
-    Movement& movement = object.AddComponent<Movement>();
-    movement.joystick = Handle<Joystick>(joystick);
-    Purchaser& purchaser = object.AddComponent<Purchaser>();
-    object.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0.0f, 0.5f, 0.0f}, 0.2f});
-    Player& player = object.AddComponent<Player>();
-    player.land = true;
-    player.movement = Handle<Movement>(movement);
-    player.purchaser = Handle<Purchaser>(purchaser);
-    player.agent = Handle<NavAgent>(*object.GetComponent<NavAgent>());
-    player.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));
-  }
-
-  void BuildPile(Engine& e) {
-    GameObject& object = e.CreateObject("Pile A");
-    object.transform().setPosition(kPilePosition);
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = kPileId;
-    MoneyStack& pile = object.AddComponent<MoneyStack>();
-    pile.prefab = &bundle;
-    pile.saveInstance = Handle<SaveInstance>(id);
-  }
-
   PaymentField& BuildField(Engine& e, const FieldSetup& setup) {
-    GameObject& object = e.CreateObject(setup.name);
-    object.transform().setPosition(setup.position);
-    SaveInstance& id = object.AddComponent<SaveInstance>();
-    id.id = setup.saveId;
-    TriggerVolume& volume = object.AddComponent<TriggerVolume>(TriggerVolume::Box{});
-    PaymentField& field = object.AddComponent<PaymentField>();
-    field.field = setup.size;
-    field.cost = setup.cost;
-    field.saveInstance = Handle<SaveInstance>(id);
-    field.box = Handle<TriggerVolume>(volume);
+    PaymentField& field =
+        AddField(e, setup.name, setup.position, setup.size, setup.cost, setup.saveId);
+    GameObject& object = field.gameObject();
     field.fish = setup.fish;
     field.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));
 

@@ -70,13 +70,8 @@ TEST_F(MoneyPile, APaymentFliesInBundleByBundleAndIsStoredThroughout) {
 }
 
 TEST_F(MoneyPile, WalkingCloseCollectsABundleWorthStackCashWhenItsNoteArrives) {
-  std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
   Launch();
-  run->events().SetSink(
-      [&events](std::string_view name, GameEvents::Fields values) {
-        events.emplace_back(std::string(name), std::move(values));
-      },
-      nullptr);
+  RecordEvents();
   MoneyStack& pile = Pile();
   pile.scale = {0, 0.05f, 0};  // every bundle right at the pile's point
   struct Case {
@@ -92,9 +87,9 @@ TEST_F(MoneyPile, WalkingCloseCollectsABundleWorthStackCashWhenItsNoteArrives) {
     EXPECT_EQ(Bundles(), c.picked ? 0 : 1) << c.distance;
     pile.list.clear();
   }
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].first, "money.pickup");
-  EXPECT_EQ(events[0].second, (nlohmann::ordered_json{{"pile", "Pile A"}}));
+  ASSERT_EQ(sentEvents.size(), 1u);
+  EXPECT_EQ(sentEvents[0].first, "money.pickup");
+  EXPECT_EQ(sentEvents[0].second, (nlohmann::ordered_json{{"pile", "Pile A"}}));
   EXPECT_EQ(Balance().money, 500) << "the note is still on its way";
   StepSeconds(0.35);
   EXPECT_EQ(Balance().money, 505);

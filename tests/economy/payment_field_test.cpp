@@ -160,13 +160,8 @@ TEST_F(PaymentFieldTest, StoredPaymentsShowOnTheFirstFrame) {
 TEST_F(PaymentFieldTest, APurchaseRaisesTheBuildsShrinksTheFieldAndUnlocksItsFish) {
   fields[0].fish = &salmon;
   fields[0].cost = 2;
-  std::vector<std::pair<std::string, nlohmann::ordered_json>> events;
   Launch();
-  run->events().SetSink(
-      [&events](std::string_view name, GameEvents::Fields values) {
-        events.emplace_back(std::string(name), std::move(values));
-      },
-      nullptr);
+  RecordEvents();
   PaymentField& field = Field("A");
   std::vector<bool> heard;
   int shown = 0;
@@ -185,9 +180,9 @@ TEST_F(PaymentFieldTest, APurchaseRaisesTheBuildsShrinksTheFieldAndUnlocksItsFis
   EXPECT_EQ(heard, std::vector<bool>{false});
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Instance::Singleton->availableFish, std::vector<const Prefab*>{&salmon});
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].first, "field.purchased");
-  EXPECT_EQ(events[0].second, (nlohmann::ordered_json{{"id", 1}, {"auto", false}}));
+  ASSERT_EQ(sentEvents.size(), 1u);
+  EXPECT_EQ(sentEvents[0].first, "field.purchased");
+  EXPECT_EQ(sentEvents[0].second, (nlohmann::ordered_json{{"id", 1}, {"auto", false}}));
 
   StepFrames(1);
   EXPECT_LT(build.transform().position().y, 0.0f) << "rises out of the floor";

@@ -7,32 +7,20 @@ import { test } from "node:test";
 
 import {
   objectPosition,
-  startAt,
+  stepToward,
   storeInt,
-  touchDrag,
-  waitForGame,
+  waitFor,
   waitForMoreFrames,
   waitUntilStill,
-  withGame,
+  withGameAt,
 } from "./support/game_page.js";
 
 const timeout = 240_000;
 // The shipped dive zone: centred on [4.6, 0, -3], 1.4 wide.
 const zone = { x: 4.6, z: -3 };
 
-// A save that puts the player just left of the dive zone, before the first load only.
+// Where the player starts: just left of the dive zone.
 const besideTheZone = [zone.x - 1.2, 0, zone.z];
-const startBesideTheZone = startAt(besideTheZone);
-
-// Checks `condition` every ten frames until it holds; false when it still does not after
-// `limitFrames` frames.
-async function waitFor(page, condition, limitFrames) {
-  for (let waited = 0; waited < limitFrames; waited += 10) {
-    if (await condition()) return true;
-    await waitForMoreFrames(page, 10);
-  }
-  return condition();
-}
 
 // The field has stood its north wall on its far edge: the game is under water.
 async function isUnderWater(page) {
@@ -45,22 +33,18 @@ async function isOnLand(page) {
   return Math.abs(x - zone.x) < 1e-3 && Math.abs(z - zone.z) < 1e-3;
 }
 
-// Short steps to the right until the player stands still inside the zone: how far one step glides
-// depends on the machine's frame rate.
+// Short steps toward the zone until the player stands still inside it.
 async function stopOnTheZone(page) {
   for (let attempt = 0; attempt < 8; ++attempt) {
     const [x] = await objectPosition(page, "Player");
     if (Math.abs(x - zone.x) < 0.5) return true;
-    const step = x < zone.x ? 12 : -12;
-    await touchDrag(page, [195, 620], [195 + step, 620], { steps: 1, holdFrames: 1 });
-    await waitUntilStill(page, "Player");
+    await stepToward(page, zone.x);
   }
   return false;
 }
 
 test("standing on the dive zone takes the player under water", { timeout }, async () => {
-  await withGame(async ({ page }) => {
-    await waitForGame(page, 5);
+  await withGameAt(besideTheZone, async (page) => {
     assert.ok(await stopOnTheZone(page), "the player never stood on the dive zone");
     // The bar fills for a second, the dive takes one more and the fade another; the hint is
     // remembered a second into the first dive.
@@ -70,7 +54,7 @@ test("standing on the dive zone takes the player under water", { timeout }, asyn
       await waitForMoreFrames(page, 10);
     }
     assert.ok(hinted, "no dive: the underwater hint was never shown");
-  }, { beforeLoad: startBesideTheZone });
+  });
 });
 
 // The fish counter has a row for a caught kind (its rows come with the first catch of a kind).
@@ -97,11 +81,10 @@ async function swim(page, direction, frames, done) {
 
 // The shipped first hold takes 5 fish (capacity level 0); the fastest swimmer (speed level 10)
 // meets them sooner, and a later dive's sea shows no hint.
-const quickDive = startAt(besideTheZone, { speed_level: 10, underwater_tutorial: 1 });
+const quickDive = { speed_level: 10, underwater_tutorial: 1 };
 
 test("a full hold takes the player back to the dive zone with the catch", { timeout }, async () => {
-  await withGame(async ({ page }) => {
-    await waitForGame(page, 5);
+  await withGameAt(besideTheZone, async (page) => {
     assert.ok(await stopOnTheZone(page), "the player never stood on the dive zone");
     assert.ok(await waitFor(page, () => isUnderWater(page), 900), "the player never dived");
     // Swimming round the field, the tentacles catch fish one a second until the hold is full;
@@ -123,5 +106,5 @@ test("a full hold takes the player back to the dive zone with the catch", { time
       `the player landed at ${x}, ${z}, away from the dive zone`);
     assert.ok(Math.abs(y) < 0.05, `the player stands at height ${y}, not ashore`);
     assert.ok(await showsACatch(page), "the catch is not on the land scene's fish counter");
-  }, { beforeLoad: quickDive });
+  }, quickDive);
 });

@@ -181,6 +181,16 @@ export async function waitUntilStill(page, name, { frames = 10, limitFrames = 60
   throw new Error(`${name} was still moving after ${limitFrames} frames, at ${place}`);
 }
 
+// Checks `condition` every ten frames until it holds; false when it still does not after
+// `limitFrames` frames.
+export async function waitFor(page, condition, limitFrames) {
+  for (let waited = 0; waited < limitFrames; waited += 10) {
+    if (await condition()) return true;
+    await waitForMoreFrames(page, 10);
+  }
+  return condition();
+}
+
 // A finger put down at `from`, moved to `to` in `steps` moves, held there for `holdFrames` frames
 // and lifted: real touch events, in CSS pixels of the viewport.
 export async function touchDrag(page, from, to, { steps = 5, holdFrames = 30 } = {}) {
@@ -194,6 +204,16 @@ export async function touchDrag(page, from, to, { steps = 5, holdFrames = 30 } =
   }
   await waitForMoreFrames(page, holdFrames);
   await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+// One short step of the player along x toward `targetX`, by a touch on the lower screen, and the
+// stop after it: how far one step glides depends on the machine's frame rate, so a test steps
+// until the player stands where it should.
+export async function stepToward(page, targetX) {
+  const [x] = await objectPosition(page, "Player");
+  const step = x < targetX ? 12 : -12;
+  await touchDrag(page, [195, 620], [195 + step, 620], { steps: 1, holdFrames: 1 });
+  await waitUntilStill(page, "Player");
 }
 
 // How much of a PNG is one colour, and how many colours it has, decoded by the browser.
@@ -261,4 +281,13 @@ export async function withGame(use, { profile = null, server = null, beforeLoad 
     if (ownProfile) removeProfile(folder);
     if (ownServer) await served.close();
   }
+}
+
+// Opens the game with the player started at `position` and the int keys of `ints` (as startAt
+// writes them), waits until it has drawn a few frames and hands the page to `use`.
+export function withGameAt(position, use, ints = {}) {
+  return withGame(async ({ page }) => {
+    await waitForGame(page, 5);
+    await use(page);
+  }, { beforeLoad: startAt(position, ints) });
 }
