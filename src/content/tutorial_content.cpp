@@ -22,6 +22,12 @@ const glm::vec4 kCoinColor{1.0f, 0.8f, 0.2f, 1.0f};
 // A step's text reads at a glance in one line of this size: a few words, some 35 letters at most.
 constexpr float kHintFontSize = 56.0f;
 constexpr float kHintTextWidth = 920.0f;
+// The hint box, in reference pixels from the bottom middle of the screen.
+constexpr float kHintBoxY = 310.0f;
+constexpr glm::vec2 kHintBoxSize{960.0f, 140.0f};
+// The money goal banner stands on the hint box with this gap between them.
+constexpr glm::vec2 kBannerSize{560.0f, 130.0f};
+constexpr float kBannerGap = 20.0f;
 
 // The object a layout entry built carries the entry's name; kinds that build none by that name
 // (an obstacle, a spawn point) get an empty marker where the entry stands.
@@ -52,11 +58,11 @@ UiRect& BuildHintBox(GameObject& canvas) {
   // and its customers stand at the far side of the room, at the top, and a step's target lies
   // around the player, in the middle, where the camera's flight centres it too. Dark, so that it
   // does not read as one more price lying on the floor.
-  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, 310}, {960, 140});
+  UiRect& box = ui::Rect(canvas, kHintBoxName, {0.5f, 0.0f}, {0, kHintBoxY}, kHintBoxSize);
   ui::Image(box, kBoxColor).isRaycastTarget = false;
-  UiText& text = ui::Text(
-      ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0}, {kHintTextWidth, 140}), "",
-      kHintFontSize, ui::kWhiteInk);
+  UiText& text = ui::Text(ui::Rect(box.gameObject(), kHintTextName, {0.5f, 0.5f}, {0, 0},
+                                   {kHintTextWidth, kHintBoxSize.y}),
+                          "", kHintFontSize, ui::kWhiteInk);
   text.horizontalAlign = UiText::HorizontalAlign::Center;
   return box;
 }
@@ -72,7 +78,12 @@ GameObject& BuildGuideArrow(Engine& engine, const Model& model) {
 }  // namespace
 
 MoneyGoal& BuildMoneyGoal(GameObject& canvas) {
-  UiRect& banner = ui::Rect(canvas, kBannerName, {0.5f, 1.0f}, {0, -330}, {560, 130});
+  // Low, right above the hint box: the tutorial's two boxes read together, both clear of the
+  // balance, the fish counter and the star at the top and of the counter and its customers at the
+  // far side of the room; when a goal follows a step, the box the player just read is where the
+  // banner appears.
+  const float bannerY = kHintBoxY + kHintBoxSize.y * 0.5f + kBannerGap + kBannerSize.y * 0.5f;
+  UiRect& banner = ui::Rect(canvas, kBannerName, {0.5f, 0.0f}, {0, bannerY}, kBannerSize);
   ui::Image(banner, kBoxColor).isRaycastTarget = false;
   ui::Image(
       ui::Rect(banner.gameObject(), "Money Goal Coin", {0.0f, 0.5f}, {75, 0}, glm::vec2(90.0f)),

@@ -49,9 +49,12 @@ FrameStats Renderer::Draw(Engine& engine, glm::ivec2 framebufferSize) {
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
     drawList_.Collect(engine, projection * view);
     stats.meshInstances = drawList_.InstanceCount();
-    stats.drawCalls +=
-        scene_->Draw(drawList_, view, projection, look, static_cast<float>(engine.clock().time()));
-    stats.drawCalls += ui_->DrawWorld(uiList_.worldVertices(), projection * view);
+    // World canvases lie on the floor: between the opaque and the see-through meshes.
+    const auto worldUi = [this, viewProjection = projection * view] {
+      return ui_->DrawWorld(uiList_.worldVertices(), viewProjection);
+    };
+    stats.drawCalls += scene_->Draw(drawList_, view, projection, look,
+                                    static_cast<float>(engine.clock().time()), worldUi);
   }
   stats.drawCalls += ui_->DrawScreen(uiList_.screenVertices(), engine.input().screenSize());
   return stats;

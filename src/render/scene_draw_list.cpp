@@ -17,7 +17,11 @@ using Part = MeshRenderer::PosePart;
 
 constexpr float kShadowAlpha = 0.4f;
 constexpr float kShadowWidthFactor = 1.3f;  // a shadow reaches a little past its caster
-constexpr float kShadowFadeHeight = 4.0f;   // a caster this high casts its faintest shadow
+// A caster this high above what its shadow lies on casts its faintest, smallest shadow: higher
+// than a swimmer floats over the sea floor, so that its shadow still shows where it swims.
+constexpr float kShadowFadeHeight = 8.0f;
+constexpr float kShadowFadeAlpha = 0.5f;    // of the full strength lost at that height
+constexpr float kShadowFadeRadius = 0.25f;  // of the full radius lost at that height
 
 bool IsLimb(Part part) {
   return part == Part::LeftArm || part == Part::RightArm || part == Part::LeftLeg ||
@@ -79,8 +83,11 @@ void SceneDrawList::Gather(const Engine& engine) {
   for (auto& batch : transparent_) batch.clear();
   grounds_.clear();
   shadows_.clear();
+  casters_.clear();
+  boxTops_.clear();
   figures_.clear();
   for (const MeshRenderer* renderer : engine.FindObjectsOfType<MeshRenderer>()) Add(*renderer);
+  PlaceShadows();
 }
 
 std::size_t SceneDrawList::InstanceCount() const {
@@ -103,8 +110,9 @@ void SceneDrawList::Add(const MeshRenderer& renderer) {
                              glm::dot(glm::vec3(world[1]), glm::vec3(world[1])) +
                              glm::dot(glm::vec3(world[2]), glm::vec3(world[2]));
   if (scaleSquared < 1e-12f) return;  // hidden by a zero scale
-  // The shadow first: it may lie in view below a caster that is not.
-  if (renderer.castsBlobShadow) AddShadow(renderer, world, figureRoot);
+  // Casters and the box tops their shadows may lie on count whether or not they are in view.
+  if (renderer.castsBlobShadow) AddCaster(renderer, world, figureRoot);
+  if (figureRoot == nullptr) AddBoxTop(renderer, world);
   if (!MayShow(world, geometry_[static_cast<std::size_t>(renderer.mesh)])) return;
   const MeshInstance instance{world, renderer.color};
   BatchOf(renderer.mesh, instance).push_back(instance);
@@ -195,28 +203,76 @@ glm::mat4 SceneDrawList::PosedLocal(const GameObject& object, const Pose& pose) 
          glm::translate(glm::mat4(1.0f), -pivot) * local;
 }
 
-void SceneDrawList::AddShadow(const MeshRenderer& renderer, const glm::mat4& world,
+void SceneDrawList::AddCaster(const MeshRenderer& renderer, const glm::mat4& world,
                               const GameObject* figureRoot) {
   const MeshGeometry& geometry = geometry_[static_cast<std::size_t>(renderer.mesh)];
-  float height = 0.0f;
-  if (figureRoot != nullptr) {
-    height = figureRoot->transform().position().y;
-  } else {
-    height = world[3].y + geometry.boundsMin().y * glm::length(glm::vec3(world[1]));
-  }
-  const float lift = std::clamp(height / kShadowFadeHeight, 0.0f, 1.0f);
+  // A figure stands on its root; anything else on the bottom of its mesh.
+  const float footY = figureRoot != nullptr
+                          ? figureRoot->transform().position().y
+                          : world[3].y + geometry.boundsMin().y * glm::length(glm::vec3(world[1]));
   float radius = renderer.blobShadowRadius;
   if (radius <= 0.0f) {
     const float width =
         std::max(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[2])));
     radius = 0.5f * width * kShadowWidthFactor;
   }
-  radius *= 1.0f - 0.35f * lift;
-  const glm::vec3 centre(world[3].x, kShadowY, world[3].z);
-  const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
-                                     glm::vec3(2.0f * radius, 1.0f, 2.0f * radius));
-  if (!MayShow(model, geometry_[static_cast<std::size_t>(MeshRenderer::Mesh::Plane)])) return;
-  shadows_.push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha * (1.0f - 0.7f * lift))});
+  casters_.push_back({glm::vec3(world[3].x, footY, world[3].z), radius});
+}
+
+void SceneDrawList::AddBoxTop(const MeshRenderer& renderer, const glm::mat4& world) {
+  if (renderer.mesh != MeshRenderer::Mesh::Box || renderer.color.a < 0.999f) return;
+  // Only a box standing upright (turned about y at most) has a top to lie on.
+  constexpr float kTilted = 1e-3f;  // of the axis' own length
+  const float up = world[1].y;
+  if (up <= 0.0f || std::abs(world[1].x) + std::abs(world[1].z) > kTilted * up) return;
+  if (std::abs(world[0].y) > kTilted * glm::length(glm::vec3(world[0])) ||
+      std::abs(world[2].y) > kTilted * glm::length(glm::vec3(world[2]))) {
+    return;
+  }
+  const MeshGeometry& geometry = geometry_[static_cast<std::size_t>(MeshRenderer::Mesh::Box)];
+  const glm::vec3 low = geometry.boundsMin();
+  const glm::vec3 high = geometry.boundsMax();
+  const glm::vec3 top =
+      glm::vec3(world * glm::vec4((low.x + high.x) * 0.5f, high.y, (low.z + high.z) * 0.5f, 1.0f));
+  boxTops_.push_back({glm::vec2(top.x, top.z),
+                      glm::vec2(world[0].x, world[0].z) * (0.5f * (high.x - low.x)),
+                      glm::vec2(world[2].x, world[2].z) * (0.5f * (high.z - low.z)), top.y});
+}
+
+float SceneDrawList::FloorUnder(glm::vec3 foot) const {
+  float floorY = kShadowY - kShadowLift;
+  bool isFound = false;
+  const glm::vec2 at(foot.x, foot.z);
+  for (const BoxTop& box : boxTops_) {
+    if (box.y > foot.y + kFootTolerance || (isFound && box.y <= floorY)) continue;
+    // The foot's place along the top's two half axes: inside within -1..1 on both.
+    const glm::vec2 d = at - box.centre;
+    const float alongX = glm::dot(d, box.halfX);
+    const float alongZ = glm::dot(d, box.halfZ);
+    if (std::abs(alongX) > glm::dot(box.halfX, box.halfX) ||
+        std::abs(alongZ) > glm::dot(box.halfZ, box.halfZ)) {
+      continue;
+    }
+    floorY = box.y;
+    isFound = true;
+  }
+  return floorY;
+}
+
+void SceneDrawList::PlaceShadows() {
+  const MeshGeometry& plane = geometry_[static_cast<std::size_t>(MeshRenderer::Mesh::Plane)];
+  for (const Caster& caster : casters_) {
+    const float floorY = FloorUnder(caster.foot);
+    const float lift = std::clamp((caster.foot.y - floorY) / kShadowFadeHeight, 0.0f, 1.0f);
+    const float radius = caster.radius * (1.0f - kShadowFadeRadius * lift);
+    const glm::vec3 centre(caster.foot.x, floorY + kShadowLift, caster.foot.z);
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
+                                       glm::vec3(2.0f * radius, 1.0f, 2.0f * radius));
+    // Checked here, not with the caster: it may lie in view below a caster that is not.
+    if (!MayShow(model, plane)) continue;
+    shadows_.push_back(
+        {model, glm::vec4(0.0f, 0.0f, 0.0f, kShadowAlpha * (1.0f - kShadowFadeAlpha * lift))});
+  }
 }
 
 }  // namespace sushi

@@ -33,8 +33,12 @@ class SceneDrawList {
 
   // Objects parked below this height (the game parks visuals at y = -999) are not drawn.
   static constexpr float kParkedBelowY = -100.0f;
-  // The floor the blob shadows lie on.
+  // Where a blob shadow lies with no box top under its caster: just above the land's floor.
   static constexpr float kShadowY = 0.015f;
+  // How far above the box top it lies on a shadow rests, clear of the top's own pixels.
+  static constexpr float kShadowLift = 0.015f;
+  // A box top this little above a caster's foot still counts as under it (feet sunk in a mat).
+  static constexpr float kFootTolerance = 0.05f;
   // How much bigger a mesh grows with each of its blend shapes at full weight.
   static constexpr float kSwellPerShape = 0.35f;
   // Beyond this length fog worked out at the corners would stretch across a mesh's long faces.
@@ -65,7 +69,10 @@ class SceneDrawList {
   }
   // The grounds: unit box instances.
   const std::vector<MeshInstance>& grounds() const { return grounds_; }
-  // Unit plane instances scaled to each shadow's diameter; colour alpha is its strength.
+  // Unit plane instances scaled to each shadow's diameter; colour alpha is its strength. Each lies
+  // on the highest level box top under its caster (the restaurant's floor, a counter, the sea
+  // floor far below a swimmer), at kShadowY without one, and grows fainter and smaller with the
+  // caster's height above it.
   const std::vector<MeshInstance>& shadows() const { return shadows_; }
   std::size_t InstanceCount() const;
 
@@ -88,8 +95,25 @@ class SceneDrawList {
   const Figure& FigureOf(const GameObject& root, const PoseState& state);
   // The local matrix of `object`, turned about its pivot when it is a posed part.
   glm::mat4 PosedLocal(const GameObject& object, const Pose& pose) const;
-  void AddShadow(const MeshRenderer& renderer, const glm::mat4& world,
+  // A caster met this frame; its shadow is placed once every box top is known.
+  struct Caster {
+    glm::vec3 foot{0.0f};
+    float radius = 0.0f;
+  };
+  // The top of a level box a shadow may lie on: its centre, its two half axes and its height.
+  struct BoxTop {
+    glm::vec2 centre{0.0f};
+    glm::vec2 halfX{0.0f};
+    glm::vec2 halfZ{0.0f};
+    float y = 0.0f;
+  };
+
+  void AddCaster(const MeshRenderer& renderer, const glm::mat4& world,
                  const GameObject* figureRoot);
+  void AddBoxTop(const MeshRenderer& renderer, const glm::mat4& world);
+  // The height of the highest box top under `foot`, kShadowY - kShadowLift without one.
+  float FloorUnder(glm::vec3 foot) const;
+  void PlaceShadows();
 
   FigureReader figureReader_;
   // The planes of the view, pointing inward (x, y, z, w: inside where dot(xyz, p) + w >= 0).
@@ -101,6 +125,8 @@ class SceneDrawList {
   std::array<std::vector<MeshInstance>, MeshRenderer::kMeshCount> transparent_;
   std::vector<MeshInstance> grounds_;
   std::vector<MeshInstance> shadows_;
+  std::vector<Caster> casters_;
+  std::vector<BoxTop> boxTops_;
   std::vector<Figure> figures_;
   std::vector<const GameObject*> chain_;
 };

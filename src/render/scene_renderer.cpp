@@ -55,11 +55,7 @@ void SceneRenderer::SetUp(const Shader& shader, const Frame& frame) const {
   shader.Set("uSeconds", frame.seconds);
 }
 
-int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
-                        const glm::mat4& projection, const SceneLook& look, float seconds) {
-  Clear(look);
-  const Frame frame{projection * view, glm::vec3(glm::inverse(view)[3]), &look, seconds};
-  int drawCalls = 0;
+void SceneRenderer::SetUpMeshState(const glm::mat4& view) const {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -67,6 +63,15 @@ int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
   // The meshes' outward sides follow the right-hand rule; a view that mirrors the world (ours
   // maps a left-handed world into GL's right-handed view space) shows them turning the other way.
   glFrontFace(glm::determinant(glm::mat3(view)) < 0.0f ? GL_CW : GL_CCW);
+}
+
+int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
+                        const glm::mat4& projection, const SceneLook& look, float seconds,
+                        const FloorLayer& floorLayer) {
+  Clear(look);
+  const Frame frame{projection * view, glm::vec3(glm::inverse(view)[3]), &look, seconds};
+  int drawCalls = 0;
+  SetUpMeshState(view);
   glDisable(GL_BLEND);
 
   SetUp(*shaders_.corners, frame);
@@ -91,6 +96,14 @@ int SceneRenderer::Draw(const SceneDrawList& list, const glm::mat4& view,
     SetUp(*shaders_.shadow, frame);
     drawCalls += meshes_.Draw(Mesh::Plane, list.shadows());
     glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+  if (floorLayer) {
+    glDepthMask(GL_TRUE);
+    drawCalls += floorLayer();
+    SetUpMeshState(view);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
   }
   SetUp(detailed, frame);
   for (int i = 0; i < MeshRenderer::kMeshCount; ++i) {

@@ -138,6 +138,88 @@ TEST_F(SceneDrawListTest, ShadowLiesOnTheFloorUnderItsCasterAndFadesWithHeight) 
   EXPECT_GT(a.model[0].x, b.model[0].x);
 }
 
+// A box a shadow may lie on: where it stands, its size, its turn and its colour's alpha.
+struct ShadowBox {
+  glm::vec3 position;
+  glm::vec3 size;
+  glm::vec3 euler{0.0f};
+  float alpha = 1.0f;
+};
+
+struct ShadowFloorCase {
+  const char* name;
+  std::vector<ShadowBox> boxes;
+  float expectedTop;  // the height the shadow lies on, kShadowLift below its plane
+};
+
+TEST_F(SceneDrawListTest, ShadowLiesOnTheHighestBoxTopUnderItsCaster) {
+  const float none = SceneDrawList::kShadowY - SceneDrawList::kShadowLift;
+  const ShadowFloorCase cases[] = {
+      {"no box: the land's floor", {}, none},
+      {"a sea floor far below", {{{0, -6.1f, 0}, {60, 0.2f, 60}}}, -6.0f},
+      {"the highest of two tops below",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{1, -2.5f, 3}, {2, 1, 2}}},
+       -2.0f},
+      {"a counter top above the foot is left out",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{1, 0.5f, 3}, {2, 2, 2}}},
+       -6.0f},
+      {"a box beside the caster is left out",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{4, -2.5f, 3}, {2, 1, 2}}},
+       -6.0f},
+      {"a box turned about y counts by its turned footprint",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{2.2f, -2.5f, 3}, {0.6f, 1, 3}, {0, 90, 0}}},
+       -2.0f},
+      {"a tilted box has no top to lie on",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{1, -2.5f, 3}, {2, 1, 2}, {20, 0, 0}}},
+       -6.0f},
+      {"a see-through box is left out",
+       {{{0, -6.1f, 0}, {60, 0.2f, 60}}, {{1, -2.5f, 3}, {2, 1, 2}, {0, 0, 0}, 0.4f}},
+       -6.0f},
+  };
+  for (const ShadowFloorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& caster = Add("caster", Mesh::Capsule, {1, 1, 3});
+    caster.castsBlobShadow = true;
+    caster.blobShadowRadius = 0.5f;
+    for (const ShadowBox& box : c.boxes) {
+      MeshRenderer& renderer = Add("box", Mesh::Box, box.position);
+      renderer.transform().setLocalScale(box.size);
+      renderer.transform().setLocalEulerAngles(box.euler);
+      renderer.color.a = box.alpha;
+    }
+    const SceneDrawList list = Collected();
+    ASSERT_EQ(list.shadows().size(), 1u);
+    const glm::mat4& shadow = list.shadows()[0].model;
+    EXPECT_NEAR(shadow[3].y, c.expectedTop + SceneDrawList::kShadowLift, 1e-4f);
+    EXPECT_FLOAT_EQ(shadow[3].x, 1.0f);
+    EXPECT_FLOAT_EQ(shadow[3].z, 3.0f);
+    engine.DestroySceneObjects();
+  }
+}
+
+TEST_F(SceneDrawListTest, ShadowFadesAndShrinksWithHeightAboveWhatItLiesOn) {
+  // The same height above each one's floor casts the same shadow, deep down or on land.
+  MeshRenderer& onLand = Add("on land", Mesh::Capsule, {-5, 2, 0});
+  MeshRenderer& overSea = Add("over the sea", Mesh::Capsule, {5, -4, 0});
+  MeshRenderer& higher = Add("higher over the sea", Mesh::Capsule, {15, 0, 0});
+  for (MeshRenderer* caster : {&onLand, &overSea, &higher}) {
+    caster->castsBlobShadow = true;
+    caster->blobShadowRadius = 0.5f;
+  }
+  MeshRenderer& sea = Add("sea floor", Mesh::Box, {10, -6.1f, 0});
+  sea.transform().setLocalScale({12, 0.2f, 12});
+  const SceneDrawList list = Collected();
+  ASSERT_EQ(list.shadows().size(), 3u);
+  const MeshInstance& land = list.shadows()[0];
+  const MeshInstance& sunk = list.shadows()[1];
+  const MeshInstance& high = list.shadows()[2];
+  EXPECT_NEAR(land.color.a, sunk.color.a, 1e-5f);
+  EXPECT_NEAR(land.model[0].x, sunk.model[0].x, 1e-5f);
+  EXPECT_GT(sunk.color.a, high.color.a);
+  EXPECT_GT(sunk.model[0].x, high.model[0].x);
+  EXPECT_GT(high.color.a, 0.1f) << "still seen from a swimmer's height";
+}
+
 TEST_F(SceneDrawListTest, WalkingFigureSwingsItsLegsFromTheHip) {
   auto controller = std::make_shared<AnimatorController>();
   controller->flags = {{"Movement", false}};

@@ -48,10 +48,10 @@ class MoneyScreen : protected testing::ShippedGame, public testing::ScreenRun {
   }
 };
 
-bool IsWhiteInk(glm::vec3 c) {
+bool IsMoneyWhiteInk(glm::vec3 c) {
   return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
 }
-bool IsGold(glm::vec3 c) {
+bool IsCoinGold(glm::vec3 c) {
   return c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
 }
 // The price's dark brown letters on the pale patch.
@@ -65,8 +65,9 @@ TEST_F(MoneyScreen, TheBalanceShowsAtTheTopBesideItsIcon) {
   const glm::ivec2 digits = CentreOf(kMoneyTextName);
   EXPECT_LT(digits.y, picture.height / 8) << "at the top of the screen";
   EXPECT_NEAR(digits.x, picture.width / 2, picture.width / 6);
-  EXPECT_GT(picture.CountNear(digits, 20, IsWhiteInk), 60) << "the digits are drawn";
-  EXPECT_GT(picture.CountNear(CentreOf(kMoneyIconName), 12, IsGold), 100) << "the coin is drawn";
+  EXPECT_GT(picture.CountNear(digits, 20, IsMoneyWhiteInk), 60) << "the digits are drawn";
+  EXPECT_GT(picture.CountNear(CentreOf(kMoneyIconName), 12, IsCoinGold), 100)
+      << "the coin is drawn";
 }
 
 TEST_F(MoneyScreen, TheFirstFieldShowsItsPriceOnTheFloor) {
