@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -74,8 +75,22 @@ class NavFreeSpace {
     int edge = 0;
     glm::vec2 point{0.0f, 0.0f};
   };
+  // An edge's squared distance from the point asked about, and its index: edges are taken in
+  // this order, nearest first and of equally near ones the first listed.
+  using EdgeBound = std::pair<float, int>;
+  // The search for the nearest clear point to p, edge by edge.
+  struct NearestSearch {
+    glm::vec2 p{0.0f, 0.0f};
+    std::optional<Candidate> best;
+    std::vector<Candidate> pieces;  // the edge's, kept to spare an allocation an edge
+  };
 
   void AddClearPieces(const glm::vec2& p, int edgeIndex, std::vector<Candidate>& out) const;
+  EdgeBound BoundOf(glm::vec2 p, int edgeIndex) const;
+  // Takes the next edge in order; false, taking nothing, once no edge from it on can beat the
+  // best clear point found so far.
+  bool TakeEdge(NearestSearch& search, EdgeBound edge) const;
+  glm::vec2 NearestClearPointOverEveryEdge(glm::vec2 p) const;
 
   bool empty_ = true;
   glm::vec2 min_{0.0f, 0.0f};
