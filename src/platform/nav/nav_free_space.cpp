@@ -113,21 +113,34 @@ NavFreeSpace::Hit NavFreeSpace::FirstHit(glm::vec2 a, glm::vec2 d) const {
       hit.normal[i] = forward ? -1.0f : 1.0f;
     }
   }
-  const glm::vec2 lo = glm::min(a, a + d);
-  const glm::vec2 hi = glm::max(a, a + d);
-  for (const NavBox& box : boxes_) {
-    if (!box.MayTouch(lo, hi)) continue;
-    const NavBox::Clip clip = box.ClipSegment(a, d);
-    if (!clip.hits) continue;
-    const float t = std::max(clip.enter, 0.0f);
-    // Strictly earlier only: of two edges met at the same place the first in order wins.
-    if (t < hit.t) {
-      hit.hits = true;
-      hit.t = t;
-      hit.normal = clip.normal;
-    }
+  int hitBox = -1;
+  const glm::vec2 b = a + d;
+  if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)) {
+    index_.AnyAlong(a, b, [&](int i) {
+      MeetBox(i, a, d, hit, hitBox);
+      return false;
+    });
+  } else {
+    // The grid cannot place a walk without an end; every box is asked.
+    for (std::size_t i = 0; i < boxes_.size(); ++i) MeetBox(static_cast<int>(i), a, d, hit, hitBox);
   }
   return hit;
+}
+
+// Of two edges met at the same place the first in order wins: the bounds' before any box, a box
+// before the boxes listed after it, whichever order the index offers them in.
+void NavFreeSpace::MeetBox(int box, glm::vec2 a, glm::vec2 d, Hit& hit, int& hitBox) const {
+  const NavBox& tested = boxes_[static_cast<std::size_t>(box)];
+  if (!tested.MayTouch(glm::min(a, a + d), glm::max(a, a + d))) return;
+  const NavBox::Clip clip = tested.ClipSegment(a, d);
+  if (!clip.hits) return;
+  const float t = std::max(clip.enter, 0.0f);
+  if (t < hit.t || (t == hit.t && hitBox > box)) {
+    hit.hits = true;
+    hit.t = t;
+    hit.normal = clip.normal;
+    hitBox = box;
+  }
 }
 
 glm::vec2 NavFreeSpace::Slide(glm::vec2 from, glm::vec2 offset) const {

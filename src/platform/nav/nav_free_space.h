@@ -16,7 +16,8 @@ namespace sushi {
 // rectangle (the floor's outline, already shrunk by the agent radius) minus open boxes (obstacles
 // grown by the radius, and the gaps of the floor grown by it). Every answer is exact geometry; the
 // points it makes up itself keep `kSkin` away from every edge, so float rounding never lands them
-// inside a box.
+// inside a box. Queries ask a grid of the boxes (NavBoxIndex) for the few near them, so a walk or a
+// nearest point costs what its neighbourhood holds, not what the whole floor does.
 class NavFreeSpace {
  public:
   static constexpr float kSkin = 0.001f;  // world units
@@ -91,6 +92,9 @@ class NavFreeSpace {
   // best clear point found so far.
   bool TakeEdge(NearestSearch& search, EdgeBound edge) const;
   glm::vec2 NearestClearPointOverEveryEdge(glm::vec2 p) const;
+  // Makes box `box` the hit when the walk a + t·d meets it before `hit` does; `hitBox` is the
+  // hit's box, -1 for the bounds.
+  void MeetBox(int box, glm::vec2 a, glm::vec2 d, Hit& hit, int& hitBox) const;
 
   bool empty_ = true;
   glm::vec2 min_{0.0f, 0.0f};
