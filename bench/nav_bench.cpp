@@ -1,17 +1,22 @@
 // Navigation costs against the frame budget: the underwater field at full dive (150 by 150, 300
 // wandering fish, open or with rocks), a restaurant-sized floor with obstacles (path queries of
 // customers walking to seats, and the rebuild after a purchased counter appears), a grown
-// restaurant of two hundred boxes, and a sea floor whose scenery is four hundred obstacles.
+// restaurant of two hundred boxes, a sea floor whose scenery is four hundred obstacles, and the two
+// free-space queries behind a fish's target in a rock and the joystick's slide, on rock fields of
+// growing size.
 
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/nav/nav_agent_motion.h"
+#include "platform/nav/nav_free_space.h"
 #include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_math.h"
 
 namespace sushi {
 namespace {
@@ -32,14 +37,20 @@ class Draw {
 
 // Rocks on the underwater field: boulders and reefs turned every way, on a jittered lattice so
 // that fish often have one between them and their target.
-void AddRocks(NavGeometry& surface, int count, Draw& draw) {
+std::vector<NavObstacle> Rocks(int count, Draw& draw) {
+  std::vector<NavObstacle> rocks;
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   const float spacing = 140.0f / static_cast<float>(side);
   for (int i = 0; i < count; ++i) {
     const float x = -70.0f + spacing * (static_cast<float>(i % side) + draw(0.2f, 0.8f));
     const float z = -70.0f + spacing * (static_cast<float>(i / side) + draw(0.2f, 0.8f));
-    surface.AddObstacle({{x, 0, z}, {draw(0.4f, 1.6f), 1, draw(0.3f, 1.2f)}, draw(0, 180)});
+    rocks.push_back({{x, 0, z}, {draw(0.4f, 1.6f), 1, draw(0.3f, 1.2f)}, draw(0, 180)});
   }
+  return rocks;
+}
+
+void AddRocks(NavGeometry& surface, int count, Draw& draw) {
+  for (const NavObstacle& rock : Rocks(count, draw)) surface.AddObstacle(rock);
 }
 
 // The underwater field at full dive: every fish picks a new target near its start point every 2
@@ -334,6 +345,68 @@ void BM_SeaFloorBuild400Rocks(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SeaFloorBuild400Rocks)->Unit(benchmark::kMillisecond);
+
+// The free space of a sea floor of `rocks` rocks, each grown by a fish's radius of 0.5 m, as the
+// surface hands it to its queries.
+NavFreeSpace RockField(int rocks) {
+  constexpr float kFishRadius = 0.5f;
+  Draw draw(3);
+  std::vector<NavBox> boxes;
+  for (const NavObstacle& rock : Rocks(rocks, draw)) {
+    const glm::vec2 half{rock.halfExtents.x + kFishRadius, rock.halfExtents.z + kFishRadius};
+    boxes.emplace_back(glm::vec2(rock.centre.x, rock.centre.z), half,
+                       NavSinCosDegrees(rock.yawDegrees));
+  }
+  const float edge = 75.0f - kFishRadius;
+  return NavFreeSpace({-edge, -edge}, {edge, edge}, std::move(boxes));
+}
+
+// A fish's new target lands in a rock: the surface moves it to the nearest clear point before it
+// plans. Points spread over the rocks' insides, one query an iteration; Arg is the number of rocks.
+void BM_NearestClearPointInARock(benchmark::State& state) {
+  const NavFreeSpace field = RockField(static_cast<int>(state.range(0)));
+  Draw draw(9);
+  std::vector<glm::vec2> targets;
+  for (const NavBox& rock : field.Boxes()) {
+    const glm::vec2 lo = rock.BoundsMin();
+    const glm::vec2 hi = rock.BoundsMax();
+    for (int tries = 0; tries < 20 && targets.size() < 256; ++tries) {
+      const glm::vec2 p{draw(lo.x, hi.x), draw(lo.y, hi.y)};
+      if (rock.Contains(p)) {
+        targets.push_back(p);
+        break;
+      }
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(field.NearestClearPoint(targets[i % targets.size()]));
+    ++i;
+  }
+}
+BENCHMARK(BM_NearestClearPointInARock)->Arg(100)->Arg(400)->Arg(1600);
+
+// The joystick's slide: a diver pressed against the rocks moves a frame's step at a run (0.1 m) in
+// any direction, and the slide asks where that step first leaves the free space. Starts on the
+// rocks' faces and in the open water between them; Arg is the number of rocks.
+void BM_FirstHitOfAFramesStep(benchmark::State& state) {
+  const NavFreeSpace field = RockField(static_cast<int>(state.range(0)));
+  Draw draw(13);
+  std::vector<std::pair<glm::vec2, glm::vec2>> steps;
+  for (int i = 0; i < 256; ++i) {
+    const glm::vec2 start = field.NearestClearPoint({draw(-74, 74), draw(-74, 74)});
+    const float angle = draw(0, 360);
+    const NavSinCos direction = NavSinCosDegrees(angle);
+    steps.emplace_back(start, glm::vec2(direction.sin, direction.cos) * 0.1f);
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [from, step] = steps[i % steps.size()];
+    benchmark::DoNotOptimize(field.FirstHit(from, step));
+    ++i;
+  }
+}
+BENCHMARK(BM_FirstHitOfAFramesStep)->Arg(100)->Arg(400)->Arg(1600);
 
 }  // namespace
 }  // namespace sushi

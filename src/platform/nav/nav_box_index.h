@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -13,7 +14,8 @@ namespace sushi {
 // A uniform grid over a list of boxes, so that a point or a segment is tested only against the
 // boxes near it. It only ever leaves boxes out that cannot touch the query (each box is filed in
 // every cell its bounding rectangle, padded, reaches), so a test through it gives the same answer
-// as one over every box. Queries mark boxes as they meet them: main thread only.
+// as one over every box. AnyAlong marks boxes as it meets them: main thread only, and not from
+// inside another AnyAlong.
 class NavBoxIndex {
  public:
   NavBoxIndex() = default;
@@ -26,10 +28,30 @@ class NavBoxIndex {
   // stops (and returns true) when it returns true.
   template <typename Visit>
   bool AnyAlong(glm::vec2 a, glm::vec2 b, Visit&& visit) const;
+  // Offers every box once, `visit(index)`, those filed near a finite p first: the cell of p, then
+  // each ring of cells around the cells before. After each ring it asks `isDone(reach)`, where
+  // every box not offered yet lies farther from p than `reach` (by the padding at least, so that
+  // rounding cannot bring one nearer), and stops when it returns true. The last ring, after which
+  // every box has been offered, has an infinite reach. It marks nothing: `visit` and `isDone` may
+  // ask the index anything.
+  template <typename Visit, typename IsDone>
+  void NearestFirst(glm::vec2 p, Visit&& visit, IsDone&& isDone) const;
 
  private:
+  // The cells a box is filed in: columns c0..c1 of rows r0..r1.
+  struct CellSpan {
+    int c0 = 0;
+    int c1 = 0;
+    int r0 = 0;
+    int r1 = 0;
+  };
+
   int Column(float x) const;
   int Row(float z) const;
+  // How far p lies from the cells past ring `ring` around the cell (column, row).
+  float ReachPastRing(glm::vec2 p, int column, int row, int ring) const;
+  template <typename Visit>
+  void VisitFirstMetIn(int column, int row, int cellColumn, int cellRow, Visit& visit) const;
 
   glm::vec2 origin_{0.0f, 0.0f};
   float cellSize_ = 1.0f;
@@ -38,6 +60,7 @@ class NavBoxIndex {
   // Cell c's boxes are boxes_[firstBox_[c] .. firstBox_[c + 1]).
   std::vector<int> firstBox_;
   std::vector<int> boxes_;
+  std::vector<CellSpan> spans_;  // by box
   mutable std::vector<std::uint32_t> seen_;
   mutable std::uint32_t mark_ = 0;
 };
@@ -99,6 +122,48 @@ bool NavBoxIndex::AnyAlong(glm::vec2 a, glm::vec2 b, Visit&& visit) const {
     if (row == rowB) break;
   }
   return false;
+}
+
+template <typename Visit, typename IsDone>
+void NavBoxIndex::NearestFirst(glm::vec2 p, Visit&& visit, IsDone&& isDone) const {
+  if (columns_ == 0) {
+    isDone(std::numeric_limits<float>::infinity());
+    return;
+  }
+  const int column = Column(p.x);
+  const int row = Row(p.y);
+  const int lastRing = std::max({column, columns_ - 1 - column, row, rows_ - 1 - row});
+  for (int ring = 0; ring <= lastRing; ++ring) {
+    const int left = column - ring;
+    const int right = column + ring;
+    for (int r = std::max(row - ring, 0); r <= std::min(row + ring, rows_ - 1); ++r) {
+      if (r == row - ring || r == row + ring) {  // the ring's first and last rows: whole
+        for (int c = std::max(left, 0); c <= std::min(right, columns_ - 1); ++c) {
+          VisitFirstMetIn(column, row, c, r, visit);
+        }
+        continue;
+      }
+      if (left >= 0) VisitFirstMetIn(column, row, left, r, visit);  // the rows between: both ends
+      if (right < columns_) VisitFirstMetIn(column, row, right, r, visit);
+    }
+    if (isDone(ReachPastRing(p, column, row, ring))) return;
+  }
+}
+
+// A box is offered in one of its cells only: the one nearest the cell (column, row) the walk
+// started from, which lies in the first ring that meets the box.
+template <typename Visit>
+void NavBoxIndex::VisitFirstMetIn(int column, int row, int cellColumn, int cellRow,
+                                  Visit& visit) const {
+  const int cell = cellRow * columns_ + cellColumn;
+  for (int i = firstBox_[cell]; i < firstBox_[cell + 1]; ++i) {
+    const int box = boxes_[static_cast<std::size_t>(i)];
+    const CellSpan& span = spans_[static_cast<std::size_t>(box)];
+    if (std::clamp(column, span.c0, span.c1) == cellColumn &&
+        std::clamp(row, span.r0, span.r1) == cellRow) {
+      visit(box);
+    }
+  }
 }
 
 }  // namespace sushi

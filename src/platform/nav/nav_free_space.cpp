@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -15,6 +17,9 @@ constexpr float kTinyMoveSquared = 1e-12f;
 // Sliding on along a new edge is refused when it would push back into the edge met before by more
 // than this share of the move: in the plane, two edges met one after the other form a corner.
 constexpr float kCornerTolerance = 1e-6f;
+// Edges of the boxes the grid has not offered yet lie beyond its reach; their squared distances,
+// rounded, still come to this share of its square.
+constexpr float kUnseenShare = 0.9999f;
 
 using nav::Dot;
 
@@ -108,21 +113,34 @@ NavFreeSpace::Hit NavFreeSpace::FirstHit(glm::vec2 a, glm::vec2 d) const {
       hit.normal[i] = forward ? -1.0f : 1.0f;
     }
   }
-  const glm::vec2 lo = glm::min(a, a + d);
-  const glm::vec2 hi = glm::max(a, a + d);
-  for (const NavBox& box : boxes_) {
-    if (!box.MayTouch(lo, hi)) continue;
-    const NavBox::Clip clip = box.ClipSegment(a, d);
-    if (!clip.hits) continue;
-    const float t = std::max(clip.enter, 0.0f);
-    // Strictly earlier only: of two edges met at the same place the first in order wins.
-    if (t < hit.t) {
-      hit.hits = true;
-      hit.t = t;
-      hit.normal = clip.normal;
-    }
+  int hitBox = -1;
+  const glm::vec2 b = a + d;
+  if (std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y)) {
+    index_.AnyAlong(a, b, [&](int i) {
+      MeetBox(i, a, d, hit, hitBox);
+      return false;
+    });
+  } else {
+    // The grid cannot place a walk without an end; every box is asked.
+    for (std::size_t i = 0; i < boxes_.size(); ++i) MeetBox(static_cast<int>(i), a, d, hit, hitBox);
   }
   return hit;
+}
+
+// Of two edges met at the same place the first in order wins: the bounds' before any box, a box
+// before the boxes listed after it, whichever order the index offers them in.
+void NavFreeSpace::MeetBox(int box, glm::vec2 a, glm::vec2 d, Hit& hit, int& hitBox) const {
+  const NavBox& tested = boxes_[static_cast<std::size_t>(box)];
+  if (!tested.MayTouch(glm::min(a, a + d), glm::max(a, a + d))) return;
+  const NavBox::Clip clip = tested.ClipSegment(a, d);
+  if (!clip.hits) return;
+  const float t = std::max(clip.enter, 0.0f);
+  if (t < hit.t || (t == hit.t && hitBox > box)) {
+    hit.hits = true;
+    hit.t = t;
+    hit.normal = clip.normal;
+    hitBox = box;
+  }
 }
 
 glm::vec2 NavFreeSpace::Slide(glm::vec2 from, glm::vec2 offset) const {
@@ -183,13 +201,16 @@ void NavFreeSpace::AddClearPieces(const glm::vec2& p, int edgeIndex,
   std::vector<std::pair<float, float>> covered;
   const glm::vec2 segmentLo = glm::min(edge.a, edge.b);
   const glm::vec2 segmentHi = glm::max(edge.a, edge.b);
-  for (std::size_t i = 0; i < grownBoxes_.size(); ++i) {
+  index_.AnyAlong(edge.a, edge.b, [&](int i) {
+    const NavBox& box = grownBoxes_[static_cast<std::size_t>(i)];
     // A box never covers its own edge (rounding could say so when the edge lies on its face).
-    if (static_cast<int>(i) == edge.box || !grownBoxes_[i].MayTouch(segmentLo, segmentHi)) continue;
-    const NavBox::Clip clip = grownBoxes_[i].ClipSegment(edge.a, d);
+    if (i == edge.box || !box.MayTouch(segmentLo, segmentHi)) return false;
+    const NavBox::Clip clip = box.ClipSegment(edge.a, d);
     // Not clamped to [lo, hi]: a box that runs on past an end covers that end too.
     if (clip.hits) covered.emplace_back(clip.enter, clip.exit);
-  }
+    return false;
+  });
+  // Sorted, so the order the index offers the boxes in does not matter.
   std::sort(covered.begin(), covered.end());
   const float lengthSquared = Dot(d, d);
   const float along = lengthSquared > 0.0f ? Dot(p - edge.a, d) / lengthSquared : 0.0f;
@@ -206,31 +227,67 @@ void NavFreeSpace::AddClearPieces(const glm::vec2& p, int edgeIndex,
   if (free <= hi) addPiece(free, hi);
 }
 
+NavFreeSpace::EdgeBound NavFreeSpace::BoundOf(glm::vec2 p, int edgeIndex) const {
+  const Edge& edge = edges_[static_cast<std::size_t>(edgeIndex)];
+  return {DistanceSquaredToSegment(p, edge.a, edge.b), edgeIndex};
+}
+
+bool NavFreeSpace::TakeEdge(NearestSearch& search, EdgeBound edge) const {
+  if (search.best && edge.first >= search.best->distanceSquared) return false;
+  search.pieces.clear();
+  AddClearPieces(search.p, edge.second, search.pieces);
+  for (const Candidate& piece : search.pieces) {
+    if (!search.best || piece.distanceSquared < search.best->distanceSquared) search.best = piece;
+  }
+  return true;
+}
+
+// Edges in order of how near they could be; once the next edge is farther than the best clear
+// point found so far, no later one can beat it. The grid offers the boxes near p first, so only
+// the edges of boxes that could come nearer than the best so far are ever ordered.
 glm::vec2 NavFreeSpace::NearestClearPoint(glm::vec2 p) const {
   if (empty_ || IsClear(p)) return p;
-  // Edges in order of how near they could be; once the next edge is farther than the best clear
-  // point found so far, no later one can beat it.
-  std::vector<std::pair<float, int>> order;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return NearestClearPointOverEveryEdge(p);
+  NearestSearch search{p, std::nullopt, {}};
+  // The edges offered so far and not yet taken, the nearest on top; the bounds' from the start.
+  std::vector<EdgeBound> offered;
+  const auto offer = [&](int edgeIndex) {
+    offered.push_back(BoundOf(p, edgeIndex));
+    std::push_heap(offered.begin(), offered.end(), std::greater<>());
+  };
+  for (std::size_t i = 4 * boxes_.size(); i < edges_.size(); ++i) offer(static_cast<int>(i));
+  index_.NearestFirst(
+      p,
+      [&](int box) {
+        for (int j = 0; j < 4; ++j) offer(4 * box + j);
+      },
+      [&](float reach) {
+        // Every edge not offered yet is at least this far: the next one taken is known to be
+        // the nearest left while it is nearer than that.
+        const bool isEverything = reach == std::numeric_limits<float>::infinity();
+        const float unseen = reach * reach * kUnseenShare;
+        while (!offered.empty() && (isEverything || offered.front().first < unseen)) {
+          std::pop_heap(offered.begin(), offered.end(), std::greater<>());
+          const EdgeBound next = offered.back();
+          offered.pop_back();
+          if (!TakeEdge(search, next)) return true;
+        }
+        return isEverything || (search.best && search.best->distanceSquared <= unseen);
+      });
+  return search.best ? search.best->point : p;
+}
+
+// The grid cannot place a point that is not finite: every edge, in order.
+glm::vec2 NavFreeSpace::NearestClearPointOverEveryEdge(glm::vec2 p) const {
+  std::vector<EdgeBound> order;
   order.reserve(edges_.size());
-  for (std::size_t i = 0; i < edges_.size(); ++i) {
-    order.emplace_back(DistanceSquaredToSegment(p, edges_[i].a, edges_[i].b), static_cast<int>(i));
-  }
+  for (std::size_t i = 0; i < edges_.size(); ++i) order.push_back(BoundOf(p, static_cast<int>(i)));
   std::sort(order.begin(), order.end());
-  std::vector<Candidate> pieces;
-  bool found = false;
-  Candidate best;
-  for (const auto& [bound, edgeIndex] : order) {
-    if (found && bound >= best.distanceSquared) break;
-    pieces.clear();
-    AddClearPieces(p, edgeIndex, pieces);
-    for (const Candidate& piece : pieces) {
-      if (!found || piece.distanceSquared < best.distanceSquared) {
-        best = piece;
-        found = true;
-      }
-    }
+  NearestSearch search{p, std::nullopt, {}};
+  for (const EdgeBound& edge : order) {
+    if (!TakeEdge(search, edge)) break;
   }
-  return found ? best.point : p;
+  return search.best ? search.best->point : p;
 }
 
 std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhere(

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -15,7 +16,8 @@ namespace sushi {
 // rectangle (the floor's outline, already shrunk by the agent radius) minus open boxes (obstacles
 // grown by the radius, and the gaps of the floor grown by it). Every answer is exact geometry; the
 // points it makes up itself keep `kSkin` away from every edge, so float rounding never lands them
-// inside a box.
+// inside a box. Queries ask a grid of the boxes (NavBoxIndex) for the few near them, so a walk or a
+// nearest point costs what its neighbourhood holds, not what the whole floor does.
 class NavFreeSpace {
  public:
   static constexpr float kSkin = 0.001f;  // world units
@@ -74,8 +76,25 @@ class NavFreeSpace {
     int edge = 0;
     glm::vec2 point{0.0f, 0.0f};
   };
+  // An edge's squared distance from the point asked about, and its index: edges are taken in
+  // this order, nearest first and of equally near ones the first listed.
+  using EdgeBound = std::pair<float, int>;
+  // The search for the nearest clear point to p, edge by edge.
+  struct NearestSearch {
+    glm::vec2 p{0.0f, 0.0f};
+    std::optional<Candidate> best;
+    std::vector<Candidate> pieces;  // the edge's, kept to spare an allocation an edge
+  };
 
   void AddClearPieces(const glm::vec2& p, int edgeIndex, std::vector<Candidate>& out) const;
+  EdgeBound BoundOf(glm::vec2 p, int edgeIndex) const;
+  // Takes the next edge in order; false, taking nothing, once no edge from it on can beat the
+  // best clear point found so far.
+  bool TakeEdge(NearestSearch& search, EdgeBound edge) const;
+  glm::vec2 NearestClearPointOverEveryEdge(glm::vec2 p) const;
+  // Makes box `box` the hit when the walk a + t·d meets it before `hit` does; `hitBox` is the
+  // hit's box, -1 for the bounds.
+  void MeetBox(int box, glm::vec2 a, glm::vec2 d, Hit& hit, int& hitBox) const;
 
   bool empty_ = true;
   glm::vec2 min_{0.0f, 0.0f};
