@@ -11,7 +11,7 @@
 
 namespace sushi {
 
-// The broadphase of the trigger volumes: a uniform grid of cubic cells, of which only those
+// The grid under the trigger broadphase: a uniform grid of cubic cells, of which only those
 // something touches exist. An item is filed under every cell its bounds touch, with its bounds
 // beside its number, so that a query rejects the many neighbours it does not touch from the cell's
 // own memory. Every item remembers where it is filed: a query reads its own cells without looking
