@@ -61,11 +61,13 @@ TriggerGrid::CellRange TriggerGrid::RangeOf(const TriggerBounds& bounds) const {
   if (_mm_movemask_ps(_mm_or_ps(_mm_cmpunord_ps(low, low), _mm_cmpunord_ps(high, high))) != 0)
     return {};
   const __m128 perUnit = _mm_set1_ps(cellsPerUnit_);
+  const __m128 shift = _mm_set1_ps(kCellShift);
   const __m128 limit = _mm_set1_ps(static_cast<float>(kCoordinateLimit));
   const __m128 negativeLimit = _mm_set1_ps(-static_cast<float>(kCoordinateLimit));
   // As CellOf(float), lane by lane.
   const auto cellsOf = [&](__m128 corner, glm::ivec3& cells) {
-    const __m128 scaled = _mm_min_ps(_mm_max_ps(_mm_mul_ps(corner, perUnit), negativeLimit), limit);
+    const __m128 shifted = _mm_add_ps(_mm_mul_ps(corner, perUnit), shift);
+    const __m128 scaled = _mm_min_ps(_mm_max_ps(shifted, negativeLimit), limit);
     const __m128i truncated = _mm_cvttps_epi32(scaled);
     const __m128i isAbove = _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), scaled));
     alignas(16) int lanes[4];

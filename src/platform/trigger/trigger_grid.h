@@ -11,7 +11,7 @@
 
 namespace sushi {
 
-// The broadphase of the trigger volumes: a uniform grid of cubic cells, of which only those
+// The grid under the trigger broadphase: a uniform grid of cubic cells, of which only those
 // something touches exist. An item is filed under every cell its bounds touch, with its bounds
 // beside its number, so that a query rejects the many neighbours it does not touch from the cell's
 // own memory. Every item remembers where it is filed: a query reads its own cells without looking
@@ -102,11 +102,15 @@ class TriggerGrid {
   void TakeFromCell(Place place);
 
   static TriggerCellTable::Key KeyOf(glm::ivec3 cell);
+  // Cells are centred on the origin rather than starting there, so that the many volumes standing
+  // on a floor at height 0 fill one layer of cells, not two.
+  static constexpr float kCellShift = 0.5f;
   // Clamped first, so that the conversion is defined; rounded down by hand, which is much cheaper
   // than a call to floor. Every bound goes through the same sum, so bounds that touch share a cell.
   int CellOf(float coordinate) const {
-    const float cell = std::clamp(coordinate * cellsPerUnit_, -static_cast<float>(kCoordinateLimit),
-                                  static_cast<float>(kCoordinateLimit));
+    const float cell =
+        std::clamp(coordinate * cellsPerUnit_ + kCellShift, -static_cast<float>(kCoordinateLimit),
+                   static_cast<float>(kCoordinateLimit));
     const int truncated = static_cast<int>(cell);
     return static_cast<float>(truncated) > cell ? truncated - 1 : truncated;
   }

@@ -33,7 +33,7 @@ void TriggerWorld::Step() {
 }
 
 void TriggerWorld::setCellSize(float value) {
-  grid_ = TriggerGrid(value);
+  broadphase_ = TriggerBroadphase(value);
   // Pairs stay as they are; the next step files every volume again and finds no change.
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].isTakingPart) MarkDirty(static_cast<int>(i));
@@ -136,7 +136,8 @@ void TriggerWorld::PlaceMoved() {
 void TriggerWorld::Place(int id) {
   Entry& entry = entries_[id];
   entry.shape = entry.volume->WorldShape();
-  grid_.File(id, entry.shape.Bounds());
+  entry.bounds = entry.shape.Bounds();
+  broadphase_.Place(id, entry.bounds);
 }
 
 // Compares what a moved volume overlaps now with its pairs. Pairs with a volume already settled in
@@ -146,14 +147,13 @@ void TriggerWorld::FindChanges(int id) {
   Entry& self = entries_[id];
   for (int partner : self.partners) marks_[partner].paired = mark;
 
-  candidates_.clear();
-  grid_.CollectOverlapping(id, candidates_);
   found_.clear();
-  for (int otherId : candidates_) {
+  for (int otherId : broadphase_.Neighbours(id)) {
     if (marks_[otherId].isSettled) continue;
-    // The shapes first: they are in the entries already, the transforms are not.
+    // The bounds and shapes first: they are in the entries already, the transforms are not.
     const Entry& other = entries_[otherId];
-    if (!ShapesOverlap(self, other) || !CanPair(self, other)) continue;
+    if (!self.bounds.Overlaps(other.bounds) || !ShapesOverlap(self, other) || !CanPair(self, other))
+      continue;
     marks_[otherId].overlap = mark;
     found_.push_back(otherId);
   }
@@ -183,7 +183,7 @@ void TriggerWorld::Withdraw(int id, bool isReported) {
     if (isReported) Record(id, partner, false);
     Unlink(id, partner);
   }
-  grid_.Remove(id);
+  broadphase_.Remove(id);
 }
 
 bool TriggerWorld::CanPair(const Entry& a, const Entry& b) const {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/handle.h"
-#include "platform/trigger/trigger_grid.h"
+#include "platform/trigger/trigger_broadphase.h"
 #include "platform/trigger/trigger_shape.h"
 #include "platform/trigger/trigger_transform_watch.h"
 
@@ -47,13 +47,15 @@ class TriggerVolume;
 // overlaps are found, and a report whose volume (or its object) has been destroyed meanwhile by an
 // earlier report is skipped, for the components not yet told as well.
 //
-// Cost: a uniform grid holds the volumes, so a moved volume is tested only against its
-// neighbours. A volume that does not move costs nothing per step: its transform and its parents
-// tell the world when they are set, and a step looks only at the volumes below a transform set
-// since the last one (set to the same value counts as a move), switched on or off, reshaped,
-// created or destroyed. A step where nothing of that happened costs a few checks of empty lists.
-// A moved volume costs about 170 ns: its shape placed again, and its neighbours' bounds read from
-// the cells it touches, so only the few whose bounds it meets are looked up.
+// Cost: a uniform grid holds the volumes, and every volume keeps the list of its neighbours there
+// (TriggerBroadphase), so a moved volume is tested only against the few near it. A volume that
+// does not move costs nothing per step: its transform and its parents tell the world when they
+// are set, and a step looks only at the volumes below a transform set since the last one (set to
+// the same value counts as a move), switched on or off, reshaped, created or destroyed. A step
+// where nothing of that happened costs a few checks of empty lists. A moved volume costs its shape
+// placed again and an exact test against each neighbour whose bounds meet its own; every few
+// steps, once it has left the margin it was filed with, the grid is searched for its neighbours
+// again.
 class TriggerWorld {
  public:
   static constexpr float kDefaultCellSize = 4.0f;
@@ -67,7 +69,7 @@ class TriggerWorld {
   void Step();
 
   // The grid's cell edge in world units; a few times the size of a typical volume works best.
-  float cellSize() const { return grid_.cellSize(); }
+  float cellSize() const { return broadphase_.cellSize(); }
   void setCellSize(float value);
   // Volumes registered and not destroyed, whether or not they take part now.
   std::size_t VolumeCount() const { return entries_.size() - freeSlots_.size(); }
@@ -86,6 +88,8 @@ class TriggerWorld {
   // What a query reads of every candidate it meets comes first, together.
   struct Entry {
     TriggerShape shape;
+    // The shape's bounds, tested before the shape.
+    TriggerBounds bounds;
     const Transform* transform = nullptr;
     bool isTakingPart = false;
     // Its shape must be placed again at the next step, moved or not.
@@ -137,7 +141,7 @@ class TriggerWorld {
   static void Tell(Component& component, TriggerVolume& other, bool isEnter);
   bool IsReportable(const Change& change) const;
 
-  TriggerGrid grid_{kDefaultCellSize};
+  TriggerBroadphase broadphase_{kDefaultCellSize};
   TriggerTransformWatch transforms_;
   // Indexed by volume id.
   std::vector<Entry> entries_;
@@ -151,7 +155,6 @@ class TriggerWorld {
   std::vector<int> dirty_;
   // Scratch lists of one step, kept for their capacity.
   std::vector<int> moved_;
-  std::vector<int> candidates_;
   std::vector<int> found_;
   std::vector<int> lost_;
   std::vector<Change> changes_;
