@@ -29,10 +29,16 @@ class TriggerShape {
   // Inline, with Bounds: placing a moved volume builds one and asks its bounds every step.
   static TriggerShape Sphere(glm::vec3 center, float radius) {
     TriggerShape shape;
-    shape.center_ = center;
-    shape.radius_ = std::abs(radius);
-    shape.isFinite_ = IsFinite(center) && std::isfinite(radius);
+    shape.SetSphere(center, radius);
     return shape;
+  }
+  // Makes this shape that sphere in place: a moved volume's shape is placed again every step, and
+  // a shape built aside and then copied over it costs more than the sums.
+  void SetSphere(glm::vec3 center, float radius) {
+    isBox_ = false;
+    center_ = center;
+    radius_ = std::abs(radius);
+    isFinite_ = IsFinite(center) && std::isfinite(radius);
   }
   // `halfExtents` along the box's own axes, which are `rotation` applied to x, y and z.
   static TriggerShape Box(glm::vec3 center, glm::quat rotation, glm::vec3 halfExtents);

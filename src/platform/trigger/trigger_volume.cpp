@@ -45,6 +45,12 @@ void TriggerVolume::SetBox(Box box) {
 }
 
 TriggerShape TriggerVolume::WorldShape() const {
+  TriggerShape shape;
+  PlaceShape(shape);
+  return shape;
+}
+
+void TriggerVolume::PlaceShape(TriggerShape& shape) const {
   const Transform& placed = transform();
   // An object without a parent (an actor, a cart) is placed without building its matrix.
   const bool isRoot = placed.parent() == nullptr;
@@ -54,9 +60,10 @@ TriggerShape TriggerVolume::WorldShape() const {
   const glm::vec3 scale = glm::abs(isRoot ? placed.localScale() : placed.lossyScale());
   if (isBox_) {
     const glm::quat rotation = isRoot ? placed.localRotation() : placed.rotation();
-    return TriggerShape::Box(worldCenter, rotation, 0.5f * size_ * scale);
+    shape = TriggerShape::Box(worldCenter, rotation, 0.5f * size_ * scale);
+    return;
   }
-  return TriggerShape::Sphere(worldCenter, radius_ * std::max({scale.x, scale.y, scale.z}));
+  shape.SetSphere(worldCenter, radius_ * std::max({scale.x, scale.y, scale.z}));
 }
 
 void TriggerVolume::OnEnable() {

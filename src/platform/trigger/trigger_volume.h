@@ -46,6 +46,8 @@ class TriggerVolume final : public Component {
 
   // The shape where the object is now.
   TriggerShape WorldShape() const;
+  // The same, written over `shape`.
+  void PlaceShape(TriggerShape& shape) const;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

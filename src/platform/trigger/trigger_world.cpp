@@ -135,7 +135,7 @@ void TriggerWorld::PlaceMoved() {
 
 void TriggerWorld::Place(int id) {
   Entry& entry = entries_[id];
-  entry.shape = entry.volume->WorldShape();
+  entry.volume->PlaceShape(entry.shape);
   entry.bounds = entry.shape.Bounds();
   broadphase_.Place(id, entry.bounds);
 }
