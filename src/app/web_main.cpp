@@ -16,7 +16,9 @@
 #include "app/application.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
+#include "core/instance.h"
 #include "platform/engine.h"
+#include "platform/scenes.h"
 #include "platform/store/store.h"
 #include "render/renderer.h"
 #include "render/web_canvas.h"
@@ -163,6 +165,22 @@ EMSCRIPTEN_KEEPALIVE int sushi_store_int(const char* key) {
 // Writes an int as the game would; it is committed with the next frame's writes.
 EMSCRIPTEN_KEEPALIVE void sushi_store_set_int(const char* key, int value) {
   if (Store* store = RunningStore()) store->SetInt(key, value);
+}
+
+// The name of the scene that runs ("Game" ashore, "Water" under water); empty before the first.
+// The text stays valid until the next scene is activated, long enough for the page to copy it.
+EMSCRIPTEN_KEEPALIVE const char* sushi_scene() {
+  return theGame ? theGame->engine().scenes().activeName().c_str() : "";
+}
+
+// The fish hold: 0 the fish in it, 1 the catcher's capacity; 0 without a game instance or for
+// another part.
+EMSCRIPTEN_KEEPALIVE int sushi_hold(int part) {
+  const Instance* instance = theGame ? Instance::Singleton.get() : nullptr;
+  if (instance == nullptr) return 0;
+  if (part == 0) return static_cast<int>(instance->FishList().size());
+  if (part == 1) return instance->catcher().capacity();
+  return 0;
 }
 
 // One axis (0 x, 1 y, 2 z) of the world position of the first object named `name`; 0 without one.

@@ -6,7 +6,9 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
+  hold,
   objectPosition,
+  sceneName,
   stepToward,
   storeInt,
   waitFor,
@@ -45,6 +47,7 @@ async function stopOnTheZone(page) {
 
 test("standing on the dive zone takes the player under water", { timeout }, async () => {
   await withGameAt(besideTheZone, async (page) => {
+    assert.equal(await sceneName(page), "Game", "the game should start ashore");
     assert.ok(await stopOnTheZone(page), "the player never stood on the dive zone");
     // The bar fills for a second, the dive takes one more and the fade another; the hint is
     // remembered a second into the first dive.
@@ -54,6 +57,7 @@ test("standing on the dive zone takes the player under water", { timeout }, asyn
       await waitForMoreFrames(page, 10);
     }
     assert.ok(hinted, "no dive: the underwater hint was never shown");
+    assert.equal(await sceneName(page), "Water", "the hint was shown, but not under water");
   });
 });
 
@@ -85,11 +89,20 @@ const quickDive = { speed_level: 10, underwater_tutorial: 1 };
 
 test("a full hold takes the player back to the dive zone with the catch", { timeout }, async () => {
   await withGameAt(besideTheZone, async (page) => {
+    assert.deepEqual(await hold(page), { count: 0, capacity: 5 },
+      "the first hold should be empty, with room for 5");
     assert.ok(await stopOnTheZone(page), "the player never stood on the dive zone");
     assert.ok(await waitFor(page, () => isUnderWater(page), 900), "the player never dived");
+    assert.equal(await sceneName(page), "Water", "the sea stands, but another scene runs");
     // Swimming round the field, the tentacles catch fish one a second until the hold is full;
-    // a second later the return lowers the rope and the player rises out of the water.
-    const rising = async () => (await objectPosition(page, "Player"))[1] > 1;
+    // a second later the return lowers the rope and the player rises out of the water. The hold
+    // is read at every check until the rise, so the last reading is from just before it.
+    let holdBeforeRising = null;
+    const rising = async () => {
+      if ((await objectPosition(page, "Player"))[1] > 1) return true;
+      holdBeforeRising = await hold(page);
+      return false;
+    };
     const directions = [[0, -60], [60, 0], [0, 60], [-60, 0]];
     let risen = false;
     for (let leg = 0; leg < 60 && !risen; ++leg) {
@@ -97,10 +110,14 @@ test("a full hold takes the player back to the dive zone with the catch", { time
       risen = await swim(page, directions[leg % 4], 40 + 10 * (leg % 8), rising);
     }
     assert.ok(risen, "the hold never filled: no return");
+    assert.deepEqual(holdBeforeRising, { count: 5, capacity: 5 },
+      "the player rose before the hold was full");
     assert.ok(await isUnderWater(page), "the player should rise in the sea first");
     assert.ok(await showsACatch(page), "the fish counter under water shows no catch");
     // "Game" loads again; the player comes up beside the zone and lands on it.
-    assert.ok(await waitFor(page, () => isOnLand(page), 1200), "the land scene never came back");
+    const isAshore = async () => (await sceneName(page)) === "Game";
+    assert.ok(await waitFor(page, isAshore, 1200), "the land scene never came back");
+    assert.ok(await isOnLand(page), "the land scene runs, but its dive zone is not in place");
     const [x, y, z] = await waitUntilStill(page, "Player", { limitFrames: 1200 });
     assert.ok(Math.abs(x - zone.x) < 1 && Math.abs(z - zone.z) < 1,
       `the player landed at ${x}, ${z}, away from the dive zone`);

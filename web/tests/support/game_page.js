@@ -166,6 +166,19 @@ export function objectPosition(page, name) {
     name);
 }
 
+// The name of the scene that runs: "Game" ashore, "Water" under water ("" before the first).
+export function sceneName(page) {
+  return page.evaluate(() => Module.ccall("sushi_scene", "string", [], []));
+}
+
+// The fish hold as the game counts it: { count, capacity } (both 0 before the game instance).
+export function hold(page) {
+  return page.evaluate(() => {
+    const part = (which) => Module.ccall("sushi_hold", "number", ["number"], [which]);
+    return { count: part(0), capacity: part(1) };
+  });
+}
+
 // Waits until the named object has kept its place for `frames` frames in a row, and returns that
 // place; throws when it is still moving after `limitFrames` frames.
 export async function waitUntilStill(page, name, { frames = 10, limitFrames = 600 } = {}) {
