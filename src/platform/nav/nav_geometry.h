@@ -23,11 +23,13 @@
 //   cut are tested again, and their own corners join the corners already asked about. A removal
 //   rebuilds it in full. Either way the graph is the one a full build makes, node for node, so it
 //   is a function of the current obstacles only, never of the order of earlier changes. A grid of
-//   the boxes (NavBoxIndex) keeps each straight-walk test to the boxes near the line, and a link
-//   test asks first the few rocks that blocked the latest ones. A build lists the corners only; the
-//   first time a query reaches a corner it lists the corners it may be joined to, and the search
-//   tests a link only when it takes that step (a sea floor of four hundred rocks built and crossed
-//   corner to corner: about 4 to 5 ms). Version() counts the changes, so agents re-plan.
+//   the boxes (NavBoxIndex) keeps each straight-walk test and each sliding move's first hit to the
+//   boxes near the line, and hands the nearest-point search the boxes ring by ring outward from
+//   the point; a link test asks first the few rocks that blocked the latest ones. A build lists
+//   the corners only; the first time a query reaches a corner it lists the corners it may be
+//   joined to, and the search tests a link only when it takes that step (a sea floor of four
+//   hundred rocks built and crossed corner to corner: about 4 to 5 ms). Version() counts the
+//   changes, so agents re-plan.
 // - Determinism: plain float arithmetic (no library trigonometry, see nav_math.h), ordered
 //   containers, and A* ties broken by node index, so native and browser builds give bit-identical
 //   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
