@@ -150,7 +150,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
   parent_ = newParent;
   if (parent_ != nullptr) parent_->children_.push_back(this);
   // Told before the activation change, while the old parent is certainly alive.
-  Changed();
+  if (listener_ != nullptr) listener_->OnTransformReparented(listenerTag_);
   // Moving under an inactive parent (or out from under one) switches the subtree off or on.
   const bool isActive = owner_->activeInHierarchy();
   if (wasActive != isActive && owner_->activeSelf())

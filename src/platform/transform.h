@@ -16,6 +16,8 @@ class TransformListener {
   // `tag` is the one given to SetListener. Called after the change; the transform and its old and
   // new parents are all alive during the call.
   virtual void OnTransformChanged(int tag) = 0;
+  // Its parent was set: a change like any other, for a listener that does not tell them apart.
+  virtual void OnTransformReparented(int tag) { OnTransformChanged(tag); }
   // The transform is being freed (the engine frees its objects before its services).
   virtual void OnTransformGone(int tag) = 0;
 

@@ -2,24 +2,44 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace sushi {
 
 const std::vector<int> TriggerBroadphase::kNone;
 
 TriggerBroadphase::TriggerBroadphase(float cellSize)
-    : grid_(cellSize), margin_(cellSize * kMarginPerCell) {}
+    : grid_(cellSize),
+      sideMargin_(cellSize * kMarginPerCell * 0.25f),
+      maxLead_(cellSize * kMarginPerCell * 1.5f) {}
 
-void TriggerBroadphase::Place(int item, const TriggerBounds& bounds) {
+// Files the item anew, with no room if it was not filed, else with its margin and lead.
+void TriggerBroadphase::Refile(int item, const TriggerBounds& bounds) {
   assert(item >= 0 && "TriggerBroadphase::Place: items are numbered from 0");
   if (static_cast<std::size_t>(item) >= filings_.size()) filings_.resize(item + 1);
   Filing& filing = filings_[item];
+  const glm::vec3 centre = 0.5f * (bounds.min + bounds.max);
   if (!filing.isFiled) {
+    filing.centre = centre;
     File(item, bounds);
     return;
   }
-  if (Encloses(filing.bounds, bounds)) return;
-  File(item, {bounds.min - glm::vec3(margin_), bounds.max + glm::vec3(margin_)});
+  const glm::vec3 moved = centre - filing.centre;
+  filing.centre = centre;
+  TriggerBounds room{bounds.min - glm::vec3(sideMargin_), bounds.max + glm::vec3(sideMargin_)};
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lead = Lead(moved[axis]);
+    (lead < 0.0f ? room.min : room.max)[axis] += lead;
+  }
+  File(item, room);
+}
+
+// How far ahead of its bounds an item is filed on one axis, given how far it went on that axis
+// since it was last filed: as far again, within the limit. Nothing after a NaN, which a filing
+// with NaN bounds leaves behind.
+float TriggerBroadphase::Lead(float moved) const {
+  if (std::isnan(moved)) return 0.0f;
+  return std::clamp(moved, -maxLead_, maxLead_);
 }
 
 void TriggerBroadphase::Remove(int item) {
@@ -60,14 +80,6 @@ void TriggerBroadphase::Forget(int item, int neighbour) {
   assert(found != list.end() && "TriggerBroadphase: the neighbour lists lost their symmetry");
   *found = list.back();
   list.pop_back();
-}
-
-// NaN never encloses, nor is enclosed: an item with such bounds is filed again every time, which
-// the grid handles.
-bool TriggerBroadphase::Encloses(const TriggerBounds& outer, const TriggerBounds& inner) {
-  return (outer.min.x <= inner.min.x) & (outer.min.y <= inner.min.y) &
-         (outer.min.z <= inner.min.z) & (inner.max.x <= outer.max.x) &
-         (inner.max.y <= outer.max.y) & (inner.max.z <= outer.max.z);
 }
 
 }  // namespace sushi

@@ -27,12 +27,15 @@ void TriggerTransformWatch::Release(int id, int tag) {
 
 void TriggerTransformWatch::OnTransformChanged(int tag) {
   Node& node = nodes_[tag];
-  // A new parent is taken on at once, while the old one is certainly alive to let go of.
-  if (node.transform->parent() != (node.parentId >= 0 ? nodes_[node.parentId].transform : nullptr))
-    Relink(tag);
-  if (nodes_[tag].isChanged) return;
-  nodes_[tag].isChanged = true;
+  if (node.isChanged) return;
+  node.isChanged = true;
   changed_.push_back(tag);
+}
+
+void TriggerTransformWatch::OnTransformReparented(int tag) {
+  // The new parent is taken on at once, while the old one is certainly alive to let go of.
+  Relink(tag);
+  OnTransformChanged(tag);
 }
 
 void TriggerTransformWatch::OnTransformGone(int tag) {
@@ -44,24 +47,24 @@ void TriggerTransformWatch::Step() {
   ++step_;
   movedTags_.clear();
   for (int id : changed_) {
+    Node& node = nodes_[id];
     // Dropped since (and perhaps reused, then listed again on its own).
-    if (!nodes_[id].isChanged) continue;
-    nodes_[id].isChanged = false;
-    CollectBelow(id);
+    if (!node.isChanged) continue;
+    node.isChanged = false;
+    if (!node.children.empty()) {
+      CollectBelow(id);
+      continue;
+    }
+    // Most moved transforms carry their volumes themselves: no walk needed.
+    if (node.visitedStep == step_) continue;
+    node.visitedStep = step_;
+    for (int tag : node.tags) movedTags_.push_back(tag);
   }
   changed_.clear();
 }
 
 // The tags of a node and of every node below it, each node once a step.
 void TriggerTransformWatch::CollectBelow(int id) {
-  Node& first = nodes_[id];
-  if (first.children.empty()) {
-    // Most moved transforms carry their volumes themselves: no walk needed.
-    if (first.visitedStep == step_) return;
-    first.visitedStep = step_;
-    for (int tag : first.tags) movedTags_.push_back(tag);
-    return;
-  }
   stack_.clear();
   stack_.push_back(id);
   while (!stack_.empty()) {

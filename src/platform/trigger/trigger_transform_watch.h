@@ -34,6 +34,7 @@ class TriggerTransformWatch final : public TransformListener {
   std::size_t WatchedCount() const { return index_.size(); }
 
   void OnTransformChanged(int tag) override;
+  void OnTransformReparented(int tag) override;
   void OnTransformGone(int tag) override;
 
  private:

@@ -54,7 +54,7 @@ class TriggerVolume;
 // the same value counts as a move), switched on or off, reshaped, created or destroyed. A step
 // where nothing of that happened costs a few checks of empty lists. A moved volume costs its shape
 // placed again and an exact test against each neighbour whose bounds meet its own; every few
-// steps, once it has left the margin it was filed with, the grid is searched for its neighbours
+// steps, once it has left the room it was filed with, the grid is searched for its neighbours
 // again.
 class TriggerWorld {
  public:

@@ -67,6 +67,35 @@ TEST(TriggerBroadphase, KeepsAMarginOnlyForWhatMoved) {
   EXPECT_THAT(broadphase.Neighbours(9), IsEmpty());
 }
 
+// A walker is filed with its room mostly ahead of it, so that it keeps its filing for many steps;
+// one that turns back takes its lead the other way at its next filing.
+TEST(TriggerBroadphase, FilesAWalkerWithALead) {
+  TriggerBroadphase broadphase(kBroadphaseCell);
+  constexpr float kStep = 0.07f;  // about 4 m/s at 60 steps a second
+  TriggerBounds given = Span(0.0f, 1.0f);
+  broadphase.Place(0, given);
+  // Walks `steps` steps of `by`; returns how often it was filed again, and checks that every
+  // filing after the first leads the way it walks.
+  const auto walk = [&](float by, int steps) {
+    int filings = 0;
+    for (int step = 0; step < steps; ++step) {
+      const TriggerBounds before = broadphase.FiledBounds(0);
+      given = Span(given.min.x + by, given.max.x + by);
+      broadphase.Place(0, given);
+      const TriggerBounds& filed = broadphase.FiledBounds(0);
+      if (filed.min.x == before.min.x && filed.max.x == before.max.x) continue;
+      const float ahead = by > 0 ? filed.max.x - given.max.x : given.min.x - filed.min.x;
+      const float behind = by > 0 ? given.min.x - filed.min.x : filed.max.x - given.max.x;
+      if (++filings > 1) {
+        EXPECT_GT(ahead, 2.0f * behind) << "step " << step;
+      }
+    }
+    return filings;
+  };
+  EXPECT_LE(walk(kStep, 100), 100 / 8);
+  EXPECT_LE(walk(-kStep, 100), 100 / 8);
+}
+
 // Hundreds of items of one size each, nudged, walked, sent far away, given NaN bounds, removed and
 // placed again. After every round each item's filed bounds hold the bounds it was last given and
 // reach at most two margins past them, and its list holds exactly the other items whose filed
