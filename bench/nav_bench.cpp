@@ -1,9 +1,9 @@
 // Navigation costs against the frame budget: the underwater field at full dive (150 by 150, 300
 // wandering fish, open or with rocks), a restaurant-sized floor with obstacles (path queries of
 // customers walking to seats, and the rebuild after a purchased counter appears), a grown
-// restaurant of two hundred boxes, a sea floor whose scenery is four hundred obstacles, and the two
-// free-space queries behind a fish's target in a rock and the joystick's slide, on rock fields of
-// growing size.
+// restaurant of two hundred boxes, a sea floor whose scenery is four hundred obstacles, and the
+// free-space queries behind a target in a rock (its nearest clear point, and the nearest one a
+// walker can reach) and behind the joystick's slide, on rock fields of growing size.
 
 #include <cmath>
 #include <cstdint>
@@ -361,10 +361,8 @@ NavFreeSpace RockField(int rocks) {
   return NavFreeSpace({-edge, -edge}, {edge, edge}, std::move(boxes));
 }
 
-// A fish's new target lands in a rock: the surface moves it to the nearest clear point before it
-// plans. Points spread over the rocks' insides, one query an iteration; Arg is the number of rocks.
-void BM_NearestClearPointInARock(benchmark::State& state) {
-  const NavFreeSpace field = RockField(static_cast<int>(state.range(0)));
+// Up to 256 points inside the rocks, one a rock, the same on every run.
+std::vector<glm::vec2> TargetsInRocks(const NavFreeSpace& field) {
   Draw draw(9);
   std::vector<glm::vec2> targets;
   for (const NavBox& rock : field.Boxes()) {
@@ -378,6 +376,14 @@ void BM_NearestClearPointInARock(benchmark::State& state) {
       }
     }
   }
+  return targets;
+}
+
+// A fish's new target lands in a rock: the surface moves it to the nearest clear point before it
+// plans. Points spread over the rocks' insides, one query an iteration; Arg is the number of rocks.
+void BM_NearestClearPointInARock(benchmark::State& state) {
+  const NavFreeSpace field = RockField(static_cast<int>(state.range(0)));
+  const std::vector<glm::vec2> targets = TargetsInRocks(field);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(field.NearestClearPoint(targets[i % targets.size()]));
@@ -385,6 +391,23 @@ void BM_NearestClearPointInARock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NearestClearPointInARock)->Arg(100)->Arg(400)->Arg(1600);
+
+// A target in a rock whose nearest clear points lie on a part of the floor the walker cannot
+// reach: the query is asked for the nearest one at least half a metre east of the target, so the
+// rock's own nearer faces are turned down first. The same targets as above; Arg is the number of
+// rocks.
+void BM_NearestClearPointWhereInARock(benchmark::State& state) {
+  const NavFreeSpace field = RockField(static_cast<int>(state.range(0)));
+  const std::vector<glm::vec2> targets = TargetsInRocks(field);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const glm::vec2 target = targets[i % targets.size()];
+    benchmark::DoNotOptimize(
+        field.NearestClearPointWhere(target, [&](glm::vec2 q) { return q.x > target.x + 0.5f; }));
+    ++i;
+  }
+}
+BENCHMARK(BM_NearestClearPointWhereInARock)->Arg(100)->Arg(400)->Arg(1600);
 
 // The joystick's slide: a diver pressed against the rocks moves a frame's step at a run (0.1 m) in
 // any direction, and the slide asks where that step first leaves the free space. Starts on the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include <glm/common.hpp>
@@ -21,7 +22,21 @@ constexpr float kCornerTolerance = 1e-6f;
 // rounded, still come to this share of its square.
 constexpr float kUnseenShare = 0.9999f;
 
+// How much nearer than its edge's bound a clear part of the edge can come out. The part's point and
+// the bound's are worked out apart, and each rounds on the scale of the largest coordinate in play;
+// true to the geometry, no part is nearer. The margin is generous: it only ever has an edge taken
+// a little early.
+constexpr float kPartRoundingShare = 1e-5f;  // of the distance
+constexpr float kPartRoundingScale = 64.0f * std::numeric_limits<float>::epsilon();
+
 using nav::Dot;
+
+// The least squared distance a clear part of an edge whose bound is `boundSquared` can come out at.
+float NearestPart(float boundSquared, float scale) {
+  const float reach =
+      std::sqrt(boundSquared) * (1.0f - kPartRoundingShare) - kPartRoundingScale * scale;
+  return reach > 0.0f ? reach * reach : 0.0f;
+}
 
 float DistanceSquaredToSegment(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   const glm::vec2 d = b - a;
@@ -41,6 +56,11 @@ NavFreeSpace::NavFreeSpace(glm::vec2 boundsMin, glm::vec2 boundsMax, std::vector
       boxes_(std::move(boxes)) {
   grownBoxes_.reserve(boxes_.size());
   for (const NavBox& box : boxes_) grownBoxes_.push_back(box.Grown(kSkin));
+  scale_ = std::max({std::fabs(min_.x), std::fabs(min_.y), std::fabs(max_.x), std::fabs(max_.y)});
+  for (const NavBox& box : grownBoxes_) {
+    scale_ = std::max({scale_, std::fabs(box.BoundsMin().x), std::fabs(box.BoundsMin().y),
+                       std::fabs(box.BoundsMax().x), std::fabs(box.BoundsMax().y)});
+  }
   index_ = NavBoxIndex(grownBoxes_);
   edges_.reserve(4 * grownBoxes_.size() + 4);
   for (std::size_t i = 0; i < grownBoxes_.size(); ++i) {
@@ -214,9 +234,10 @@ void NavFreeSpace::AddClearPieces(const glm::vec2& p, int edgeIndex,
   std::sort(covered.begin(), covered.end());
   const float lengthSquared = Dot(d, d);
   const float along = lengthSquared > 0.0f ? Dot(p - edge.a, d) / lengthSquared : 0.0f;
+  int piece = 0;
   auto addPiece = [&](float start, float end) {
     const glm::vec2 point = edge.a + d * std::clamp(along, start, end);
-    out.push_back({Dot(p - point, p - point), edgeIndex, point});
+    out.push_back({Dot(p - point, p - point), edgeIndex, piece++, point});
   };
   float free = lo;
   for (const auto& [start, end] : covered) {
@@ -290,10 +311,75 @@ glm::vec2 NavFreeSpace::NearestClearPointOverEveryEdge(glm::vec2 p) const {
   return search.best ? search.best->point : p;
 }
 
+// The clear parts in the order of a sort of them all by distance (ties to the earlier edge and, on
+// one edge, to the earlier part), making only those the answer needs: edges are taken nearest
+// first, as NearestClearPoint takes them, and their parts wait in a heap; a waiting part is asked
+// about once no edge left could hold one nearer, even by rounding.
 std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhere(
     glm::vec2 p, const std::function<bool(glm::vec2)>& accept) const {
   if (empty_) return std::nullopt;
   if (IsClear(p) && accept(p)) return p;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+    return NearestClearPointWhereOverEveryEdge(p, accept);
+  }
+  std::vector<EdgeBound> offered;  // not taken yet, the nearest on top
+  const auto offer = [&](int edgeIndex) {
+    offered.push_back(BoundOf(p, edgeIndex));
+    std::push_heap(offered.begin(), offered.end(), std::greater<>());
+  };
+  std::vector<Candidate> waiting;  // taken and not asked about yet, the first in order on top
+  const auto isLater = [](const Candidate& a, const Candidate& b) {
+    return std::tie(a.distanceSquared, a.edge, a.piece) >
+           std::tie(b.distanceSquared, b.edge, b.piece);
+  };
+  std::vector<Candidate> pieces;
+  std::optional<glm::vec2> found;
+  const float scale = std::max({scale_, std::fabs(p.x), std::fabs(p.y)});
+  for (std::size_t i = 4 * boxes_.size(); i < edges_.size(); ++i) offer(static_cast<int>(i));
+  index_.NearestFirst(
+      p,
+      [&](int box) {
+        for (int j = 0; j < 4; ++j) offer(4 * box + j);
+      },
+      [&](float reach) {
+        // Every edge not offered yet is at least this far.
+        const bool isEverything = reach == std::numeric_limits<float>::infinity();
+        const float unseen = reach * reach * kUnseenShare;
+        for (;;) {
+          if (!waiting.empty()) {
+            const Candidate& next = waiting.front();
+            const bool isBeforeEdges =
+                offered.empty() || next.distanceSquared < NearestPart(offered.front().first, scale);
+            if (isBeforeEdges &&
+                (isEverything || next.distanceSquared < NearestPart(unseen, scale))) {
+              std::pop_heap(waiting.begin(), waiting.end(), isLater);
+              const glm::vec2 point = waiting.back().point;
+              waiting.pop_back();
+              if (!accept(point)) continue;
+              found = point;
+              return true;
+            }
+          }
+          if (offered.empty() || !(isEverything || offered.front().first < unseen)) {
+            return isEverything;
+          }
+          std::pop_heap(offered.begin(), offered.end(), std::greater<>());
+          const int edge = offered.back().second;
+          offered.pop_back();
+          pieces.clear();
+          AddClearPieces(p, edge, pieces);
+          for (const Candidate& piece : pieces) {
+            waiting.push_back(piece);
+            std::push_heap(waiting.begin(), waiting.end(), isLater);
+          }
+        }
+      });
+  return found;
+}
+
+// The grid cannot place a point that is not finite: every clear part of every edge, sorted.
+std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhereOverEveryEdge(
+    glm::vec2 p, const std::function<bool(glm::vec2)>& accept) const {
   std::vector<Candidate> candidates;
   for (std::size_t i = 0; i < edges_.size(); ++i) {
     AddClearPieces(p, static_cast<int>(i), candidates);

@@ -74,6 +74,7 @@ class NavFreeSpace {
   struct Candidate {
     float distanceSquared = 0.0f;
     int edge = 0;
+    int piece = 0;  // its place among its edge's clear parts, along the edge
     glm::vec2 point{0.0f, 0.0f};
   };
   // An edge's squared distance from the point asked about, and its index: edges are taken in
@@ -92,6 +93,8 @@ class NavFreeSpace {
   // best clear point found so far.
   bool TakeEdge(NearestSearch& search, EdgeBound edge) const;
   glm::vec2 NearestClearPointOverEveryEdge(glm::vec2 p) const;
+  std::optional<glm::vec2> NearestClearPointWhereOverEveryEdge(
+      glm::vec2 p, const std::function<bool(glm::vec2)>& accept) const;
   // Makes box `box` the hit when the walk a + t·d meets it before `hit` does; `hitBox` is the
   // hit's box, -1 for the bounds.
   void MeetBox(int box, glm::vec2 a, glm::vec2 d, Hit& hit, int& hitBox) const;
@@ -103,6 +106,7 @@ class NavFreeSpace {
   std::vector<NavBox> grownBoxes_;  // boxes_ grown by kSkin, same order
   NavBoxIndex index_;               // over grownBoxes_, which hold boxes_
   std::vector<Edge> edges_;
+  float scale_ = 0.0f;  // the largest coordinate of the bounds and the boxes, for rounding margins
 };
 
 }  // namespace sushi

@@ -190,8 +190,12 @@ std::vector<glm::vec3> NavGeometry::FindPath(glm::vec3 from, glm::vec3 to) const
   return {Lift(start), Lift(start)};
 }
 
+// A point on the surface, edges included, is given back as it is: a position saved against a wall
+// must come back where it was, not a rounding's width or the skin away from it.
 glm::vec3 NavGeometry::NearestPoint(glm::vec3 p) const {
-  return Lift(ClearPoint(Flat(p)));
+  const NavFreeSpace& freeSpace = FreeSpace();
+  const glm::vec2 flat = Flat(p);
+  return Lift(freeSpace.IsWalkable(flat) ? flat : freeSpace.NearestClearPoint(flat));
 }
 
 bool NavGeometry::IsWalkable(glm::vec3 p) const {

@@ -34,8 +34,10 @@
 //   containers, and A* ties broken by node index, so native and browser builds give bit-identical
 //   paths and moves. Fused multiply-add must stay off: the default x86-64 target and wasm have
 //   none, but a build for a newer x86 (-march=haswell, native) needs -ffp-contract=off.
-// - Points the surface hands out keep a skin of 1 mm from every edge, so that float rounding
-//   does not put them inside an obstacle.
+// - Points the surface makes up (a start moved out of an obstacle, a slide's stop, a path's ends)
+//   keep a skin of 1 mm from every edge, so that float rounding does not put them inside an
+//   obstacle. A point that is already walkable, on an edge or within the skin, is left as it is
+//   by NearestPoint: a warp to a saved position puts the agent back exactly there.
 
 #include <cstdint>
 #include <map>
@@ -88,7 +90,8 @@ class NavGeometry {
   // of the floor not connected to the start). Empty only when nothing at all is walkable.
   std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;
 
-  // The nearest walkable point to p (p itself, on y = 0, when it is walkable with 1 mm to spare).
+  // The nearest walkable point to p: p itself, on y = 0, when it is walkable (touching an edge
+  // counts), else the nearest point with 1 mm to spare.
   glm::vec3 NearestPoint(glm::vec3 p) const;
   bool IsWalkable(glm::vec3 p) const;
   // Whether an agent can walk in a straight line from a to b.

@@ -1,6 +1,7 @@
 #include "platform/nav/nav_agent.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,101 @@ TEST_F(NavAgentTest, WarpPutsItOnTheNearestWalkablePoint) {
   const glm::vec3 p = agent.transform().position();
   EXPECT_NEAR(p.x, 0.25f + kAgentRadius, 1e-2f);
   EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+}
+
+// A 16 by 16 floor and a crate whose footprint, grown by a radius of 0.5, runs from x = 0.5 to
+// 3.5 and z = 2 to 4: every edge and corner of the walkable set lies on numbers a float holds
+// exactly. The agent starts in the open; each case then puts its object where a save says, as
+// the player's resume does.
+class NavAgentRestoreTest : public EngineTest {
+ protected:
+  static constexpr float kRestoreRadius = 0.5f;
+
+  NavAgentRestoreTest() {
+    ground.AddComponent<NavigationSurface>().SetFloor({{-8, -8, 8, 8}}, kRestoreRadius);
+    GameObject& crate = engine.CreateObject("crate");
+    crate.transform().setPosition({2, 0, 3});
+    crate.AddComponent<NavMeshObstacle>().setSize({2, 1, 1});
+    GameObject& object = engine.CreateObject("agent");
+    object.transform().setPosition({-3, 0, -3});
+    agent = &object.AddComponent<NavAgent>();
+    agent->radius = kRestoreRadius;
+    engine.Step();
+  }
+
+  // Where the agent stands two frames after its object was put at `saved`.
+  glm::vec3 Restored(glm::vec3 saved) {
+    agent->transform().setPosition(saved);
+    StepFrames(2);
+    return agent->transform().position();
+  }
+
+  GameObject& ground = engine.CreateObject("ground");
+  NavAgent* agent = nullptr;
+};
+
+struct RestoreCase {
+  const char* name;
+  glm::vec3 saved;
+};
+
+class NavAgentRestoresAPointOnTheSurface : public NavAgentRestoreTest,
+                                           public ::testing::WithParamInterface<RestoreCase> {};
+
+// Touching an edge counts as on the surface: the agent takes the point as it is, to the bit, so a
+// save and a resume give back the position saved.
+TEST_P(NavAgentRestoresAPointOnTheSurface, ToTheBit) {
+  const glm::vec3 saved = GetParam().saved;
+  const glm::vec3 restored = Restored(saved);
+  EXPECT_EQ(std::memcmp(&restored, &saved, sizeof saved), 0)
+      << "(" << restored.x << ", " << restored.y << ", " << restored.z << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, NavAgentRestoresAPointOnTheSurface,
+                         ::testing::Values(RestoreCase{"OnTheCratesNearFace", {2, 0, 2}},
+                                           RestoreCase{"OnTheCratesFarFace", {2.75f, 0, 4}},
+                                           RestoreCase{"OnTheCratesLeftFace", {0.5f, 0, 3}},
+                                           RestoreCase{"OnTheCratesRightFace", {3.5f, 0, 2.25f}},
+                                           RestoreCase{"OnTheCratesNearLeftCorner", {0.5f, 0, 2}},
+                                           RestoreCase{"OnTheCratesFarRightCorner", {3.5f, 0, 4}},
+                                           RestoreCase{"WithinAMillimetreOfTheCrate",
+                                                       {2, 0, 1.9995f}},
+                                           RestoreCase{"OnTheFloorsEdge", {7.5f, 0, 1}},
+                                           RestoreCase{"OnTheFloorsCorner", {-7.5f, 0, 7.5f}},
+                                           RestoreCase{"InTheOpen", {-4.25f, 0, 5.5f}}),
+                         [](const auto& testInfo) { return testInfo.param.name; });
+
+// Where a joystick walk pressed into the crate, its corner or the floor's edge stopped (a little
+// short of the edge, by however rounding fell) is just as much on the surface.
+TEST_F(NavAgentRestoreTest, WhereAWallStoppedTheJoystickIsRestoredToTheBit) {
+  struct Press {
+    glm::vec3 from;
+    glm::vec3 step;
+  };
+  for (const Press& press :
+       {Press{{2.3f, 0, -1}, {0, 0, 0.1f}}, Press{{-1, 0, 2.9f}, {0.1f, 0, 0}},
+        Press{{-1, 0, -1}, {0.07f, 0, 0.07f}}, Press{{5.3f, 0, 7.1f}, {0.03f, 0, 0.1f}},
+        Press{{-6, 0, -6.2f}, {-0.1f, 0, -0.02f}}}) {
+    agent->Warp(press.from);
+    for (int i = 0; i < 120; ++i) agent->Move(press.step);
+    const glm::vec3 pressed = agent->transform().position();
+    Restored({-3, 0, -3});
+    const glm::vec3 restored = Restored(pressed);
+    EXPECT_EQ(std::memcmp(&restored, &pressed, sizeof pressed), 0)
+        << "pressed at (" << pressed.x << ", " << pressed.z << "), restored at (" << restored.x
+        << ", " << restored.z << ")";
+  }
+}
+
+// A point truly inside the crate is still put on its nearest face, with the skin to spare.
+TEST_F(NavAgentRestoreTest, APointInsideTheCrateIsStillMovedOut) {
+  for (const glm::vec3 inside : {glm::vec3(2, 0, 2.0001f), glm::vec3(2, 0, 2.2f)}) {
+    const glm::vec3 restored = Restored(inside);
+    EXPECT_EQ(restored.x, 2.0f);
+    EXPECT_NEAR(restored.z, 2.0f - NavFreeSpace::kSkin, 1e-6f) << inside.z;
+  }
+  const glm::vec3 pastTheEdge = Restored({7.6f, 0, 1});
+  EXPECT_NEAR(pastTheEdge.x, 7.5f - NavFreeSpace::kSkin, 1e-6f);
 }
 
 TEST_F(NavAgentTest, BaseOffsetRaisesTheObjectAboveTheSurface) {
