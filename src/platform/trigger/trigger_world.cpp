@@ -145,7 +145,6 @@ void TriggerWorld::Place(int id) {
 void TriggerWorld::FindChanges(int id) {
   const std::uint64_t mark = ++nextMark_;
   Entry& self = entries_[id];
-  for (int partner : self.partners) marks_[partner].paired = mark;
 
   found_.clear();
   for (int otherId : broadphase_.Neighbours(id)) {
@@ -160,7 +159,8 @@ void TriggerWorld::FindChanges(int id) {
 
   lost_.clear();
   for (int partner : self.partners) {
-    const Marks& other = marks_[partner];
+    Marks& other = marks_[partner];
+    other.paired = mark;
     if (!other.isSettled && other.overlap != mark) lost_.push_back(partner);
   }
   for (int partner : lost_) {
