@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_data.h"
+#include "content/money_kinds.h"
 #include "core/save_instance.h"
+#include "economy/payment_field.h"
 #include "interaction/interactive.h"
 #include "logistics/stack.h"
 #include "logistics/sushi_table.h"
@@ -162,9 +164,18 @@ TEST_F(ShippedKitchen, StationsAreBuiltAndWiredByName) {
   EXPECT_FALSE(dive->stack);
 }
 
-TEST_F(ShippedKitchen, EveryUnlockedFishHasADropOffNamedAfterItFeedingATable) {
+TEST_F(ShippedKitchen, EveryFishThatCanBeUnlockedHasADropOffNamedAfterItFeedingATable) {
+  // The fish that swim from the start and those the payment fields unlock, with every field
+  // bought so that the stations they raise stand.
+  std::vector<const FishObject*> unlocked = level.instance.availableFish;
+  for (const LayoutEntry* field : level.layout.InScene("land", "paymentField")) {
+    const PaymentFieldValues& values = field->Values<PaymentFieldValues>();
+    store.SetInt(PaymentField::PurchaseKey(values.saveId), 1);
+    if (!values.fish.empty()) unlocked.push_back(level.FindFish(values.fish));
+  }
+  ASSERT_GT(unlocked.size(), level.instance.availableFish.size()) << "a field unlocks a fish";
   StartIn("Game");
-  for (const FishObject* fish : level.instance.availableFish) {
+  for (const FishObject* fish : unlocked) {
     std::string name = fish->product->name;
     name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     SCOPED_TRACE(name);
