@@ -263,6 +263,19 @@ bool NavFreeSpace::TakeEdge(NearestSearch& search, EdgeBound edge) const {
   return true;
 }
 
+template <class IsDone>
+void NavFreeSpace::OfferNearestFirst(glm::vec2 p, EdgeQueue& queue, IsDone&& isDone) const {
+  for (std::size_t i = 4 * boxes_.size(); i < edges_.size(); ++i) {
+    queue.Offer(BoundOf(p, static_cast<int>(i)));
+  }
+  index_.NearestFirst(
+      p,
+      [&](int box) {
+        for (int j = 0; j < 4; ++j) queue.Offer(BoundOf(p, 4 * box + j));
+      },
+      isDone);
+}
+
 // Edges in order of how near they could be; once the next edge is farther than the best clear
 // point found so far, no later one can beat it. The grid offers the boxes near p first, so only
 // the edges of boxes that could come nearer than the best so far are ever ordered.
@@ -270,31 +283,17 @@ glm::vec2 NavFreeSpace::NearestClearPoint(glm::vec2 p) const {
   if (empty_ || IsClear(p)) return p;
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return NearestClearPointOverEveryEdge(p);
   NearestSearch search{p, std::nullopt, {}};
-  // The edges offered so far and not yet taken, the nearest on top; the bounds' from the start.
-  std::vector<EdgeBound> offered;
-  const auto offer = [&](int edgeIndex) {
-    offered.push_back(BoundOf(p, edgeIndex));
-    std::push_heap(offered.begin(), offered.end(), std::greater<>());
-  };
-  for (std::size_t i = 4 * boxes_.size(); i < edges_.size(); ++i) offer(static_cast<int>(i));
-  index_.NearestFirst(
-      p,
-      [&](int box) {
-        for (int j = 0; j < 4; ++j) offer(4 * box + j);
-      },
-      [&](float reach) {
-        // Every edge not offered yet is at least this far: the next one taken is known to be
-        // the nearest left while it is nearer than that.
-        const bool isEverything = reach == std::numeric_limits<float>::infinity();
-        const float unseen = reach * reach * kUnseenShare;
-        while (!offered.empty() && (isEverything || offered.front().first < unseen)) {
-          std::pop_heap(offered.begin(), offered.end(), std::greater<>());
-          const EdgeBound next = offered.back();
-          offered.pop_back();
-          if (!TakeEdge(search, next)) return true;
-        }
-        return isEverything || (search.best && search.best->distanceSquared <= unseen);
-      });
+  EdgeQueue offered;
+  OfferNearestFirst(p, offered, [&](float reach) {
+    // Every edge not offered yet is at least this far: the next one taken is known to be the
+    // nearest left while it is nearer than that.
+    const bool isEverything = reach == std::numeric_limits<float>::infinity();
+    const float unseen = reach * reach * kUnseenShare;
+    while (!offered.empty() && (isEverything || offered.Nearest().first < unseen)) {
+      if (!TakeEdge(search, offered.Take())) return true;
+    }
+    return isEverything || (search.best && search.best->distanceSquared <= unseen);
+  });
   return search.best ? search.best->point : p;
 }
 
@@ -322,11 +321,7 @@ std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhere(
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
     return NearestClearPointWhereOverEveryEdge(p, accept);
   }
-  std::vector<EdgeBound> offered;  // not taken yet, the nearest on top
-  const auto offer = [&](int edgeIndex) {
-    offered.push_back(BoundOf(p, edgeIndex));
-    std::push_heap(offered.begin(), offered.end(), std::greater<>());
-  };
+  EdgeQueue offered;
   std::vector<Candidate> waiting;  // taken and not asked about yet, the first in order on top
   const auto isLater = [](const Candidate& a, const Candidate& b) {
     return std::tie(a.distanceSquared, a.edge, a.piece) >
@@ -335,45 +330,36 @@ std::optional<glm::vec2> NavFreeSpace::NearestClearPointWhere(
   std::vector<Candidate> pieces;
   std::optional<glm::vec2> found;
   const float scale = std::max({scale_, std::fabs(p.x), std::fabs(p.y)});
-  for (std::size_t i = 4 * boxes_.size(); i < edges_.size(); ++i) offer(static_cast<int>(i));
-  index_.NearestFirst(
-      p,
-      [&](int box) {
-        for (int j = 0; j < 4; ++j) offer(4 * box + j);
-      },
-      [&](float reach) {
-        // Every edge not offered yet is at least this far.
-        const bool isEverything = reach == std::numeric_limits<float>::infinity();
-        const float unseen = reach * reach * kUnseenShare;
-        for (;;) {
-          if (!waiting.empty()) {
-            const Candidate& next = waiting.front();
-            const bool isBeforeEdges =
-                offered.empty() || next.distanceSquared < NearestPart(offered.front().first, scale);
-            if (isBeforeEdges &&
-                (isEverything || next.distanceSquared < NearestPart(unseen, scale))) {
-              std::pop_heap(waiting.begin(), waiting.end(), isLater);
-              const glm::vec2 point = waiting.back().point;
-              waiting.pop_back();
-              if (!accept(point)) continue;
-              found = point;
-              return true;
-            }
-          }
-          if (offered.empty() || !(isEverything || offered.front().first < unseen)) {
-            return isEverything;
-          }
-          std::pop_heap(offered.begin(), offered.end(), std::greater<>());
-          const int edge = offered.back().second;
-          offered.pop_back();
-          pieces.clear();
-          AddClearPieces(p, edge, pieces);
-          for (const Candidate& piece : pieces) {
-            waiting.push_back(piece);
-            std::push_heap(waiting.begin(), waiting.end(), isLater);
-          }
+  OfferNearestFirst(p, offered, [&](float reach) {
+    // Every edge not offered yet is at least this far.
+    const bool isEverything = reach == std::numeric_limits<float>::infinity();
+    const float unseen = reach * reach * kUnseenShare;
+    for (;;) {
+      if (!waiting.empty()) {
+        const Candidate& next = waiting.front();
+        const bool isBeforeEdges =
+            offered.empty() || next.distanceSquared < NearestPart(offered.Nearest().first, scale);
+        if (isBeforeEdges && (isEverything || next.distanceSquared < NearestPart(unseen, scale))) {
+          std::pop_heap(waiting.begin(), waiting.end(), isLater);
+          const glm::vec2 point = waiting.back().point;
+          waiting.pop_back();
+          if (!accept(point)) continue;
+          found = point;
+          return true;
         }
-      });
+      }
+      if (offered.empty() || !(isEverything || offered.Nearest().first < unseen)) {
+        return isEverything;
+      }
+      const int edge = offered.Take().second;
+      pieces.clear();
+      AddClearPieces(p, edge, pieces);
+      for (const Candidate& piece : pieces) {
+        waiting.push_back(piece);
+        std::push_heap(waiting.begin(), waiting.end(), isLater);
+      }
+    }
+  });
   return found;
 }
 

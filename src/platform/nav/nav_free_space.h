@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -80,6 +81,25 @@ class NavFreeSpace {
   // An edge's squared distance from the point asked about, and its index: edges are taken in
   // this order, nearest first and of equally near ones the first listed.
   using EdgeBound = std::pair<float, int>;
+  // Edges offered and not taken yet, the nearest on top.
+  class EdgeQueue {
+   public:
+    void Offer(EdgeBound edge) {
+      heap_.push_back(edge);
+      std::push_heap(heap_.begin(), heap_.end(), std::greater<>());
+    }
+    bool empty() const { return heap_.empty(); }
+    const EdgeBound& Nearest() const { return heap_.front(); }
+    EdgeBound Take() {
+      std::pop_heap(heap_.begin(), heap_.end(), std::greater<>());
+      const EdgeBound edge = heap_.back();
+      heap_.pop_back();
+      return edge;
+    }
+
+   private:
+    std::vector<EdgeBound> heap_;
+  };
   // The search for the nearest clear point to p, edge by edge.
   struct NearestSearch {
     glm::vec2 p{0.0f, 0.0f};
@@ -89,6 +109,10 @@ class NavFreeSpace {
 
   void AddClearPieces(const glm::vec2& p, int edgeIndex, std::vector<Candidate>& out) const;
   EdgeBound BoundOf(glm::vec2 p, int edgeIndex) const;
+  // Offers the edges to `queue` as the box grid reaches them from p, nearest boxes first (the
+  // bounds' edges at once), and asks `isDone(reach)` as NavBoxIndex::NearestFirst does.
+  template <class IsDone>
+  void OfferNearestFirst(glm::vec2 p, EdgeQueue& queue, IsDone&& isDone) const;
   // Takes the next edge in order; false, taking nothing, once no edge from it on can beat the
   // best clear point found so far.
   bool TakeEdge(NearestSearch& search, EdgeBound edge) const;
