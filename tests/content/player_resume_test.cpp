@@ -26,17 +26,7 @@ bool ResumeSameBits(glm::vec3 a, glm::vec3 b) {
 class PlayerResume : public testing::ChangedLevelTest {
  protected:
   // A new run; its first frame has run when it returns.
-  void Launch() {
-    NewRun(testing::ShippedLevelJson());
-    if (HasFatalFailure()) return;
-    const GameContent& game = *content;
-    engine->scenes().Register("Game", [&game](Engine& e) {
-      BuildSceneHub(e, game, true);
-      BuildLandScene(e, game, game.player);
-    });
-    engine->scenes().Load("Game");
-    engine->Step();
-  }
+  void Launch() { LaunchLand(testing::ShippedLevelJson()); }
   glm::vec3 Standing() const { return engine->FindObjectOfType<Player>()->transform().position(); }
   glm::vec3 Saved() const {
     return {store.GetFloat("position_x"), store.GetFloat("position_y"),

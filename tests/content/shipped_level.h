@@ -11,8 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/game_content.h"
+#include "content/land_scene.h"
 #include "content/level_data.h"
+#include "content/scene_hub.h"
 #include "platform/engine.h"
+#include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "support/level_text.h"
 
@@ -63,6 +66,19 @@ class ChangedLevelTest : public ::testing::Test {
     engine = std::make_unique<Engine>();
     engine->log().SetEchoToStderr(false);
     engine->SetStore(&store);
+  }
+  // A new run of `json`'s land scene, as the game starts it; its first frame has run when it
+  // returns.
+  void LaunchLand(const nlohmann::json& json) {
+    NewRun(json);
+    if (::testing::Test::HasFatalFailure()) return;
+    const GameContent& game = *content;
+    engine->scenes().Register("Game", [&game](Engine& e) {
+      BuildSceneHub(e, game, true);
+      BuildLandScene(e, game, game.player);
+    });
+    engine->scenes().Load("Game");
+    engine->Step();
   }
   void StepSeconds(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) engine->Step();

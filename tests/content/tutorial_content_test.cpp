@@ -100,17 +100,7 @@ class LandTutorial : public testing::ChangedLevelTest {
   }
 
   // A new run; the first frame has run when it returns.
-  void Launch() {
-    NewRun(json);
-    if (HasFatalFailure()) return;
-    const GameContent& game = *content;
-    engine->scenes().Register("Game", [&game](Engine& e) {
-      BuildSceneHub(e, game, true);
-      BuildLandScene(e, game, game.player);
-    });
-    engine->scenes().Load("Game");
-    engine->Step();
-  }
+  void Launch() { LaunchLand(json); }
   // Steps until the game clock reaches `time`, the frame at that time included.
   void StepUntil(double time) {
     while (engine->clock().NextFrameTime(Engine::kFixedStep) <= time + 1e-9) engine->Step();
