@@ -51,10 +51,7 @@ class CounterScreen : protected testing::ShippedGame, public testing::ScreenRun 
         store.SetInt(PaymentField::PurchaseKey(field->Values<PaymentFieldValues>().saveId), 1);
       }
     }
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
     // The scene is built and runs its first frame, then the counters its purchases show theirs.
     engine.Step();
     engine.Step();

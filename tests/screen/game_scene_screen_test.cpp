@@ -35,10 +35,7 @@ class GameSceneScreen : protected testing::ShippedGame, public testing::ScreenRu
  protected:
   GameSceneScreen() {
     testing::StoreTheTutorialFinished(store, level);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
   }
 
   glm::vec3 PlayerPosition() {

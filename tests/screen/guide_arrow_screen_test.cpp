@@ -28,12 +28,7 @@ bool IsGuidedPriceInk(glm::vec3 c) {
 // payment field, and the player's guide at its feet points into the field's price.
 class GuideArrowScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
-  GuideArrowScreen() {
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
-  }
+  GuideArrowScreen() { StartGame(engine, "Game"); }
 
   glm::ivec2 OnScreen(glm::vec3 world, const Picture& picture) {
     const glm::vec3 p = Camera::Main(engine)->WorldToScreenPoint(

@@ -48,9 +48,7 @@ class KitchenScreen : protected testing::ShippedGame, public testing::ScreenRun 
     store.SetFloat(Player::kPositionZ, 2.0f);
     // Past the tutorial: the camera stays on the player.
     testing::StoreTheTutorialFinished(store, level);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
     engine.Step();  // builds the scene and runs its first frame
     const ProductObject* salmon = level.FindProduct("salmon");
     const ProductObject* nigiri = level.FindProduct("salmon_nigiri");

@@ -49,10 +49,7 @@ class MoneyGoalBannerScreen : protected testing::ShippedGame,
  protected:
   MoneyGoalBannerScreen() {
     windowSize = GetParam().window;
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
   }
 
   UiRect::Rect RectOf(const std::string& name) {

@@ -32,10 +32,7 @@ class MoneyScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   MoneyScreen() {
     testing::StoreTheTutorialFinished(store, level);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
   }
 
   glm::ivec2 OnScreen(const Picture& picture, glm::vec3 world) {

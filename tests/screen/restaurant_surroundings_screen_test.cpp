@@ -40,10 +40,7 @@ class RestaurantSurroundingsScreen : protected testing::ShippedGame,
     store.SetFloat(Player::kPositionX, view.position.x);
     store.SetFloat(Player::kPositionY, view.position.y);
     store.SetFloat(Player::kPositionZ, view.position.z);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
   }
 
   // The share of the picture left in the clear colour: nothing drawn there.

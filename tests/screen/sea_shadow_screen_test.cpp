@@ -23,10 +23,7 @@ class SeaShadowScreen : protected testing::ShippedGame, public testing::ScreenRu
  protected:
   SeaShadowScreen() {
     store.SetInt("underwater_tutorial", 1);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Water");
+    StartGame(engine, "Water");
   }
 
   float SeaFloorY() { return engine.FindObjectOfType<Underwater>()->field().y; }

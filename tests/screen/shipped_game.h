@@ -7,6 +7,9 @@
 
 #include "content/game_content.h"
 #include "content/level_data.h"
+#include "content/scene_registry.h"
+#include "platform/engine.h"
+#include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 
 namespace sushi::testing {
@@ -22,6 +25,14 @@ struct ShippedGame {
     std::string error;
     EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
     content = std::make_unique<GameContent>(level);
+  }
+
+  // Starts `scene` on `engine` as the game does, on this save, its log kept off the test's output.
+  void StartGame(Engine& engine, const std::string& scene) {
+    engine.SetStore(&store);
+    RegisterScenes(engine, *content);
+    engine.log().SetEchoToStderr(false);
+    engine.scenes().Load(scene);
   }
 
   LevelData level;

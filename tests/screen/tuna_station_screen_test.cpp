@@ -74,10 +74,7 @@ class TunaStationScreen : protected testing::ShippedGame,
       const LayoutEntry& field = *level.layout.Find(kTunaField);
       store.SetInt(PaymentField::PurchaseKey(field.Values<PaymentFieldValues>().saveId), 1);
     }
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
     // The scene is built and runs its first frame, then the stations its purchase shows theirs.
     engine.Step();
     engine.Step();

@@ -25,10 +25,7 @@ class UpgradesScreen : protected testing::ShippedGame, public testing::ScreenRun
   UpgradesScreen() {
     store.SetInt("speed_level", 9);
     store.SetInt("capacity_level", 1);
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Game");
+    StartGame(engine, "Game");
   }
 
   Picture ShootOpenPanel() {

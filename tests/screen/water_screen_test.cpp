@@ -33,12 +33,7 @@ bool IsSalmon(glm::vec3 c) {
 // The shipped "Water" scene, as a first dive enters it, in a real window.
 class WaterScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
-  WaterScreen() {
-    engine.SetStore(&store);
-    RegisterScenes(engine, *content);
-    engine.log().SetEchoToStderr(false);
-    engine.scenes().Load("Water");
-  }
+  WaterScreen() { StartGame(engine, "Water"); }
 
   // Steps headless until the first tentacle has been reaching for `seconds` toward a fish at
   // least 2.5 units away, so that the arm shows its length.
