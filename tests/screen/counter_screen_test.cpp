@@ -43,9 +43,7 @@ class CounterScreen : protected testing::ShippedGame, public testing::ScreenRun 
   // Starts "Game" with the player standing at `at` and `nigiri` on every counter's stack; with
   // `bought`, every payment field's purchase is in the save, so the whole restaurant stands.
   void Open(glm::vec3 at, int nigiri, bool bought) {
-    store.SetFloat(Player::kPositionX, at.x);
-    store.SetFloat(Player::kPositionY, at.y);
-    store.SetFloat(Player::kPositionZ, at.z);
+    StorePlayerAt(at);
     if (bought) {
       for (const LayoutEntry* field : level.layout.InScene("land", "paymentField")) {
         store.SetInt(PaymentField::PurchaseKey(field->Values<PaymentFieldValues>().saveId), 1);

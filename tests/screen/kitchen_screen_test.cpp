@@ -43,9 +43,7 @@ class KitchenScreen : protected testing::ShippedGame, public testing::ScreenRun 
  protected:
   KitchenScreen() {
     // The player starts between the drop-off and the table's output.
-    store.SetFloat(Player::kPositionX, -1.6f);
-    store.SetFloat(Player::kPositionY, 0.0f);
-    store.SetFloat(Player::kPositionZ, 2.0f);
+    StorePlayerAt({-1.6f, 0.0f, 2.0f});
     // Past the tutorial: the camera stays on the player.
     testing::StoreTheTutorialFinished(store, level);
     StartGame(engine, "Game");

@@ -37,9 +37,7 @@ class RestaurantSurroundingsScreen : protected testing::ShippedGame,
     const SurroundingsView& view = GetParam();
     windowSize = view.window;
     testing::StoreTheTutorialFinished(store, level);
-    store.SetFloat(Player::kPositionX, view.position.x);
-    store.SetFloat(Player::kPositionY, view.position.y);
-    store.SetFloat(Player::kPositionZ, view.position.z);
+    StorePlayerAt(view.position);
     StartGame(engine, "Game");
   }
 

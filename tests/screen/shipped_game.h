@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "actors/player.h"
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/scene_registry.h"
@@ -27,6 +28,12 @@ struct ShippedGame {
     content = std::make_unique<GameContent>(level);
   }
 
+  // Puts the player's saved position at `at`, where the next start finds it.
+  void StorePlayerAt(glm::vec3 at) {
+    store.SetFloat(Player::kPositionX, at.x);
+    store.SetFloat(Player::kPositionY, at.y);
+    store.SetFloat(Player::kPositionZ, at.z);
+  }
   // Starts `scene` on `engine` as the game does, on this save, its log kept off the test's output.
   void StartGame(Engine& engine, const std::string& scene) {
     engine.SetStore(&store);

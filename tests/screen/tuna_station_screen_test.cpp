@@ -67,9 +67,7 @@ class TunaStationScreen : protected testing::ShippedGame,
     windowSize = GetParam().window;
     testing::StoreTheTutorialFinished(store, level);
     const glm::vec3 at = Lookout();
-    store.SetFloat(Player::kPositionX, at.x);
-    store.SetFloat(Player::kPositionY, at.y);
-    store.SetFloat(Player::kPositionZ, at.z);
+    StorePlayerAt(at);
     if (GetParam().bought) {
       const LayoutEntry& field = *level.layout.Find(kTunaField);
       store.SetInt(PaymentField::PurchaseKey(field.Values<PaymentFieldValues>().saveId), 1);
