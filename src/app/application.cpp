@@ -146,13 +146,13 @@ void Application::WireTrace() {
   });
 }
 
-void Application::BeforeFrame(double dt) {
-  if (player_) player_->BeforeFrame(*engine_, engine_->clock().NextFrameTime(dt));
+void Application::BeforeFrame() {
+  if (player_) player_->BeforeFrame(*engine_, engine_->clock().NextFrameTime(Engine::kFixedStep));
 }
 
-void Application::Step(double dt) {
-  BeforeFrame(dt);
-  engine_->Step(dt);
+void Application::Step() {
+  BeforeFrame();
+  engine_->Step(Engine::kFixedStep);
 }
 
 void Application::Finish() {

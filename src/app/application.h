@@ -38,10 +38,12 @@ class Application {
   // The level data must outlive the application: the game points into it.
   bool Start(const AppSettings& settings, const Scenario& scenario, const LevelData& level,
              std::string& error);
-  // Runs one frame, feeding the scenario's input first.
-  void Step(double dt = Engine::kFixedStep);
-  // Feeds the scenario's input for the frame about to run (a runner that steps the engine itself).
-  void BeforeFrame(double dt = Engine::kFixedStep);
+  // Runs one fixed step (`Engine::kFixedStep`, the only step the game runs at), feeding the
+  // scenario's input first.
+  void Step();
+  // Feeds the scenario's input for the fixed step about to run (a runner that steps the engine
+  // itself calls it before each step).
+  void BeforeFrame();
   // Commits the last writes and flushes the trace.
   void Finish();
 

@@ -1,14 +1,16 @@
 #include "app/headless_runner.h"
 
-#include <cmath>
+#include <cstdint>
 
 #include "app/application.h"
+#include "platform/frame_clock.h"
 
 namespace sushi {
 
 void RunHeadless(Application& app, double seconds) {
-  const auto frames = static_cast<long long>(std::llround(seconds / Engine::kFixedStep));
-  for (long long i = 0; i < frames; ++i) app.Step(Engine::kFixedStep);
+  // One fixed step a frame, as a screenshot run of as many frames.
+  const std::int64_t steps = FrameClock::StepsIn(seconds);
+  for (std::int64_t i = 0; i < steps; ++i) app.Step();
   app.Finish();
 }
 

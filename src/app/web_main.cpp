@@ -1,6 +1,7 @@
-// The browser build's entry point: the game on the page's canvas, one frame per animation frame
-// of the browser, paused while the tab is hidden. Tells the page when the first frame is drawn
-// (the loading indicator goes) or why the game cannot start.
+// The browser build's entry point: the game on the page's canvas, one displayed frame per
+// animation frame of the browser, each running the fixed steps that the real time since the last
+// covers (platform/frame_clock.h), paused while the tab is hidden. Tells the page when the first
+// frame is drawn (the loading indicator goes) or why the game cannot start.
 
 // Only the browser build compiles this file; the guard keeps a native build whose source list
 // still picks it up from working.
@@ -9,7 +10,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -18,6 +18,7 @@
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "platform/engine.h"
+#include "platform/frame_clock.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
 #include "render/renderer.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kLevelFile = "/assets/level.json";
-constexpr double kLongestStep = 0.1;
 
 // Hands a word (and a line of detail) to the page's script, if it listens.
 EM_JS(void, TellPage, (const char* what, const char* detail), {
@@ -53,8 +53,7 @@ class WebGame {
   Application app_;
   std::unique_ptr<WebCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
-  double lastSeconds_ = 0.0;
-  bool wasPaused_ = false;
+  FrameClock clock_{FrameClock::Pace::RealTime};
   int frames_ = 0;
 };
 
@@ -73,17 +72,8 @@ bool WebGame::Start(std::string& error) {
 
 void WebGame::Frame() {
   canvas_->PollEvents(engine().input());
-  const double now = emscripten_get_now() / 1000.0;
-  double dt = Engine::kFixedStep;
-  // The first frame after a pause carries none of the time spent away.
-  if (frames_ > 0 && !wasPaused_) dt = std::clamp(now - lastSeconds_, 0.0, kLongestStep);
-  lastSeconds_ = now;
-  wasPaused_ = false;
-
-  app_.BeforeFrame(dt);
-  engine().Step(dt);
-  // Pointer events are for the frame they arrived in; whatever the UI did not take is dropped.
-  engine().input().ClearPointerEvents();
+  FrameClock::RunSteps(engine(), clock_.StepsFor(emscripten_get_now() / 1000.0),
+                       [this](Engine&) { app_.BeforeFrame(); });
   // Without a context the game goes on, unseen, until the browser gives one back.
   if (renderer_) renderer_->Draw(engine(), canvas_->drawingSize());
   if (++frames_ == 1) TellPage("first-frame", "");
@@ -94,7 +84,7 @@ void WebGame::OnVisibility(bool isHidden) {
     // The frame loop already committed the last frame's writes; nothing runs until the tab is
     // back, so the game's clocks stop with it.
     emscripten_pause_main_loop();
-    wasPaused_ = true;
+    clock_.Pause();
     TellPage("paused", "");
   } else {
     emscripten_resume_main_loop();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/frame_clock.h"
 #include "platform/store/store.h"
 #include "render/font.h"
 #include "render/renderer.h"
@@ -15,8 +16,6 @@
 namespace sushi {
 
 namespace {
-
-constexpr float kLongestStep = 0.1f;
 
 void Report(const std::string& message) {
   std::fprintf(stderr, "sushi: %s\n", message.c_str());
@@ -57,30 +56,18 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
   }
 
   const int frames = isScreenshotRun ? std::max(options.frames, 1) : options.frames;
+  FrameClock clock(isScreenshotRun ? FrameClock::Pace::OneStepPerFrame
+                                   : FrameClock::Pace::RealTime);
   int frame = 0;
-  double lastSeconds = window->Seconds();
-  bool wasPaused = false;
   int code = kDone;
   while (!window->ShouldClose()) {
     window->PollEvents(engine.input());
     if (!isScreenshotRun && window->IsPaused()) {
-      wasPaused = true;
+      clock.Pause();
       window->WaitEvents();
       continue;
     }
-    const double now = window->Seconds();
-    float dt = Engine::kFixedStep;
-    // The first frame after a pause carries none of the time spent away.
-    if (!isScreenshotRun && frame > 0 && !wasPaused) {
-      dt = std::clamp(static_cast<float>(now - lastSeconds), 0.0f, kLongestStep);
-    }
-    lastSeconds = now;
-    wasPaused = false;
-
-    if (beforeFrame) beforeFrame(engine);
-    engine.Step(dt);
-    // Pointer events are for the frame they arrived in; whatever the UI did not take is dropped.
-    engine.input().ClearPointerEvents();
+    FrameClock::RunSteps(engine, clock.StepsFor(window->Seconds()), beforeFrame);
     renderer->Draw(engine, window->framebufferSize());
     ++frame;
     if (isScreenshotRun && frame >= frames) {

@@ -8,7 +8,7 @@ namespace sushi {
 struct WindowOptions {
   int width = 540;
   int height = 960;
-  // With a path: run `frames` frames at the fixed step, write the last as a PNG and exit.
+  // With a path: run `frames` frames of one fixed step each, write the last as a PNG and exit.
   std::string screenshotPath;
   // Frames to run before exiting (0: until the window closes).
   int frames = 0;
