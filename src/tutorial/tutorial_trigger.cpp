@@ -52,8 +52,8 @@ void TutorialTrigger::Execute(bool isAuto) {
   if (reported && !isAuto) RememberReport(*reported);
 }
 
-// A dive leaves the scene as its zone fires, and the goal that the report started with it.
-// Written once, and only while that goal is open (it may have been reached at once).
+// A dive leaves the scene as its zone fires, and with it the goal that the report started.
+// Written once, and only while the step's goal is not reached (it may be reached at once).
 void TutorialTrigger::RememberReport(int step) {
   if (gameObject().GetComponent<PaymentField>() != nullptr || !engine().hasStore()) return;
   Store& store = engine().store();

@@ -39,7 +39,8 @@ class TutorialTrigger : public Component {
   void OnDestroy() override;
 
  private:
-  // Keeps a zone's report of `step` in the save until the goal that follows it is reached.
+  // Keeps a zone's report of `step` in the save; once the step's goal key is stored, the key is
+  // no longer read.
   void RememberReport(int step);
 
   Handle<PaymentField> field_;
