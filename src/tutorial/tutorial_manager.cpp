@@ -109,11 +109,19 @@ void TutorialManager::Advance() {
   if (step >= count) return;
   StartRoutine(ExecuteWithDelay(
       [this] {
-        if (step < static_cast<int>(contentOrder.size())) {
-          Set(contentOrder[static_cast<std::size_t>(step)], std::nullopt, PlayerHasControl(), step);
-        }
+        if (step >= static_cast<int>(contentOrder.size()) || IsWaitingForGoal(step)) return;
+        Set(contentOrder[static_cast<std::size_t>(step)], std::nullopt, PlayerHasControl(), step);
       },
       kStepDelaySeconds));
+}
+
+// A zone that has fired stays where it was and would ask for itself again (the dive zone for
+// another dive): once its trigger has restored the report, only the goal it started is shown.
+// A bought field, by contrast, is shown again beside its goal after a restart.
+bool TutorialManager::IsWaitingForGoal(int index) const {
+  const MoneyGoal* banner = MoneyGoal::Instance.get();
+  return banner != nullptr && banner->active && banner->goalStep == index && engine().hasStore() &&
+         engine().store().HasKey(TutorialTrigger::ZoneKey(index));
 }
 
 void TutorialManager::Disable(TutorialTrigger* trigger) {

@@ -89,6 +89,8 @@ class TutorialManager : public Component {
   void StartGoalFor(int reported);
   bool PlayerHasControl() const;
   bool IsStoredGoal(int index) const;
+  // The zone of step `index` has reported and the goal that follows it runs.
+  bool IsWaitingForGoal(int index) const;
 
   // A step or a hint is up: the next hide is one the trace hears of.
   bool isShowing_ = false;

@@ -119,5 +119,50 @@ TEST(ShippedTutorial, LeadsANewGameToTheFirstCounterAndTheFirstDive) {
   EXPECT_EQ(lines, expected);
 }
 
+// The tutorial's events of a trace from the last start of the land scene on, as "ev fields".
+std::vector<std::string> TutorialSinceTheLastLandStart(const std::filesystem::path& trace) {
+  std::vector<std::string> lines;
+  for (nlohmann::ordered_json& event : testing::TraceEvents<nlohmann::ordered_json>(trace)) {
+    const std::string name = event["ev"];
+    if (name == "scene.active" && event["name"] == "Game") lines.clear();
+    if (name.rfind("tutorial", 0) != 0 && name.rfind("goal.", 0) != 0) continue;
+    event.erase("frame");
+    event.erase("t");
+    event.erase("ev");
+    lines.push_back(name + " " + event.dump());
+  }
+  return lines;
+}
+
+// The first dive, short of the next counter's price: the goal it starts is there again when the
+// player comes back up, and after a restart; the dive is not asked for again.
+TEST(ShippedTutorial, TheGoalAfterTheFirstDiveOutlivesTheDiveAndARestart) {
+  testing::TempFolder folder;
+  // The first counter bought, $100 in hand, one fish short of a full hold.
+  testing::WriteFile(folder / "s.json", R"({
+      "store": {"purchase201": 1, "tutorial_goal0": 1, "money": 100},
+      "hold": ["salmon_fish", "salmon_fish", "salmon_fish", "salmon_fish"],
+      "input": [{"at": 0.5, "walk_to": "DiveZone"}]})");
+  const testing::ProcessResult dive = testing::GameProcess{.seconds = 14,
+                                                           .store = folder / "save.db",
+                                                           .scenario = folder / "s.json",
+                                                           .trace = folder / "dive.jsonl"}
+                                          .Run();
+  ASSERT_EQ(dive.exitCode, 0) << dive.output;
+  // Set as the land scene starts and again once the player, ashore, has control (the same goal).
+  const std::vector<std::string> back = {R"(goal.set {"step":1,"missing":200})",
+                                         R"(goal.set {"step":1,"missing":200})"};
+  EXPECT_EQ(TutorialSinceTheLastLandStart(folder / "dive.jsonl"), back);
+
+  const testing::ProcessResult restart =
+      testing::GameProcess{
+          .seconds = 3, .store = folder / "save.db", .trace = folder / "restart.jsonl"}
+          .Run();
+  ASSERT_EQ(restart.exitCode, 0) << restart.output;
+  const std::vector<std::string> again = TutorialSinceTheLastLandStart(folder / "restart.jsonl");
+  ASSERT_FALSE(again.empty());
+  EXPECT_THAT(again, ::testing::Each(R"(goal.set {"step":1,"missing":200})"));
+}
+
 }  // namespace
 }  // namespace sushi

@@ -223,6 +223,36 @@ INSTANTIATE_TEST_SUITE_P(
         FirstStepView{"LandscapeServingAtTheCounter", {960, 540}, 240, {{-1, 0, 4.2f}}}),
     [](const ::testing::TestParamInfo<FirstStepView>& c) { return std::string(c.param.name); });
 
+// The shipped game restarted after the first dive, short of the next counter's price ($300, $100
+// in hand): the banner asks for the rest, and nothing points back at the dive zone.
+class AfterTheFirstDiveScreen : protected TutorialGame, public testing::ScreenRun {
+ protected:
+  AfterTheFirstDiveScreen() {
+    std::string error;
+    EXPECT_TRUE(LoadLevelData(DefaultLevelPath(SUSHI_EXE), level, error)) << error;
+    content = std::make_unique<GameContent>(level);
+    store.SetInt("purchase201", 1);
+    store.SetInt("tutorial_goal0", 1);
+    store.SetInt("tutorial_zone1", 1);
+    store.SetInt("money", 100);
+    engine.SetStore(&store);
+    RegisterScenes(engine, *content);
+    engine.log().SetEchoToStderr(false);
+    engine.scenes().Load("Game");
+  }
+};
+
+TEST_F(AfterTheFirstDiveScreen, TheBannerAsksForTheNextCounterAndNothingPointsAtTheDive) {
+  const Picture picture = Shoot(90);
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(Find(kBannerTextName)->GetComponent<UiText>()->text, "Earn $200");
+  const glm::ivec2 banner(Find(kBannerName)->GetComponent<UiRect>()->ScreenRect().center());
+  EXPECT_GT(picture.CountNear(banner, 25, IsBannerDark), 1000) << "the banner";
+  EXPECT_GT(picture.CountNear(banner, 25, IsWhite), 60) << "its text";
+  EXPECT_EQ(Find(kGuideArrowName)->transform().localScale(), glm::vec3(0.0f));
+  EXPECT_EQ(Find(kHintBoxName)->transform().localScale(), glm::vec3(0.0f));
+}
+
 // Every text of the shipped tutorial is one line that fits the hint box at its size.
 TEST(ShippedTutorialTexts, FitTheHintBoxOnOneLine) {
   LevelData level;

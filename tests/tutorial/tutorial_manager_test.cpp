@@ -243,6 +243,88 @@ TEST_F(TutorialTest, AReportOfAnotherStepMarksItDoneAndLeavesTheShownStep) {
   EXPECT_EQ(ArrowPosition(), glm::vec3(-5, 0, 0));
 }
 
+// Step 1's target is a zone, which keeps nothing in the save when it fires (as the dive zone,
+// whose firing also leaves the scene); step 0 is done. The goal after step 1 is field C's price.
+class ZoneStepTest : public TutorialTest {
+ protected:
+  ZoneStepTest() {
+    steps[1] = {"Zone", 0, "Dive for fish", true};
+    store.SetInt(MoneyGoal::GoalKey(0), 1);
+  }
+  void FireZone() { Object("Zone").GetComponent<TutorialTrigger>()->Execute(false); }
+};
+
+TEST_F(ZoneStepTest, TheGoalAfterAFiredZoneComesBackWithTheNextSceneAndAfterARestart) {
+  struct Case {
+    const char* name;
+    bool backFromDive;
+  };
+  for (const Case& c : {Case{"back from the dive", true}, Case{"a restart", false}}) {
+    store.DeleteAll();
+    store.SetInt("money", 0);
+    store.SetInt(MoneyGoal::GoalKey(0), 1);
+    backFromDive = false;
+    Launch();
+    StepUntil(0.5);
+    ASSERT_EQ(ArrowPosition(), glm::vec3(0, 0, -5)) << c.name;
+    FireZone();
+    EXPECT_EQ(BannerText(), "Earn $300") << c.name;
+    EXPECT_EQ(store.GetInt("tutorial_zone1"), 1) << c.name;
+
+    backFromDive = c.backFromDive;
+    Launch();
+    EXPECT_EQ(ThePlayer().control(), !c.backFromDive) << c.name;
+    EXPECT_TRUE(BannerShown()) << c.name;
+    EXPECT_EQ(BannerText(), "Earn $300") << c.name;
+    StepSeconds(2.0);
+    EXPECT_TRUE(ThePlayer().control()) << c.name << ": ashore";
+    EXPECT_TRUE(BannerShown()) << c.name;
+    EXPECT_FALSE(ArrowShown()) << c.name << ": the zone is not asked for again";
+    EXPECT_THAT(Shows(), IsEmpty()) << c.name;
+    EXPECT_EQ(Tutorial().step, 1) << c.name;
+
+    // The goal reached, step 2 follows, and the next start has nothing of step 1 to repeat.
+    Balance().Add(300);
+    EXPECT_EQ(store.GetInt(MoneyGoal::GoalKey(1)), 1) << c.name;
+    StepSeconds(0.5);
+    EXPECT_EQ(ArrowPosition(), glm::vec3(-5, 0, 0)) << c.name;
+    Launch();
+    StepSeconds(1.0);
+    EXPECT_THAT(EventLines("goal.set"), IsEmpty()) << c.name;
+    EXPECT_THAT(Shows(), ElementsAre(R"(tutorial.show {"step":2,"target":"Field C"})")) << c.name;
+  }
+}
+
+TEST_F(ZoneStepTest, OnlyAZonesReportOfAnOpenGoalIsKept) {
+  struct Case {
+    const char* name;
+    int money;
+    bool byZone;  // else step 0's field is bought
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"a zone, the goal open", 0, true, true},
+      {"a zone, the goal reached at once", 300, true, false},
+      {"a field, which keeps its own purchase", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    store.SetInt("money", c.money);
+    if (c.byZone) store.SetInt(MoneyGoal::GoalKey(0), 1);
+    // The field's goal, for the zone's step, is kept open too.
+    steps[1].cost = c.byZone ? 0 : 500;
+    Launch();
+    StepUntil(0.5);
+    if (c.byZone) {
+      FireZone();
+    } else {
+      Field("Field A").Purchase(false);
+    }
+    EXPECT_EQ(Banner().active, c.money == 0) << c.name;
+    EXPECT_EQ(store.HasKey("tutorial_zone0") || store.HasKey("tutorial_zone1"), c.kept) << c.name;
+  }
+}
+
 class HintTriggerTest : public TutorialTest {
  protected:
   HintTriggerTest() { hint = {"Field C", "Field B", "Look here", true}; }

@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
+#include "core/return_struct.h"
 #include "core/save_instance.h"
 #include "economy/money_manager.h"
 #include "economy/payment_field.h"
@@ -34,9 +35,12 @@ namespace sushi::testing {
 // The land scene of the tutorial, on a store that outlives each run (a second Launch is a
 // restart): the hub, the game instance, the balance, a floor, the player at the origin with its
 // arrow, three payment fields ("Field A" at (5, 0, 0) costing 100, "Field B" at (0, 0, 5) costing
-// 200, "Field C" at (-5, 0, 0) costing 300), the money goal banner on a screen canvas, and, when
-// `withTutorial`, the tutorial with one step per field (targets, costs, texts and focus from
-// `steps`), its hint box, arrows and camera. Trace events are recorded.
+// 200, "Field C" at (-5, 0, 0) costing 300), a bare "Zone" at (0, 0, -5) for a step that is no
+// field (its reports made by hand, as a zone makes them when it fires), the money goal banner on a
+// screen canvas, and, when `withTutorial`, the tutorial with one step per field (targets, costs,
+// texts and focus from `steps`), its hint box, arrows and camera. With `backFromDive` the player
+// starts as it comes back from a dive: without control, which it gets back once it has jumped
+// ashore. Trace events are recorded.
 class TutorialScene : public ::testing::Test {
  protected:
   struct Step {
@@ -126,6 +130,7 @@ class TutorialScene : public ::testing::Test {
 
   MemoryStore store;
   bool withTutorial = true;
+  bool backFromDive = false;
   std::vector<Step> steps = {{"Field A", 0, "Buy the counter", true},
                              {"Field B", 0, "Buy the table", true},
                              {"Field C", 0, "Buy the kitchen", true}};
@@ -138,9 +143,11 @@ class TutorialScene : public ::testing::Test {
   } hint;
   std::vector<Event> events;
   std::unique_ptr<Engine> run;
-  Prefab instanceTemplate{"instance", [](GameObject& root) {
+  Prefab instanceTemplate{"instance", [this](GameObject& root) {
                             root.AddComponent<InterstitialSaves>();
-                            root.AddComponent<Instance>();
+                            Instance& instance = root.AddComponent<Instance>();
+                            // The dive record the dive zone leaves: in the water, off the origin.
+                            if (backFromDive) instance.returnStruct = ReturnStruct({0, 0, -3}, {});
                           }};
 
  private:
@@ -152,6 +159,7 @@ class TutorialScene : public ::testing::Test {
     BuildField(e, "Field A", {5, 0, 0}, 100, 1);
     BuildField(e, "Field B", {0, 0, 5}, 200, 2);
     BuildField(e, "Field C", {-5, 0, 0}, 300, 3);
+    e.CreateObject("Zone").transform().setPosition({0, 0, -5});
     GameObject& screen = e.CreateObject("screen");
     screen.AddComponent<Canvas>();
     BuildBanner(e, screen);
