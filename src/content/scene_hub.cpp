@@ -28,7 +28,12 @@ constexpr int kUpgradesCanvasOrder = 10;
 UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelData& level) {
   UiRect& panel = ui::Rect(canvas, kUpgradesPanelName, {0.5f, 0.5f}, {0, 0}, {1000, 1560});
   ui::Image(panel, kPanelColor);
+  // Built hidden, as the hub's first hide leaves it: that hide only fades, and a fade from full
+  // alpha would show the panel over every start's fade-in.
   UiGroup& group = panel.gameObject().AddComponent<UiGroup>();
+  group.setAlpha(0.0f);
+  group.isInteractable = false;
+  group.blocksInput = false;
   ui::Text(ui::Rect(panel.gameObject(), "Upgrades Title", {0.5f, 1.0f}, {0, -90}, {800, 100}),
            "Upgrades", 72, ui::kDarkInk);
   // The cards sit on the panel's own object, under its group: a closed panel refuses presses.
