@@ -1,6 +1,7 @@
 #include "content/scene_hub.h"
 
 #include "content/game_content.h"
+#include "content/reset_notice.h"
 #include "content/ui_builder.h"
 #include "content/upgrades_panel.h"
 #include "core/ev_sys.h"
@@ -24,11 +25,18 @@ namespace {
 const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 0.97f};
 const glm::vec4 kButtonColor{0.93f, 0.45f, 0.32f, 1.0f};
 constexpr int kUpgradesCanvasOrder = 10;
+// Above the upgrades panel: the reset can be held while the panel is open.
+constexpr int kResetCanvasOrder = 20;
 
 UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelData& level) {
   UiRect& panel = ui::Rect(canvas, kUpgradesPanelName, {0.5f, 0.5f}, {0, 0}, {1000, 1560});
   ui::Image(panel, kPanelColor);
+  // Built hidden, as the hub's first hide leaves it: that hide only fades, and a fade from full
+  // alpha would show the panel over every start's fade-in.
   UiGroup& group = panel.gameObject().AddComponent<UiGroup>();
+  group.setAlpha(0.0f);
+  group.isInteractable = false;
+  group.blocksInput = false;
   ui::Text(ui::Rect(panel.gameObject(), "Upgrades Title", {0.5f, 1.0f}, {0, -90}, {800, 100}),
            "Upgrades", 72, ui::kDarkInk);
   // The cards sit on the panel's own object, under its group: a closed panel refuses presses.
@@ -50,6 +58,26 @@ void BuildOpenUpgradesButton(GameObject& canvas, GameManager& hub) {
   Handle<GameManager> target(hub);
   ui::Button(open, kOpenUpgradesControl).onClick.Subscribe([target] {
     if (GameManager* h = target.get()) h->OpenUpgrades();
+  });
+}
+
+// The reset control, for testers: the top-left corner held for two seconds, so that a stray tap
+// never wipes a player's save. The notice above every panel shows the hold filling and then says
+// that the progress was wiped.
+void BuildResetControl(Engine& engine, GameObject& canvas, GameManager& hub) {
+  UiRect& reset = ui::Rect(canvas, kResetControlName, {0.0f, 1.0f}, {60, -60}, {100, 100});
+  ui::Button(reset, "");
+  UiHold& hold = reset.gameObject().AddComponent<UiHold>();
+  hold.holdSeconds = kResetHoldSeconds;
+  Canvas& noticeCanvas = ui::ScreenCanvas(engine, "Reset Canvas", kResetCanvasOrder);
+  Handle<ResetNotice> notice(BuildResetNotice(noticeCanvas.gameObject()));
+  hold.onProgress.Subscribe([notice](float progress) {
+    if (ResetNotice* n = notice.get()) n->ShowProgress(progress);
+  });
+  Handle<GameManager> target(hub);
+  hold.onHeld.Subscribe([target, notice] {
+    if (GameManager* h = target.get()) h->ResetEnvironment();
+    if (ResetNotice* n = notice.get()) n->ShowWiped();
   });
 }
 
@@ -78,17 +106,7 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
     hub.upgradesUI =
         Handle<UiGroup>(BuildUpgradesPanel(panelCanvas.gameObject(), hub, content.level()));
   }
-  // The reset control, for testers: the top-left corner held for two seconds, so that a stray
-  // tap never wipes a player's save.
-  UiRect& reset =
-      ui::Rect(canvas.gameObject(), kResetControlName, {0.0f, 1.0f}, {60, -60}, {100, 100});
-  ui::Button(reset, "");
-  UiHold& hold = reset.gameObject().AddComponent<UiHold>();
-  hold.holdSeconds = kResetHoldSeconds;
-  Handle<GameManager> target(hub);
-  hold.onHeld.Subscribe([target] {
-    if (GameManager* h = target.get()) h->ResetEnvironment();
-  });
+  BuildResetControl(engine, canvas.gameObject(), hub);
   return hub;
 }
 

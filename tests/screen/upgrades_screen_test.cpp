@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "content/game_content.h"
 #include "content/level_data.h"
 #include "content/scene_registry.h"
+#include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
+#include "render/window_loop.h"
 #include "screen_run.h"
 #include "shipped_game.h"
 
@@ -86,6 +92,121 @@ TEST_F(UpgradesScreen, AClosedPanelDrawsNothingOfTheCards) {
   // Only the scene shows there (a field's price sign may).
   EXPECT_LT(Share(picture, RectOf("Dive Lock"), IsVeil), 0.25f);
   EXPECT_LT(Share(picture, RectOf("Speed Price"), IsPriceGreen), 0.05f);
+}
+
+// The first frames of a start of "Game", each shot twice: once as the game draws them and once with
+// the upgrades panel's canvas switched off from the second frame on (the first is opaque), on two
+// games that are otherwise the same frame for frame. A panel that starts hidden makes no
+// difference to the picture. Each game runs in its own scope: the game instance is a single one.
+class StartScreen : public ::testing::Test {
+ protected:
+  // Brings `engine` to the frame before a start of "Game": a new game, or a return from "Water"
+  // after a first start and a trip underwater.
+  using Lead = std::function<void(testing::ShippedGame&, Engine&)>;
+
+  static void NewGame(testing::ShippedGame& game, Engine& engine) {
+    game.StartGame(engine, "Game");
+  }
+  static void ReturnFromWater(testing::ShippedGame& game, Engine& engine) {
+    game.StartGame(engine, "Game");
+    StepUntilActive(engine, "Game");
+    for (int i = 0; i < 90; ++i) engine.Step();
+    Instance::Singleton->Load("Water", 0.0);
+    StepUntilActive(engine, "Water");
+    for (int i = 0; i < 60; ++i) engine.Step();
+    Instance::Singleton->Load("Game", 0.0);
+    // The frame that activates "Game" is the return's first; the shot starts at its second.
+    StepUntilActive(engine, "Game");
+  }
+
+  static void StepUntilActive(Engine& engine, const std::string& scene) {
+    for (int i = 0; i < 600 && engine.scenes().activeName() != scene; ++i) engine.Step();
+    ASSERT_EQ(engine.scenes().activeName(), scene);
+  }
+
+  struct Shot {
+    testing::Picture picture;
+    UiRect::Rect panel;
+  };
+
+  // Frame `frame` of the start that `lead` leads to.
+  static Shot ShootStart(const Lead& lead, int frame, bool isPanelOff) {
+    testing::ShippedGame game;
+    Engine engine;
+    lead(game, engine);
+    const int framesBefore = engine.scenes().activeName() == "Game" ? 1 : 0;
+    Shot shot;
+    const auto beforeFrame = [isPanelOff](Engine& e) {
+      if (!isPanelOff) return;
+      if (GameObject* canvas = FindObject(e, "Upgrades Canvas")) canvas->SetActive(false);
+    };
+    WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.screenshotPath =
+        testing::TempPath(std::string("start") + (isPanelOff ? "-off" : "") + ".png").string();
+    options.frames = frame - framesBefore;
+    EXPECT_EQ(WindowLoop::Run(engine, options, beforeFrame), WindowLoop::kDone);
+    shot.picture = testing::Picture::Load(options.screenshotPath);
+    if (GameObject* panel = FindObject(engine, kUpgradesPanelName)) {
+      shot.panel = panel->GetComponent<UiRect>()->ScreenRect();
+    }
+    // SUSHI_KEEP_SCREENSHOTS=folder keeps the frames to look at.
+    if (const char* keep = std::getenv("SUSHI_KEEP_SCREENSHOTS")) {
+      const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                         std::to_string(frame) + (isPanelOff ? ".off" : "") + ".png";
+      std::replace(name.begin(), name.end(), '/', '.');
+      std::filesystem::copy_file(options.screenshotPath, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    std::filesystem::remove(options.screenshotPath);
+    return shot;
+  }
+
+  static GameObject* FindObject(Engine& engine, const std::string& name) {
+    for (const auto& object : engine.objects()) {
+      if (object->name() == name && !object->IsDestroyQueued()) return object.get();
+    }
+    return nullptr;
+  }
+
+  // The pixels of `rect` whose colour differs between the two pictures by more than a step.
+  static int Differences(const testing::Picture& a, const testing::Picture& b,
+                         const UiRect::Rect& rect) {
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(rect.min.y));
+         y < std::min(a.height, static_cast<int>(rect.max.y)); ++y) {
+      for (int x = std::max(0, static_cast<int>(rect.min.x));
+           x < std::min(a.width, static_cast<int>(rect.max.x)); ++x) {
+        const glm::vec3 step = glm::abs(a.At(x, y) - b.At(x, y));
+        if (std::max({step.r, step.g, step.b}) > 2.5f / 255.0f) ++count;
+      }
+    }
+    return count;
+  }
+
+  void ExpectNoPanel(const Lead& lead) {
+    // Frame 3 is the one the panel showed most in; 9 is still inside the old fade-out.
+    for (int frame : {3, 9}) {
+      SCOPED_TRACE(frame);
+      const Shot drawn = ShootStart(lead, frame, false);
+      const Shot bare = ShootStart(lead, frame, true);
+      ASSERT_FALSE(drawn.picture.IsEmpty());
+      ASSERT_FALSE(bare.picture.IsEmpty());
+      ASSERT_FALSE(drawn.panel.IsEmpty());
+      EXPECT_EQ(Differences(drawn.picture, bare.picture, drawn.panel), 0)
+          << "the upgrades panel shows over the fade-in";
+    }
+  }
+};
+
+TEST_F(StartScreen, ANewGameShowsNoUpgradesPanelOverItsFadeIn) {
+  ExpectNoPanel(NewGame);
+}
+
+TEST_F(StartScreen, AReturnFromTheWaterShowsNoUpgradesPanelOverItsFadeIn) {
+  ExpectNoPanel(ReturnFromWater);
 }
 
 }  // namespace

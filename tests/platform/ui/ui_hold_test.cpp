@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,11 @@ class UiHoldTest : public ::testing::Test {
     rect.transform().setPosition({0, 0, 0});
     button = &object.AddComponent<UiButton>();
     hold = &object.AddComponent<UiHold>();
-    hold->onHeld.Subscribe([this] { ++held; });
+    hold->onHeld.Subscribe([this] {
+      ++held;
+      progressWhenHeld = hold->progress();
+    });
+    hold->onProgress.Subscribe([this](float value) { reported.push_back(value); });
     engine.Step();
   }
 
@@ -44,6 +50,8 @@ class UiHoldTest : public ::testing::Test {
   UiButton* button = nullptr;
   UiHold* hold = nullptr;
   int held = 0;
+  float progressWhenHeld = -1.0f;
+  std::vector<float> reported;
 };
 
 TEST_F(UiHoldTest, ActsOnceWhenHeldLongEnoughAndNeverOnAnEarlierLift) {
@@ -104,6 +112,62 @@ TEST_F(UiHoldTest, SlidingOffTheButtonOrTheEventSystemGoingAwayCancelsIt) {
   events.setEnabled(false);
   StepSeconds(2.0);
   EXPECT_EQ(held, 0) << "the event system let go of the press";
+}
+
+TEST_F(UiHoldTest, ProgressFillsWithTheHeldTimeAndIsBackAtZeroWhenTheHoldActs) {
+  EXPECT_EQ(hold->progress(), 0.0f);
+  Push(PointerEvent::Type::Down);
+  engine.Step();  // the finger goes down
+  EXPECT_EQ(hold->progress(), 0.0f) << "nothing held yet";
+  StepSeconds(0.5);
+  EXPECT_NEAR(hold->progress(), 0.25f, 1e-4f);
+  StepSeconds(1.0);
+  EXPECT_NEAR(hold->progress(), 0.75f, 1e-4f);
+  ASSERT_EQ(reported.size(), 90u) << "one report a frame";
+  EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+  StepSeconds(0.5);
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(progressWhenHeld, 0.0f) << "the hold is over as it acts";
+  EXPECT_EQ(reported.back(), 0.0f);
+  EXPECT_GT(reported[reported.size() - 2], 0.99f);
+  const std::size_t count = reported.size();
+  StepSeconds(1.0);  // still down, nothing more to tell
+  Push(PointerEvent::Type::Up);
+  engine.Step();
+  EXPECT_EQ(reported.size(), count);
+}
+
+TEST_F(UiHoldTest, EveryWayOfLettingGoEarlyEmptiesTheProgressAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> letGo;
+  };
+  const Case cases[] = {
+      {"lifted", [this] { Push(PointerEvent::Type::Up); }},
+      {"slid off",
+       [this] {
+         Push(PointerEvent::Type::Move, {300, 300});
+       }},
+      {"locked", [this] { button->isInteractable = false; }},
+      {"disabled", [this] { hold->setEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Push(PointerEvent::Type::Down);
+    StepSeconds(1.0);
+    ASSERT_GT(hold->progress(), 0.4f);
+    reported.clear();
+    c.letGo();
+    engine.Step();
+    EXPECT_EQ(hold->progress(), 0.0f);
+    EXPECT_EQ(reported, std::vector<float>{0.0f});
+    // Ready for the next case.
+    button->isInteractable = true;
+    hold->setEnabled(true);
+    Push(PointerEvent::Type::Up);
+    StepSeconds(0.1);
+  }
+  EXPECT_EQ(held, 0);
 }
 
 TEST(UiHold, WithoutAButtonIsAnErrorNamingTheObject) {
