@@ -177,7 +177,7 @@ TEST_F(HeadlessRun, DamagedSaveIsMovedAsideAndTheGameGoesOn) {
     const std::string name = entry.path().filename().string();
     if (name.rfind("save.db.", 0) == 0 && name.find("wal") == std::string::npos &&
         name.find("shm") == std::string::npos) {
-      movedAside = ReadFile(entry.path()) == std::string(4096, 'x');
+      movedAside = movedAside || ReadFile(entry.path()) == std::string(4096, 'x');
     }
   }
   EXPECT_TRUE(movedAside);

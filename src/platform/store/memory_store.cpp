@@ -22,6 +22,11 @@ float MemoryStore::GetFloat(std::string_view key, float defaultValue) const {
   return value != nullptr ? *value : defaultValue;
 }
 
+const MemoryStore::Value* MemoryStore::Find(std::string_view key) const {
+  auto found = values_.find(key);
+  return found != values_.end() ? &found->second : nullptr;
+}
+
 void MemoryStore::SetInt(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), Value(value));
   if (observer().onSetInt) observer().onSetInt(key, value);

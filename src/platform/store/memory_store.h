@@ -29,6 +29,10 @@ class MemoryStore : public Store {
   // Nothing to make durable: the values are gone when the program ends.
   void Commit() override {}
 
+ protected:
+  // What `key` holds; nullptr when it is missing.
+  const Value* Find(std::string_view key) const;
+
  private:
   std::map<std::string, Value, std::less<>> values_;
 };

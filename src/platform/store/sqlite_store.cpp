@@ -326,6 +326,10 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
   if (std::string problem = EnsureSaveFolder(file.parent_path()); !problem.empty()) {
     return {.message = std::move(problem)};
   }
+  // Before anything looks at the file: another game's save may be in the middle of a frame.
+  std::string lockError;
+  SaveLock lock = SaveLock::Take(file, lockError);
+  if (!lock.IsHeld()) return {.message = std::move(lockError)};
 
   // Either a ready store, or what kept the file from being one.
   // What an opening of a save of ours had to leave out, one line each for the log.
@@ -348,7 +352,10 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
 
   const Companions before = FindCompanions(file);
   auto [store, inspection] = attempt();
-  if (store != nullptr) return {.store = std::move(store), .notes = std::move(notes)};
+  if (store != nullptr) {
+    store->lock_ = std::move(lock);
+    return {.store = std::move(store), .notes = std::move(notes)};
+  }
   if (inspection.finding == Finding::kError) {
     return {.message =
                 fmt::format("cannot open save file \"{}\": {}", file.string(), inspection.detail)};
@@ -371,6 +378,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
                                    file.string(), what, aside.string(), freshInspection.detail),
             .movedAside = std::move(aside)};
   }
+  freshStore->lock_ = std::move(lock);
   return {.store = std::move(freshStore),
           .message = fmt::format("save file \"{}\" {}; moved it to \"{}\" and started a new save",
                                  file.string(), what, aside.string()),

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/store/save_lock.h"
 #include "platform/store/staged_store.h"
 
 namespace sushi {
@@ -13,7 +14,8 @@ namespace sushi {
 // The save: a store kept in one SQLite file. Reads come from the in-memory copy and never touch
 // the disk; the writes of a frame wait in memory and reach the file together, in one transaction,
 // when `Commit` runs. A crash of the game loses at most the frame in progress and never damages
-// the file. Destroying the store drops writes that were not committed.
+// the file. Destroying the store drops writes that were not committed. While it lives, the store
+// holds the save's lock (`SaveLock`): no other game opens the file meanwhile.
 class SqliteStore final : public StagedStore {
  public:
   struct OpenResult {
@@ -28,7 +30,9 @@ class SqliteStore final : public StagedStore {
   // Opens the save at `file`, creating it and its folder when missing. A file that is not a
   // readable save of this game (damaged, truncated, another program's database, not a database at
   // all) is moved aside together with its -wal, -shm and -journal companions, under a name with
-  // the time in it, and a new save is started in its place: nothing is overwritten.
+  // the time in it, and a new save is started in its place: nothing is overwritten. The save's
+  // lock comes first: a save that another running game holds is not opened, judged or moved, and
+  // the result says it is in use.
   static OpenResult Open(const std::filesystem::path& file);
 
   ~SqliteStore() override;
@@ -48,6 +52,7 @@ class SqliteStore final : public StagedStore {
   bool RunChanges(bool clearFirst, const Changes& changes);
 
   std::filesystem::path file_;
+  SaveLock lock_;  // declared before the connection, so it is let go only after the file closes
   std::unique_ptr<Database> database_;
 };
 

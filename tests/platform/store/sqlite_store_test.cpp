@@ -18,6 +18,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include <sqlite3.h>
 #include "support/temp_folder.h"
 
+#include "platform/store/save_lock.h"
 #include "platform/store/sqlite_store.h"
 
 namespace sushi {
@@ -81,6 +83,15 @@ std::string ReadBytes(const fs::path& file) {
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Every file of the folder, name to bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    contents[entry.path().filename().string()] = ReadBytes(entry.path());
+  }
+  return contents;
 }
 
 // Changes the first `from` in the file's bytes to `to`, of the same length, as a bad sector or a
@@ -301,7 +312,7 @@ TEST(SqliteStore, AFileThatIsNotAReadableSaveIsMovedAsideAndANewSaveStarts) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"save.db", asideName}));
+    EXPECT_EQ(names, (std::vector<std::string>{"save.db", asideName, "save.db.lock"}));
   }
 }
 
@@ -424,7 +435,9 @@ TEST(SqliteStore, AFileThatCannotBeOpenedIsAnErrorAndIsLeftInPlace) {
       << opened.message;
   EXPECT_EQ(opened.movedAside, fs::path());
   EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+  // Nothing else but the save's lock file, which the opening takes first.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 2);
+  EXPECT_TRUE(fs::is_regular_file(folder.path() / "save.db.lock"));
 }
 
 TEST(SqliteStore, AFolderThatCannotBeCreatedIsAnErrorNamingIt) {
@@ -436,6 +449,69 @@ TEST(SqliteStore, AFolderThatCannotBeCreatedIsAnErrorNamingIt) {
   EXPECT_EQ(opened.store, nullptr);
   EXPECT_NE(opened.message.find(fmt::format("\"{}\"", saveFolder.string())), std::string::npos)
       << opened.message;
+}
+
+// The names of the folder's files, for a message.
+std::string Names(const std::map<std::string, std::string>& contents) {
+  std::string names;
+  for (const auto& [name, bytes] : contents)
+    names += fmt::format("{} ({} bytes) ", name, bytes.size());
+  return names;
+}
+
+// A second game must not even look at a save that a running game uses: not read it, not judge
+// it, and above all not move it aside as unreadable (a file in the middle of another game's start
+// may well look so).
+TEST(SqliteStore, ASaveThatAnotherGameHoldsIsNeitherOpenedNorJudgedNorMoved) {
+  struct HeldCase {
+    const char* name;
+    // Readies the save at `file` and holds it as a running game would, until the result dies.
+    std::function<std::unique_ptr<SqliteStore>(const fs::path& file, SaveLock& lock)> hold;
+  };
+  const HeldCase cases[] = {
+      {"a healthy save that another store has open",
+       [](const fs::path& file, SaveLock&) {
+         std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+         if (store != nullptr) {
+           store->SetInt("money", 5);
+           store->Commit();
+         }
+         return store;
+       }},
+      {"a file that does not read as a save, locked by a game that is starting",
+       [](const fs::path& file, SaveLock& lock) {
+         WriteBytes(file, std::string(4096, 'x'));
+         std::string error;
+         lock = SaveLock::Take(file, error);
+         EXPECT_TRUE(lock.IsHeld()) << error;
+         return std::unique_ptr<SqliteStore>();
+       }},
+  };
+  for (const HeldCase& heldCase : cases) {
+    SCOPED_TRACE(heldCase.name);
+    TempFolder folder;
+    const fs::path file = folder.path() / "save.db";
+    SaveLock lock;
+    std::unique_ptr<SqliteStore> holder = heldCase.hold(file, lock);
+    const std::map<std::string, std::string> before = FolderContents(folder.path());
+
+    SqliteStore::OpenResult second = SqliteStore::Open(file);
+    EXPECT_EQ(second.store, nullptr);
+    EXPECT_EQ(second.message,
+              fmt::format("save file \"{}\" is in use by another running game; close it first",
+                          file.string()));
+    EXPECT_EQ(second.movedAside, fs::path());
+    EXPECT_TRUE(second.notes.empty());
+    const std::map<std::string, std::string> after = FolderContents(folder.path());
+    EXPECT_TRUE(after == before) << "files before: " << Names(before)
+                                 << "; after: " << Names(after);
+
+    // Once the first game is gone, the save opens as usual.
+    holder.reset();
+    lock = SaveLock();
+    SqliteStore::OpenResult later = SqliteStore::Open(file);
+    EXPECT_NE(later.store, nullptr) << later.message;
+  }
 }
 
 // The child's side of the crash test: frames of a few writes and a commit, as fast as it can,

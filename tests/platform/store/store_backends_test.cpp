@@ -1,6 +1,7 @@
 // The behaviour every store shares, run over each of them (memory, SQLite, the browser's): what a
 // caller reads after its writes, right away, after a commit, and after the store is closed and
 // opened again; what the observer hears; and that a float that is not finite is never stored.
+// For the stores that outlive the program (SQLite, the browser's): which commits touch the disk.
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include "support/temp_folder.h"
 
 #include "platform/store/browser_store.h"
@@ -46,6 +48,22 @@ struct SqliteBackend {
     store.reset();
     store = Open();
   }
+
+  // Whether `store.Commit()` goes to the file. Another connection holds the file's write lock
+  // meanwhile: a commit that goes to the file fails for it (and runs again once the lock is free),
+  // one that has nothing to write never notices. (Whether SQLite itself would write a page that
+  // keeps its bytes is its own affair: the save should not even ask.)
+  bool CommitTouchesDisk(Store& store) {
+    sqlite3* otherWriter = nullptr;
+    sqlite3_open((folder.path() / "save.db").c_str(), &otherWriter);
+    EXPECT_EQ(sqlite3_exec(otherWriter, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.Commit();
+    const bool touched = !store.commitError().empty();
+    sqlite3_exec(otherWriter, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otherWriter);
+    if (touched) store.Commit();
+    return touched;
+  }
 };
 
 struct BrowserBackend {
@@ -60,6 +78,13 @@ struct BrowserBackend {
     store.reset();
     store = Open();
   }
+
+  // Whether `store.Commit()` writes the slot.
+  bool CommitTouchesDisk(Store& store) {
+    const int before = slots.writes;
+    store.Commit();
+    return slots.writes != before;
+  }
 };
 
 struct BackendName {
@@ -73,6 +98,12 @@ template <typename Backend>
 class StoreBackends : public ::testing::Test {};
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend, BrowserBackend>;
 TYPED_TEST_SUITE(StoreBackends, Backends, BackendName);
+
+// The stores whose commits reach a disk (a file, the browser's storage).
+template <typename Backend>
+class LastingBackends : public ::testing::Test {};
+using Lasting = ::testing::Types<SqliteBackend, BrowserBackend>;
+TYPED_TEST_SUITE(LastingBackends, Lasting, BackendName);
 
 constexpr int kNoInt = -7;
 constexpr float kNoFloat = -7.5f;
@@ -358,6 +389,71 @@ TYPED_TEST(StoreBackends, ARefusedFloatIsToldToTheObserverAndNeverReachesTheSave
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->GetFloat("position_x"), 1.5f);
   EXPECT_FALSE(store->HasKey("position_z"));
+}
+
+struct DiskCase {
+  const char* name;
+  std::function<void(Store&)> write;  // the writes of one frame, over the committed save below
+  bool touchesDisk;                   // whether that frame's commit writes to the disk
+};
+
+// A phone's flash and battery pay for every write: a frame whose writes leave every key as it
+// was (the player standing still writes the same position every second) writes nothing.
+TYPED_TEST(LastingBackends, OnlyACommitThatChangesAKeyTouchesTheDisk) {
+  const DiskCase cases[] = {
+      {"nothing written", [](Store&) {}, false},
+      {"an int set to the int it holds", [](Store& s) { s.SetInt("money", 500); }, false},
+      {"a float set to the float it holds", [](Store& s) { s.SetFloat("position_x", 1.5f); },
+       false},
+      {"the same writes again and again",
+       [](Store& s) {
+         for (int i = 0; i < 4; ++i) {
+           s.SetInt("money", 500);
+           s.SetFloat("position_x", 1.5f);
+           s.SetFloat("zero", 0.0f);
+         }
+       },
+       false},
+      {"a refused float", [](Store& s) { s.SetFloat("position_x", std::nanf("")); }, false},
+      {"an int set to another int", [](Store& s) { s.SetInt("money", 501); }, true},
+      {"a float set to another float", [](Store& s) { s.SetFloat("position_x", 1.25f); }, true},
+      {"a float set to the next float up",
+       [](Store& s) { s.SetFloat("position_x", std::nextafter(1.5f, 2.0f)); }, true},
+      {"zero set to negative zero", [](Store& s) { s.SetFloat("zero", -0.0f); }, true},
+      {"an int set to the same number as a float", [](Store& s) { s.SetFloat("money", 500.0f); },
+       true},
+      {"a float set to the same number as an int", [](Store& s) { s.SetInt("whole", 2); }, true},
+      {"a new key", [](Store& s) { s.SetInt("dive_level", 0); }, true},
+      {"a key deleted", [](Store& s) { s.DeleteKey("money"); }, true},
+      {"the same value set after delete all",
+       [](Store& s) {
+         s.DeleteAll();
+         s.SetInt("money", 500);
+       },
+       true},
+      {"one changed key among unchanged ones",
+       [](Store& s) {
+         s.SetInt("money", 500);
+         s.SetFloat("position_x", 1.75f);
+       },
+       true},
+  };
+  for (const DiskCase& diskCase : cases) {
+    SCOPED_TRACE(diskCase.name);
+    TypeParam backend;
+    std::unique_ptr<Store> store = backend.Open();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("money", 500);
+    store->SetFloat("position_x", 1.5f);
+    store->SetFloat("zero", 0.0f);
+    store->SetFloat("whole", 2.0f);
+    store->Commit();
+    ASSERT_EQ(store->commitError(), "");
+
+    diskCase.write(*store);
+    EXPECT_EQ(backend.CommitTouchesDisk(*store), diskCase.touchesDisk);
+    EXPECT_EQ(store->commitError(), "");
+  }
 }
 
 }  // namespace

@@ -259,6 +259,27 @@ export class Browser {
     return page;
   }
 
+  // Another tab of this browser, on the same profile (and so the same local storage), attached
+  // and shown as `firstPage` shows its own. It opens in a window of its own, so that neither tab
+  // hides the other.
+  async newPage(screen) {
+    const { targetId } = await this.connection.send(
+      "Target.createTarget", { url: "about:blank", newWindow: true });
+    const { sessionId } = await this.connection.send(
+      "Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(this.connection, sessionId);
+    await page.send("Page.enable");
+    await page.send("Runtime.enable");
+    await page.send("Emulation.setDeviceMetricsOverride", {
+      width: screen.width,
+      height: screen.height,
+      deviceScaleFactor: screen.deviceScaleFactor,
+      mobile: true,
+    });
+    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return page;
+  }
+
   // Closes the browser as a user would, so that it writes its profile (local storage among it)
   // out; kills it when it does not end in time.
   async close() {

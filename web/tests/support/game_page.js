@@ -268,8 +268,9 @@ export function startAt(position, ints = {}) {
   }, ["sushi.save", JSON.stringify(save)]);
 }
 
-// Opens the game in a fresh phone browser; `use` gets { page, url } and the browser, profile and
-// server are cleaned up afterwards, whatever happens. A failure shows what the page's console said.
+// Opens the game in a fresh phone browser; `use` gets { page, url, browser } and the browser,
+// profile and server are cleaned up afterwards, whatever happens. A failure shows what the page's
+// console said.
 export async function withGame(use, { profile = null, server = null, beforeLoad = null } = {}) {
   const ownServer = server === null;
   const ownProfile = profile === null;
@@ -282,7 +283,7 @@ export async function withGame(use, { profile = null, server = null, beforeLoad 
     if (beforeLoad) await beforeLoad(page);
     try {
       await page.goto(served.url);
-      await use({ page, url: served.url });
+      await use({ page, url: served.url, browser });
     } catch (error) {
       if (page.console.length > 0) {
         error.message += `\npage console:\n  ${page.console.join("\n  ")}`;
