@@ -412,8 +412,9 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
     root = Json::parse(text, limitDepth);
   } catch (const Json::out_of_range& e) {
     problems.Add("$", fmt::format("not valid JSON ({})", NumberOverflow(text, e.what())));
+  } catch (const Json::parse_error& e) {
+    problems.Add("$", JsonSyntaxError(e));
   } catch (const Json::exception& e) {
-    // Syntax errors name their line and column themselves.
     problems.Add("$", fmt::format("not valid JSON ({})", Quoted(e.what())));
   }
   if (!problems.Any() && isTooDeep) {
