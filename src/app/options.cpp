@@ -32,9 +32,11 @@ std::string CheckSeconds(const std::string& input) {
 
 int ParseOptions(int argc, char** argv, Options& options) {
   CLI::App cli{"Sushi Dive: run a sushi restaurant and dive for its fish."};
-  cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s step");
-  cli.add_option("--seconds", options.seconds, "Simulated seconds of a headless run")
-      ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+  cli.add_flag("--headless", options.headless,
+               "Run without a window, at a fixed 1/60 s step; needs --seconds N");
+  auto* seconds =
+      cli.add_option("--seconds", options.seconds, "Simulated seconds of a headless run")
+          ->check(CLI::Validator(CheckSeconds, "SECONDS"));
   cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
   auto* store = cli.add_option("--store", options.storePath, "The save file to use");
   auto* memory =
@@ -60,6 +62,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (!options.screenshotPath.empty() && options.frames <= 0) {
     std::fprintf(stderr, "--screenshot needs --frames N (a number of frames to run first)\n");
+    return 2;
+  }
+  // A headless run has no end of its own: without a length it would run nothing, or for ever.
+  if (options.headless && seconds->count() == 0) {
+    std::fprintf(stderr,
+                 "--headless needs --seconds N: the number of simulated seconds to run (for "
+                 "example --seconds 60)\n");
     return 2;
   }
   if (options.headless && !options.screenshotPath.empty()) {

@@ -47,8 +47,15 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
                    std::string& error);
 
 class LevelData;
-// Checks the names a scenario gives against the level: the hold's fish kinds and the stations
-// walked to (placed entries of the layout). Problems as above; `name` is the scenario's.
+// Checks the names a scenario gives against the game and the level: the hold's fish kinds; the
+// store's keys, each one the game reads, with the kind of number it reads there (the keys of
+// payment fields for the save ids of the level's fields, those of tutorial steps for its steps);
+// the controls pressed (see NamedControls); and the stations walked to, placed entries of the
+// layout on which a person can stand (not a table, a counter, an obstacle or the trash, whose spot
+// lies on their own footprint). Problems as above; `name` is the scenario's.
+// The names of the game's controls that a scenario may press.
+std::vector<std::string> NamedControls();
+
 bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const std::string& name,
                         std::string& error);
 

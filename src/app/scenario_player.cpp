@@ -7,6 +7,7 @@
 
 #include "actors/movement.h"
 #include "actors/player.h"
+#include "app/trace.h"
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "platform/engine.h"
@@ -17,8 +18,6 @@ namespace sushi {
 
 namespace {
 
-// Entry times are written in decimal; frame times add up 1/60 s steps.
-constexpr double kTimeTolerance = 1e-6;
 // The movement walks while its smoothed stick is longer than this (see Movement).
 constexpr float kWalkThreshold = 0.1f;
 // Path points nearer than this are behind the player already.
@@ -59,6 +58,7 @@ ScenarioPlayer::ScenarioPlayer(const Scenario& scenario, PressControl press, con
 
 void ScenarioPlayer::Attach(Engine& engine) {
   // The engine goes before this player does, so the handler never outlives it.
+  engine.onFrameStarted.Subscribe([this, &engine] { StartFrame(engine); });
   engine.scenes().onActivated.Subscribe([this](const std::string& scene) {
     if (scene == "Game") FillHold();
   });
@@ -76,9 +76,12 @@ void ScenarioPlayer::FillHold() {
   }
 }
 
-void ScenarioPlayer::BeforeFrame(Engine& engine, double frameTime) {
-  while (next_ < scenario_.input.size() &&
-         scenario_.input[next_].at <= frameTime + kTimeTolerance) {
+void ScenarioPlayer::BeforeFrame(Engine&, double) {}
+
+void ScenarioPlayer::StartFrame(Engine& engine) {
+  const double frameTime = engine.clock().time();
+  const double shownTime = Trace::ShownTime(frameTime);
+  while (next_ < scenario_.input.size() && scenario_.input[next_].at <= shownTime) {
     const Scenario::InputEntry& entry = scenario_.input[next_++];
     if (entry.stick) {
       walk_.reset();  // the stick is the scenario's again

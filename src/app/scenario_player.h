@@ -21,6 +21,11 @@ class Player;
 // stick along a navigation path to a station's spot and lets go once the player stands on it.
 // With a level it also fills the fish hold with the scenario's fish when the land scene first
 // starts.
+//
+// When an entry plays: at the start of the first frame whose time, as the trace shows it (to the
+// microsecond), is at least the entry's `at`, before anything else of that frame runs. So what
+// the entry does is traced with that frame's number and time, and a `t` copied from a trace
+// names its own frame; the rounding also absorbs what adding up 1/60 s steps leaves over.
 class ScenarioPlayer {
  public:
   // Clicks a named control; false when there is no such control to click.
@@ -35,9 +40,11 @@ class ScenarioPlayer {
   // without one, walks fail and the hold stays as it is.
   ScenarioPlayer(const Scenario& scenario, PressControl press, const LevelData* level = nullptr);
 
-  // Listens for the first land scene, to fill the hold before its stations' first frame.
+  // Listens for the start of every frame, to play the timeline, and for the first land scene, to
+  // fill the hold before its stations' first frame.
   void Attach(Engine& engine);
-  // Called before every frame with the clock of the frame about to run.
+  // Runners call this before every frame; the timeline plays at the frame's own start instead
+  // (see Attach), so there is nothing left to do here.
   void BeforeFrame(Engine& engine, double frameTime);
 
  private:
@@ -47,6 +54,8 @@ class ScenarioPlayer {
   };
 
   void FillHold();
+  // Plays the entries the frame that has just started reaches, then steers a walk.
+  void StartFrame(Engine& engine);
   void StartWalk(Engine& engine, const std::string& name, double frameTime);
   void SteerWalk(Engine& engine, double frameTime);
   void EndWalk(Engine& engine, const char* ev);

@@ -24,8 +24,7 @@ void Trace::Event(std::string_view ev, Fields fields) {
   try {
     Fields line = Fields::object();
     line["frame"] = clock_.frameCount();
-    // Microseconds are plenty, and keep the numbers readable.
-    line["t"] = std::round(clock_.time() * 1e6) / 1e6;
+    line["t"] = ShownTime(clock_.time());
     line["ev"] = ev;
     for (auto& [key, value] : fields.items()) line[key] = value;
     text = line.dump(-1, ' ', false, Fields::error_handler_t::replace);
@@ -39,6 +38,11 @@ void Trace::Event(std::string_view ev, Fields fields) {
 
 void Trace::Flush() {
   if (file_.is_open()) file_.flush();
+}
+
+double Trace::ShownTime(double seconds) {
+  // Microseconds are plenty, and keep the numbers readable.
+  return std::round(seconds * 1e6) / 1e6;
 }
 
 double Trace::Shown(float value) {

@@ -31,6 +31,8 @@ class Trace {
   // A float as the trace shows it: its shortest decimal form (1.1, not 1.100000023841858),
   // which reads back as the same float.
   static double Shown(float value);
+  // The game clock as the trace shows it: rounded to the microsecond.
+  static double ShownTime(double seconds);
 
  private:
   const Clock& clock_;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/debug_log.h"
+
 namespace sushi {
 
 namespace {
@@ -39,7 +41,104 @@ std::string PlaceOf(const std::string& text, const std::string& token) {
   return fmt::format(" at line {}, column {}", line + 1, column);
 }
 
+// The library's words for what it expected, in a reader's.
+std::string ExpectedWords(const std::string& expected, bool isKey) {
+  if (expected == "string literal") return isKey ? "a key in quotes" : "a string in quotes";
+  if (expected == "value" || expected == "'[', '{', or a literal") return "a value";
+  if (expected == "end of input") return "the end of the file";
+  return expected;
+}
+
+// The library's words for the token it met instead ("unexpected number literal").
+std::string FoundWords(const std::string& token) {
+  if (token == "end of input") return "the end of the file";
+  const auto literal = token.rfind(" literal");
+  if (literal != std::string::npos && literal + 8 == token.size()) {
+    const std::string kind = token.substr(0, literal);
+    if (kind == "number") return "a number";
+    if (kind == "string") return "a string";
+    return kind;  // true, false, null
+  }
+  return token;
+}
+
+// What the library last read, with its "<U+000A>" marks made characters again and the text
+// before the token it failed on (whitespace, an opening bracket) left out.
+std::string LastToken(std::string read) {
+  for (std::size_t at = read.find("<U+"); at != std::string::npos; at = read.find("<U+", at)) {
+    const auto close = read.find('>', at);
+    if (close == std::string::npos || close - at != 7) break;
+    const int code = std::stoi(read.substr(at + 3, 4), nullptr, 16);
+    read.replace(at, close - at + 1, std::string(1, static_cast<char>(code)));
+  }
+  const auto start = read.find_last_of(" \t\r\n{[,:");
+  const std::string token = start == std::string::npos ? read : read.substr(start + 1);
+  return token.empty() ? read : token;
+}
+
 }  // namespace
+
+std::string JsonSyntaxError(const nlohmann::json::parse_error& error) {
+  // The library's message: "[json.exception.parse_error.101] parse error at line 2, column 3:
+  // syntax error while parsing object key - invalid literal; last read: '{  m'; expected string
+  // literal". Its parts are read back; what does not fit that shape is passed on as it stands.
+  std::string what = error.what();
+  const auto placed = what.find("parse error at ");
+  if (placed != std::string::npos) what = what.substr(placed + 15);
+  const auto colon = what.find(": ");
+  std::string place = colon == std::string::npos ? "" : what.substr(0, colon);
+  if (place.rfind("line ", 0) != 0) place = fmt::format("byte {}", error.byte);
+  what = colon == std::string::npos ? what : what.substr(colon + 2);
+  const std::string syntax = "syntax error while parsing ";
+  const auto dash = what.find(" - ");
+  if (what.rfind(syntax, 0) != 0 || dash == std::string::npos) {
+    return fmt::format("not valid JSON at {}: {}", place,
+                       PrintableText(what, JsonReader::kMaxQuoted * 2));
+  }
+  const bool isKey = what.substr(syntax.size(), dash - syntax.size()) == "object key";
+  std::string complaint = what.substr(dash + 3);
+  std::string expected;
+  std::string lastRead;
+  // The complaint, then "; last read: '...'" and "; expected ..." in either order; the complaint
+  // itself may hold "; expected " too ("invalid number; expected digit after '-'").
+  if (const auto at = complaint.find("; last read: '"); at != std::string::npos) {
+    std::string rest = complaint.substr(at + 14);
+    complaint.erase(at);
+    const auto end = rest.rfind("'; expected ");
+    if (end != std::string::npos) {
+      expected = rest.substr(end + 12);
+      rest.erase(end);
+    } else if (!rest.empty() && rest.back() == '\'') {
+      rest.pop_back();
+    }
+    lastRead = rest;
+  }
+  if (const auto at = complaint.rfind("; expected "); expected.empty() && at != std::string::npos) {
+    expected = complaint.substr(at + 11);
+    complaint.erase(at);
+  }
+  std::string found;
+  if (complaint.rfind("unexpected ", 0) == 0) {
+    found = FoundWords(complaint.substr(11));
+  } else if (complaint == "invalid literal") {
+    found = "'" + PrintableText(LastToken(lastRead), JsonReader::kMaxQuoted) + "'";
+    if (expected.empty()) found += ", which is not a value";
+  } else {
+    // "invalid string: ...", "invalid number; expected digit after '-'".
+    const auto reason = complaint.find_first_of(":;");
+    found = fmt::format("{} that is not valid", complaint.substr(8, reason - 8));
+    found = "a " + found;
+    if (reason != std::string::npos) {
+      found += " (" +
+               PrintableText(complaint.substr(complaint.find_first_not_of(":; ", reason)),
+                             JsonReader::kMaxQuoted * 2) +
+               ")";
+    }
+  }
+  if (expected.empty()) return fmt::format("not valid JSON at {}: found {}", place, found);
+  return fmt::format("not valid JSON at {}: expected {}, found {}", place,
+                     ExpectedWords(expected, isKey), found);
+}
 
 bool Check::Passes(double value) const {
   return (aboveMin ? value > min : value >= min) && value <= max;
@@ -79,6 +178,8 @@ bool JsonReader::Parse(const std::string& text, Json& root) {
         open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
     Problem("$", fmt::format("not valid JSON{}: the number {} is too big", PlaceOf(text, number),
                              number.substr(0, kMaxQuoted)));
+  } catch (const Json::parse_error& e) {
+    Problem("$", JsonSyntaxError(e));
   } catch (const Json::exception& e) {
     Problem("$", fmt::format("not valid JSON ({})", e.what()));
   }

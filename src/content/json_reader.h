@@ -247,6 +247,10 @@ Field<T> Custom(const char* key, typename Field<T>::Read read) {
 
 }  // namespace field
 
+// A JSON syntax error in plain words, the same for every reader: "not valid JSON at line 2, column
+// 3: expected a key in quotes, found 'm'". Quoted text from the file is cut short.
+std::string JsonSyntaxError(const nlohmann::json::parse_error& error);
+
 // Reads a whole text file and hands it to `parse` under the file's name; a file that cannot be
 // read is one problem naming it, with `what` saying which file it should have been.
 bool LoadJsonFile(const std::string& path, const std::string& what,

@@ -74,7 +74,8 @@ void DebugLog::Write(Kind kind, std::string_view message, const GameObject* cont
   std::string text = PrintableText(message);
   if (context != nullptr) text += " (" + PrintableText(context->name()) + ")";
   if (echo_) {
-    std::fprintf(stderr, "%s%s\n", kind == Kind::Error ? "error: " : "", text.c_str());
+    // The terminal says what each line is; the listener (the trace) gets the text as logged.
+    std::fprintf(stderr, "%s%s\n", kind == Kind::Error ? "error: " : "log: ", text.c_str());
   }
   if (listener_) listener_(kind, text);
 }

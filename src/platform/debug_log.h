@@ -17,8 +17,9 @@ std::string PrintableText(std::string_view text,
                           std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 // The debug log: message and error lines, each with an optional context object whose name is
-// printed with it. Lines go to standard error and to whoever listens (the trace). A line may carry
-// outside text: it is made valid UTF-8 first, so no listener ever sees raw bytes.
+// printed with it. Lines go to standard error, each after "log: " or "error: " (a bare "0" would
+// read as junk there), and to whoever listens (the trace), as logged. A line may carry outside
+// text: it is made valid UTF-8 first, so no listener ever sees raw bytes.
 class DebugLog {
  public:
   enum class Kind { Info, Error };

@@ -42,6 +42,7 @@ Engine::~Engine() = default;
 
 void Engine::Step(double dt) {
   clock_.BeginFrame(dt);
+  onFrameStarted.Invoke();  // 0
   tweens_.BeginFrame();
   scenes_->ActivatePending();          // 1
   RunStarts();                         // 2

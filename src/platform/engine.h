@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/callback_list.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "platform/game_events.h"
@@ -26,6 +27,8 @@ class Scenes;
 
 // The engine: owns the objects of the running game, the clocks and the per-frame services, and
 // runs the frame loop. One frame (`Step`) runs, in this fixed order:
+//   0. the clocks start the frame, and `onFrameStarted` is called (outside input, such as a
+//      scenario's timeline, acts there: what it does carries the frame's number and time);
 //   1. activate a pending scene;
 //   2. first-frame calls (Start) of components created or enabled since the last frame;
 //   3. trigger enter and leave;
@@ -48,6 +51,8 @@ class Engine {
   ~Engine();
 
   void Step(double dt = kFixedStep);
+  // Called at the start of every frame, once its clock reads the frame's time (step 0 above).
+  CallbackList<> onFrameStarted;
 
   // Objects ------------------------------------------------------------------------------------
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);

@@ -67,7 +67,7 @@ TEST_F(HeadlessRun, RunsTheLandSceneAndWritesATrace) {
 
 TEST_F(HeadlessRun, SameScenarioGivesAByteIdenticalTrace) {
   WriteFile(folder / "s.json", R"({ "seed": 7, "store": { "money": 900 },
-      "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 1.0, "press": "NoSuchControl" },
+      "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 1.0, "press": "UpgradeSpeed" },
                  { "at": 1.5, "stick": [0, 0] } ] })");
   for (const char* name : {"a.jsonl", "b.jsonl"}) {
     const ProcessResult run = RunProcess(Sushi("--headless --seconds 3 --memory-store --scenario " +
@@ -77,7 +77,8 @@ TEST_F(HeadlessRun, SameScenarioGivesAByteIdenticalTrace) {
   const std::string a = ReadFile(folder / "a.jsonl");
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, ReadFile(folder / "b.jsonl"));
-  EXPECT_THAT(a, HasSubstr(R"(no control named \"NoSuchControl\")"));
+  // The card of a closed panel cannot be pressed: a log line, in the trace too.
+  EXPECT_THAT(a, HasSubstr(R"(no control named \"UpgradeSpeed\" can be pressed now)"));
 }
 
 TEST_F(HeadlessRun, BadInputStopsBeforeTheSaveIsTouched) {

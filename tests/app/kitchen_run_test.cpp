@@ -114,9 +114,10 @@ TEST_F(KitchenRun, TheSameScenarioGivesTheSameTrace) {
 }
 
 TEST_F(KitchenRun, AWalkThatCannotReachItsStationFailsAndLetsGo) {
-  // The bin stands on its own footprint: no path ends on it.
-  const std::vector<Json> trace = Run(R"({ "input": [ { "at": 0.2, "walk_to": "Trash" } ] })", 1.5);
-  const auto failed = Events(trace, "walk.failed", "Trash");
+  // The sea's spawn stands in the other scene: no walk on land reaches it.
+  const std::vector<Json> trace =
+      Run(R"({ "input": [ { "at": 0.2, "walk_to": "Dive Start" } ] })", 1.5);
+  const auto failed = Events(trace, "walk.failed", "Dive Start");
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_NEAR(failed.front()["t"].get<double>(), 0.2, kFrame + kSlack) << "at once";
   EXPECT_TRUE(Events(trace, "walk.arrived").empty());

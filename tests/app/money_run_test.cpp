@@ -122,8 +122,9 @@ TEST_F(PaymentRun, TheStreamQuickensAlongItsCurvesDownToThePurchase) {
   double stopTime = 0.0;
   for (const nlohmann::json& e : trace) {
     if (e["ev"] == "walk.arrived") {
-      stopFrame = e["frame"];
-      stopTime = e["t"];
+      // The walk lets go at the start of the frame after the one the player came to rest in.
+      stopFrame = e["frame"].get<int>() - 1;
+      stopTime = e["t"].get<double>() - 1.0 / 60.0;
     } else if (e["ev"] == "store.set" && e["key"] == "money") {
       const int value = e["value"];
       if (balance >= 0 && value < balance)

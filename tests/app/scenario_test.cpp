@@ -75,6 +75,37 @@ TEST(Scenarios, BrokenFilesNameThePlaceAndTheProblem) {
   }
 }
 
+TEST(Scenarios, ASyntaxErrorSaysWhereAndWhatWasFoundInPlainWords) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"{\n  mony: 900 }",
+       "$: not valid JSON at line 2, column 3: expected a key in quotes, found 'm'"},
+      {"{ not json", "$: not valid JSON at line 1, column 4: expected a key in quotes, found 'no'"},
+      {R"({"seed": 1,})", "at line 1, column 12: expected a key in quotes, found '}'"},
+      {R"({"seed" 1})", "at line 1, column 9: expected ':', found a number"},
+      {R"({"input": [1 2]})", "at line 1, column 14: expected ']', found a number"},
+      {"", "at line 1, column 1: expected a value, found the end of the file"},
+      {R"({"seed": 1}})", "at line 1, column 12: expected the end of the file, found '}'"},
+      {R"({"seed": tru})", "at line 1, column 13: found 'tru}', which is not a value"},
+      {R"({"seed": -})",
+       "at line 1, column 11: expected digit after '-', found a number that is not valid"},
+      {"{\"store\": {\"a\nb\": 1}}",
+       "at line 2, column 0: expected a key in quotes, found a string that is not valid (control "
+       "character U+000A (LF) must be escaped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error));
+    EXPECT_THAT(error, HasSubstr(c.expected));
+    EXPECT_THAT(error, ::testing::Not(HasSubstr("json.exception")));
+  }
+}
+
 TEST(Scenarios, TheLargestFloatIsAFloat) {
   Scenario scenario;
   std::string error;
