@@ -233,6 +233,77 @@ TEST_F(DiveRunTest, ASpeedLevelBoughtOnLandMakesTheNextDiveSwimFaster) {
   EXPECT_GT(after, before * 1.05f) << "from " << before << " to " << after;
 }
 
+// A game started with a full hold (5 of 5, the capacity at first), as a player is who comes back
+// from a dive and steps onto the dive zone again; traced, and stepped for `seconds`. With
+// `diveFromCode`, the player dives at 1.5 s as a firing "dive" zone makes it, whatever the zone
+// says.
+struct FullHoldRun {
+  std::vector<std::string> lines;
+  std::string activeScene;
+  std::size_t holdCount = 0;
+};
+
+FullHoldRun PlayWithAFullHold(const LevelData& level, bool diveFromCode, double seconds) {
+  FullHoldRun run;
+  Scenario scenario;
+  scenario.seed = 1;
+  scenario.hold.assign(5, "salmon_fish");
+  if (!diveFromCode) scenario.input.push_back({0.5, std::nullopt, "", "DiveZone", "$.input[0]"});
+  Application app;
+  app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 1;
+  std::string error;
+  EXPECT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  while (engine.clock().time() < kDiveAt) app.Step();
+  if (diveFromCode) {
+    Player* diver = engine.FindObjectOfType<Player>();
+    EXPECT_NE(diver, nullptr);
+    if (diver != nullptr) {
+      const glm::vec3 shore = diver->transform().position();
+      Instance::Singleton->returnStruct =
+          ReturnStruct(shore + diver->transform().forward() * 2.0f, shore);
+      diver->Dive();
+    }
+  }
+  while (engine.clock().time() < seconds) app.Step();
+  run.activeScene = engine.scenes().activeName();
+  run.holdCount = Instance::Singleton->FishList().size();
+  app.Finish();
+  return run;
+}
+
+// Walked onto the dive zone with a full hold, the player stays on land with the hold kept: under
+// water no fish could be caught, so the dive would never end.
+TEST_F(DiveRunTest, TheDiveZoneRefusesAFullHoldAndThePlayerStaysAshore) {
+  DiveRun trace;
+  const FullHoldRun run = PlayWithAFullHold(level, false, 20.0);
+  trace.lines = run.lines;
+  EXPECT_GE(FrameOf(trace, "walk.arrived", "DiveZone"), 0) << "the walk never reached the zone";
+  EXPECT_EQ(FrameOf(trace, "zone.fire", "DiveZone"), -1);
+  EXPECT_EQ(FrameOf(trace, "player.dive"), -1);
+  EXPECT_EQ(run.activeScene, "Game");
+  EXPECT_EQ(run.holdCount, 5u);
+}
+
+// Whatever starts a dive with a full hold, the fisher sends the player back up: control goes off
+// as the water scene starts and the return follows a second later.
+TEST_F(DiveRunTest, ADiveBegunWithAFullHoldComesStraightBackUp) {
+  DiveRun trace;
+  const FullHoldRun run = PlayWithAFullHold(level, true, 20.0);
+  trace.lines = run.lines;
+  const std::int64_t water = FrameOf(trace, "scene.active", "Water");
+  ASSERT_GE(water, 0) << "never under water";
+  EXPECT_TRUE(Events(trace, "catch").empty());
+  EXPECT_NEAR(static_cast<double>(FrameOf(trace, "player.return") - water), 60.0, 1.0);
+  EXPECT_GT(FrameOf(trace, "scene.active", "Game"), water);
+  EXPECT_EQ(run.activeScene, "Game");
+  EXPECT_EQ(run.holdCount, 5u);
+}
+
 TEST_F(DiveRunTest, TheSameSeedGivesAByteIdenticalTrace) {
   const DiveRun first = PlayADive(level, Start::OnTheDiveZone);
   const DiveRun second = PlayADive(level, Start::OnTheDiveZone);

@@ -31,6 +31,7 @@ class Zones : public testing::WalkingScene {
   }
 
   InteractBar& Bar() const { return *interactor->bar; }
+  std::size_t HoldCount() const { return instance->FishList().size(); }
 
   std::vector<std::string> errors;
   std::vector<std::string> fired;
@@ -148,6 +149,29 @@ TEST_F(Zones, ADiveZoneNeedsEmptyHandsAndStoresTheDiveRecord) {
   EXPECT_NEAR(glm::distance(record.water(), glm::vec3(2 + 3, 0.5f, 4 - 1)), 0.0f, 1e-4f);
   EXPECT_EQ(record.land(), glm::vec3(2, 0, 4));
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A full hold has no room for a catch: a dive would never end. The zone refuses it as it refuses
+// full hands, and stays refused while the player stands there; with room again it dives.
+TEST_F(Zones, ADiveZoneRefusesAFullHoldUntilThereIsRoom) {
+  Interactive& zone = MakeZone("Dive Zone", {2, 0, 4});
+  zone.eventTag = "dive";
+  zone.duration = 0.5f;
+  for (const std::size_t fish : {10u, 12u}) {  // the hold's capacity is 10
+    SCOPED_TRACE(fish);
+    while (HoldCount() < fish) instance->Add(salmonFish);
+    StandIn(zone);
+    engine.Step();
+    EXPECT_EQ(interactor->current(), &zone) << "taken, but idle";
+    EXPECT_FALSE(zone.state());
+    EXPECT_FALSE(Bar().state());
+    StepSeconds(1.0);
+    EXPECT_TRUE(fired.empty());
+  }
+  while (HoldCount() > 9) instance->GetFish(true, nullptr);
+  StandIn(zone);
+  StepSeconds(0.6);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Dive Zone"}));
 }
 
 TEST_F(Zones, ATagThatDiffersOnlyInCaseStartsWithFullHandsAndStillDives) {
