@@ -11,6 +11,7 @@
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "fishing/fish_counter.h"
+#include "interaction/interact_notice.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_text.h"
 
@@ -241,6 +242,8 @@ struct FullHoldRun {
   std::vector<std::string> lines;
   std::string activeScene;
   std::size_t holdCount = 0;
+  // What the line over the player's head says at the end; empty while hidden.
+  std::string notice;
 };
 
 FullHoldRun PlayWithAFullHold(const LevelData& level, bool diveFromCode, double seconds) {
@@ -272,6 +275,9 @@ FullHoldRun PlayWithAFullHold(const LevelData& level, bool diveFromCode, double 
   while (engine.clock().time() < seconds) app.Step();
   run.activeScene = engine.scenes().activeName();
   run.holdCount = Instance::Singleton->FishList().size();
+  if (const InteractNotice* told = engine.FindObjectOfType<InteractNotice>()) {
+    if (told->IsShown() && told->label) run.notice = told->label->text;
+  }
   app.Finish();
   return run;
 }
@@ -287,6 +293,7 @@ TEST_F(DiveRunTest, TheDiveZoneRefusesAFullHoldAndThePlayerStaysAshore) {
   EXPECT_EQ(FrameOf(trace, "player.dive"), -1);
   EXPECT_EQ(run.activeScene, "Game");
   EXPECT_EQ(run.holdCount, 5u);
+  EXPECT_EQ(run.notice, "Hold full");
 }
 
 // Whatever starts a dive with a full hold, the fisher sends the player back up: control goes off
