@@ -9,8 +9,13 @@
 #include "actors/player.h"
 #include "app/application.h"
 #include "content/level_data.h"
+#include "content/money_kinds.h"
 #include "core/instance.h"
+#include "economy/payment_field.h"
+#include "fishing/fish.h"
 #include "fishing/fish_counter.h"
+#include "fishing/fisher.h"
+#include "fishing/underwater.h"
 #include "interaction/interact_notice.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_text.h"
@@ -232,6 +237,59 @@ TEST_F(DiveRunTest, ASpeedLevelBoughtOnLandMakesTheNextDiveSwimFaster) {
   const float after = SwimAfterTheDive(level, true);
   EXPECT_GT(before, 0.5f);
   EXPECT_GT(after, before * 1.05f) << "from " << before << " to " << after;
+}
+
+// A dive level bought in the upgrades panel on land, then a dive from the dive zone in the same
+// run, with tuna unlocked by the field that reveals the second counter: the water scene is the new
+// level's, its size, its fish, its group of kinds and its tentacles.
+TEST_F(DiveRunTest, ADiveLevelBoughtInThePanelShapesTheDiveThatFollows) {
+  Scenario scenario;
+  scenario.seed = 7;
+  // The dive card opens once speed and capacity reach level 2.
+  scenario.store = {{"money", 5000}, {"speed_level", 2}, {"capacity_level", 2}};
+  const LayoutEntry* tunaField = level.layout.Find("Second Counter Field");
+  ASSERT_NE(tunaField, nullptr);
+  scenario.store.push_back(
+      {PaymentField::PurchaseKey(tunaField->Values<PaymentFieldValues>().saveId), 1});
+  scenario.input.push_back({0.2, std::nullopt, "OpenUpgrades"});
+  scenario.input.push_back({0.6, std::nullopt, "UpgradeDive"});
+  scenario.input.push_back({0.8, std::nullopt, "CloseUpgrades"});
+  scenario.input.push_back({1.0, std::nullopt, "", "DiveZone", "$.input[3]"});
+  Application app;
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 7;
+  std::string error;
+  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  for (int frame = 0; frame < 60 * 15 && engine.scenes().activeName() != "Water"; ++frame) {
+    app.Step();
+  }
+  ASSERT_EQ(engine.scenes().activeName(), "Water") << "never dived";
+  app.Step();  // the fisher's first frame: its tentacles
+
+  const Instance& instance = *Instance::Singleton;
+  ASSERT_EQ(instance.catcher().upgrades.diveLevel, 1) << "the dive level was not bought";
+  const float progress = 1.0f / 3.0f;  // level 1 of 3
+  const Underwater& field = *engine.FindObjectOfType<Underwater>();
+  const glm::vec3 size = Underwater::Progress(level.water.fieldMin, level.water.fieldMax, progress);
+  EXPECT_NEAR(glm::distance(field.field(), size), 0.0f, 1e-4f);
+  EXPECT_GT(size.x, level.water.fieldMin.x) << "larger than the first dive's";
+  // The group of level 1 with both its kinds unlocked, in its order.
+  const Prefab* salmon = level.FishModel(*level.FindFish("salmon_fish"));
+  const Prefab* tuna = level.FishModel(*level.FindFish("tuna_fish"));
+  EXPECT_EQ(field.availableFish, (std::vector<const Prefab*>{salmon, tuna}));
+  int tunaSwimming = 0;
+  const std::vector<Fish*> swimmers = engine.FindObjectsOfType<Fish>();
+  for (const Fish* fish : swimmers) tunaSwimming += fish->item() == level.FindFish("tuna_fish");
+  EXPECT_EQ(static_cast<int>(swimmers.size()),
+            Underwater::Progress(level.water.fishNumber, progress));
+  EXPECT_GT(tunaSwimming, 0) << "tuna swim from level 1 on";
+  const Fisher& fisher = *engine.FindObjectOfType<Fisher>();
+  EXPECT_EQ(static_cast<int>(fisher.tentacles.size()), level.water.tentaclesNumber.at(1));
+  EXPECT_GT(level.water.tentaclesNumber.at(1), level.water.tentaclesNumber.at(0));
+  app.Finish();
 }
 
 // A game started with a full hold (5 of 5, the capacity at first), as a player is who comes back
