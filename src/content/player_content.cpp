@@ -129,6 +129,7 @@ void BuildHands(GameObject& root, GameObject& pivot, Player& player) {
   Carrier& carrier = root.AddComponent<Carrier>();
   Interactor& interactor = root.AddComponent<Interactor>();
   interactor._bar = &station_models::InteractBar();
+  interactor._notice = &station_models::InteractNotice();
   Put& put = root.AddComponent<Put>();
   put.unit = Handle<Unit>(player);
   root.AddComponent<TriggerVolume>(kReach);

@@ -3,12 +3,14 @@
 #include "content/model.h"
 #include "content/ui_builder.h"
 #include "interaction/interact_bar.h"
+#include "interaction/interact_notice.h"
 #include "logistics/tray.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi::station_models {
 
@@ -35,6 +37,9 @@ const glm::vec4 kBin{0.42f, 0.5f, 0.47f, 1.0f};
 const glm::vec4 kBinRim{0.3f, 0.36f, 0.34f, 1.0f};
 const glm::vec4 kBarTrack{0.1f, 0.08f, 0.07f, 0.7f};
 const glm::vec4 kBarFill{0.99f, 0.8f, 0.3f, 1.0f};
+const glm::vec4 kNoticeBox{0.1f, 0.08f, 0.07f, 0.85f};
+constexpr glm::vec2 kNoticeSize{280.0f, 68.0f};
+constexpr float kNoticeFontSize = 42.0f;
 
 // The tray's product places, in the tray's space: two side by side, just above the board.
 constexpr glm::vec3 kTrayPlaces[] = {{-0.14f, 0.0f, 0.0f}, {0.14f, 0.0f, 0.0f}};
@@ -111,6 +116,17 @@ void BuildBarModel(GameObject& root) {
   bar.progress = Handle<UiImage>(fill);
 }
 
+// A dark box with one white line, as large as a short phrase needs.
+void BuildNoticeModel(GameObject& root) {
+  UiRect& rect = root.AddComponent<UiRect>();
+  rect.setSizeDelta(kNoticeSize);
+  sushi::InteractNotice& notice = root.AddComponent<sushi::InteractNotice>();
+  notice.group = Handle<UiGroup>(root.AddComponent<UiGroup>());
+  ui::Image(rect, kNoticeBox).isRaycastTarget = false;
+  notice.label =
+      Handle<UiText>(ui::Text(ui::Stretch(root, "Line"), "", kNoticeFontSize, ui::kWhiteInk));
+}
+
 }  // namespace
 
 const Prefab& Tray() {
@@ -121,6 +137,11 @@ const Prefab& Tray() {
 const Prefab& InteractBar() {
   static const Prefab bar{"Interact Bar", BuildBarModel};
   return bar;
+}
+
+const Prefab& InteractNotice() {
+  static const Prefab notice{"Interact Notice", BuildNoticeModel};
+  return notice;
 }
 
 std::shared_ptr<const AnimatorController> ChefController() {

@@ -22,6 +22,9 @@ const Prefab& Tray();
 // The progress bar over the player's head: a dark track with a fill that grows to the right,
 // hidden until a zone runs.
 const Prefab& InteractBar();
+// The line over the player's head that says why a zone will not start ("Hold full"): white on a
+// dark box, hidden until a zone refuses.
+const Prefab& InteractNotice();
 
 // The chef's animation controller: the flag "Sushi Preparation" drives the chopping pose.
 std::shared_ptr<const AnimatorController> ChefController();

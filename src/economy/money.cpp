@@ -10,8 +10,8 @@ namespace sushi {
 
 namespace {
 
-constexpr float kNoteSeconds = 0.35f;
-constexpr glm::vec3 kAbovePlayer{0.0f, 1.0f, 0.0f};
+constexpr float kPickupSeconds = 0.35f;
+constexpr glm::vec3 kPickupAbovePlayer{0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
@@ -38,8 +38,8 @@ void Money::PickUp(GameObject& by) {
   MoneyManager* balance = hub != nullptr ? hub->money.get() : nullptr;
   // Without a balance to add to, the bundle stays where it is.
   if (balance == nullptr) return;
-  balance->Transfer(nullptr, transform().position(), by.transform().position() + kAbovePlayer, &by,
-                    kNoteSeconds, balance->stackCash);
+  balance->Transfer(nullptr, transform().position(), by.transform().position() + kPickupAbovePlayer,
+                    &by, kPickupSeconds, balance->stackCash);
   MoneyStack* pile = stack.get();
   if (pile != nullptr) pile->Remove(*this);
   if (engine().events().IsOn()) {

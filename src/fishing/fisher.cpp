@@ -84,6 +84,8 @@ void Fisher::OnDisable() {
 void Fisher::Start() {
   OnEnable();  // the game instance may have come after the fisher woke
   CreateTentacles();
+  // A hold that is full as the dive begins never changes down here, so it is heard once now.
+  if (const Instance* instance = Instance::Singleton.get()) Check(instance->FishList());
 }
 
 void Fisher::CreateTentacles() {

@@ -19,7 +19,8 @@ class Underwater;
 
 // Catches fish for the diving player: its tentacles hang on the player, and at most once per
 // cooldown the nearest fish in reach is grabbed by the first idle tentacle. When the hold reaches
-// the catcher's capacity it takes control away and sends the player back one second later.
+// the catcher's capacity it takes control away and sends the player back one second later; a hold
+// already full on its first frame does the same.
 //
 // Distances are measured from the fisher's own object, so it sits on the player (or under it).
 class Fisher : public Component {

@@ -115,6 +115,7 @@ void Underwater::Scatter(glm::vec3 size) {
     GameObject& placed = e.Instantiate(*piece, at, heading);
     placed.transform().setLocalScale(
         glm::vec3(e.random().Range(kSceneryScaleMin, kSceneryScaleMax)));
+    placed.setStatic(true);
   }
 }
 

@@ -77,6 +77,7 @@ class Underwater : public Component {
   static float dive();
   void ChooseFish();
   void ApplyBoundaries();
+  // Places the scenery pieces, each flagged static: none of them moves again.
   void Scatter(glm::vec3 size);
   void ReportField(glm::vec3 size) const;
   glm::quat Heading();

@@ -17,8 +17,12 @@ namespace sushi {
 
 namespace {
 
-// The tag whose zone starts only with empty hands; compared exactly here, lower-cased by `Do`.
+// The tag whose zone starts only with empty hands and room in the hold; compared exactly here,
+// lower-cased by `Do`.
 constexpr const char* kDiveTag = "dive";
+// Under water a full hold could never change, so the dive would never end: the zone says why it
+// will not start.
+constexpr const char* kHoldFull = "Hold full";
 
 }  // namespace
 
@@ -37,6 +41,7 @@ void Interactive::setState(bool value) {
 
 void Interactive::Assign(Unit* actor) {
   anchor = engine().clock().time();
+  refusal_.clear();
   if (actor != nullptr) {
     unit = Handle<Unit>(actor);
     if (!MayStart(*actor)) return;
@@ -54,7 +59,13 @@ bool Interactive::MayStart(Unit& actor) {
         target->backpack ? hold != nullptr && !hold->FishList().empty() : !handsEmpty;
     return hasSomething && !target->IsFull(0) && CheckStack(*target);
   }
-  if (eventTag == kDiveTag) return handsEmpty;
+  if (eventTag != kDiveTag) return true;
+  if (!handsEmpty) return false;
+  const Instance* hold = Instance::Singleton.get();
+  if (hold != nullptr && hold->IsFull(0)) {
+    refusal_ = kHoldFull;
+    return false;
+  }
   return true;
 }
 

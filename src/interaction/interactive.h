@@ -51,10 +51,13 @@ class Interactive : public Component {
   bool state() const { return _st; }
   // (game clock − anchor) ÷ duration, in 0..1.
   float progress() const;
+  // What the player is told while the last start was refused for a reason worth saying ("Hold
+  // full" for a diver with no room for a catch); empty after any other start or a release.
+  const std::string& refusal() const { return refusal_; }
 
   // Starts the zone for `actor`, or releases it with null. A start that has nothing to do (an
-  // empty carrier at a trash, nothing to put or a full stack, a diver with full hands) leaves the
-  // zone idle.
+  // empty carrier at a trash, nothing to put or a full stack, a diver with full hands or a full
+  // hold) leaves the zone idle.
   void Assign(Unit* actor);
 
   void Update() override;
@@ -68,6 +71,7 @@ class Interactive : public Component {
   ReturnStruct DiveRecord() const;
 
   bool _st = false;
+  std::string refusal_;
 };
 
 }  // namespace sushi

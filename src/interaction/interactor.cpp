@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "interaction/interact_bar.h"
+#include "interaction/interact_notice.h"
 #include "interaction/interactive.h"
 #include "platform/engine.h"
 #include "platform/trigger/trigger_volume.h"
@@ -53,6 +54,13 @@ void Interactor::Start() {
     if (InteractBar* shown = made.GetComponent<InteractBar>()) {
       bar = Handle<InteractBar>(shown);
       shown->Init(gameObject(), std::nullopt);
+    }
+  }
+  if (_notice != nullptr && canvas != nullptr) {
+    GameObject& made = engine().Instantiate(*_notice, &canvas->gameObject());
+    if (InteractNotice* told = made.GetComponent<InteractNotice>()) {
+      notice = Handle<InteractNotice>(told);
+      told->Init(gameObject());
     }
   }
   setCurrent(nullptr);
@@ -103,6 +111,7 @@ void Interactor::setCurrent(Interactive* zone) {
   _cr = Handle<Interactive>(zone);
   _waiting = _cr;
   if (zone != nullptr) zone->Assign(unit.get());
+  if (InteractNotice* told = notice.get()) told->Show(zone != nullptr ? zone->refusal() : "");
 }
 
 void Interactor::RequestAssigment() {

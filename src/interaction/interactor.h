@@ -11,6 +11,7 @@
 namespace sushi {
 
 class InteractBar;
+class InteractNotice;
 class Interactive;
 class Unit;
 
@@ -27,15 +28,19 @@ class Interactor : public Component {
   Handle<Unit> unit;
   // Designer value: the progress bar's template, made under the hub's canvas on the first frame.
   const Prefab* _bar = nullptr;
+  // Designer value: the template of the line that says why a taken zone will not start, made
+  // beside the bar; without one the refusals go unsaid.
+  const Prefab* _notice = nullptr;
 
   // The zones the actor stands in, most recently entered first (a zone with two colliders may
   // stand twice).
   std::vector<Handle<Interactive>> interactives;
   Handle<InteractBar> bar;
+  Handle<InteractNotice> notice;
 
   Interactive* current() const { return _cr.get(); }
   // Takes `zone` (releases the current one with null): the old zone is released first, the new
-  // one hands its state to the bar and starts for the actor.
+  // one hands its state to the bar and starts for the actor; the notice tells why it refused.
   void setCurrent(Interactive* zone);
   // Waits for the zone entered last.
   void RequestAssigment();

@@ -29,6 +29,10 @@ class GameObject final : public EngineObject {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   void SetActive(bool value);
+  // Scenery that, once placed, never moves again, with everything under it: the engine may treat
+  // it as non-moving.
+  bool isStatic() const { return isStatic_; }
+  void setStatic(bool value) { isStatic_ = value; }
   bool IsDestroyQueued() const { return destroyQueued_; }
   bool IsBeingDestroyed() const override { return destroyQueued_ || released_; }
 
@@ -112,6 +116,7 @@ class GameObject final : public EngineObject {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
+  bool isStatic_ = false;
   bool destroyQueued_ = false;
   bool keepAlive_ = false;
   bool released_ = false;

@@ -9,8 +9,14 @@
 #include "actors/player.h"
 #include "app/application.h"
 #include "content/level_data.h"
+#include "content/money_kinds.h"
 #include "core/instance.h"
+#include "economy/payment_field.h"
+#include "fishing/fish.h"
 #include "fishing/fish_counter.h"
+#include "fishing/fisher.h"
+#include "fishing/underwater.h"
+#include "interaction/interact_notice.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_text.h"
 
@@ -231,6 +237,136 @@ TEST_F(DiveRunTest, ASpeedLevelBoughtOnLandMakesTheNextDiveSwimFaster) {
   const float after = SwimAfterTheDive(level, true);
   EXPECT_GT(before, 0.5f);
   EXPECT_GT(after, before * 1.05f) << "from " << before << " to " << after;
+}
+
+// A dive level bought in the upgrades panel on land, then a dive from the dive zone in the same
+// run, with tuna unlocked by the field that reveals the second counter: the water scene is the new
+// level's, its size, its fish, its group of kinds and its tentacles.
+TEST_F(DiveRunTest, ADiveLevelBoughtInThePanelShapesTheDiveThatFollows) {
+  Scenario scenario;
+  scenario.seed = 7;
+  // The dive card opens once speed and capacity reach level 2.
+  scenario.store = {{"money", 5000}, {"speed_level", 2}, {"capacity_level", 2}};
+  const LayoutEntry* tunaField = level.layout.Find("Second Counter Field");
+  ASSERT_NE(tunaField, nullptr);
+  scenario.store.push_back(
+      {PaymentField::PurchaseKey(tunaField->Values<PaymentFieldValues>().saveId), 1});
+  scenario.input.push_back({0.2, std::nullopt, "OpenUpgrades"});
+  scenario.input.push_back({0.6, std::nullopt, "UpgradeDive"});
+  scenario.input.push_back({0.8, std::nullopt, "CloseUpgrades"});
+  scenario.input.push_back({1.0, std::nullopt, "", "DiveZone", "$.input[3]"});
+  Application app;
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 7;
+  std::string error;
+  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  for (int frame = 0; frame < 60 * 15 && engine.scenes().activeName() != "Water"; ++frame) {
+    app.Step();
+  }
+  ASSERT_EQ(engine.scenes().activeName(), "Water") << "never dived";
+  app.Step();  // the fisher's first frame: its tentacles
+
+  const Instance& instance = *Instance::Singleton;
+  ASSERT_EQ(instance.catcher().upgrades.diveLevel, 1) << "the dive level was not bought";
+  const float progress = 1.0f / 3.0f;  // level 1 of 3
+  const Underwater& field = *engine.FindObjectOfType<Underwater>();
+  const glm::vec3 size = Underwater::Progress(level.water.fieldMin, level.water.fieldMax, progress);
+  EXPECT_NEAR(glm::distance(field.field(), size), 0.0f, 1e-4f);
+  EXPECT_GT(size.x, level.water.fieldMin.x) << "larger than the first dive's";
+  // The group of level 1 with both its kinds unlocked, in its order.
+  const Prefab* salmon = level.FishModel(*level.FindFish("salmon_fish"));
+  const Prefab* tuna = level.FishModel(*level.FindFish("tuna_fish"));
+  EXPECT_EQ(field.availableFish, (std::vector<const Prefab*>{salmon, tuna}));
+  int tunaSwimming = 0;
+  const std::vector<Fish*> swimmers = engine.FindObjectsOfType<Fish>();
+  for (const Fish* fish : swimmers) tunaSwimming += fish->item() == level.FindFish("tuna_fish");
+  EXPECT_EQ(static_cast<int>(swimmers.size()),
+            Underwater::Progress(level.water.fishNumber, progress));
+  EXPECT_GT(tunaSwimming, 0) << "tuna swim from level 1 on";
+  const Fisher& fisher = *engine.FindObjectOfType<Fisher>();
+  EXPECT_EQ(static_cast<int>(fisher.tentacles.size()), level.water.tentaclesNumber.at(1));
+  EXPECT_GT(level.water.tentaclesNumber.at(1), level.water.tentaclesNumber.at(0));
+  app.Finish();
+}
+
+// A game started with a full hold (5 of 5, the capacity at first), as a player is who comes back
+// from a dive and steps onto the dive zone again; traced, and stepped for `seconds`. With
+// `diveFromCode`, the player dives at 1.5 s as a firing "dive" zone makes it, whatever the zone
+// says.
+struct FullHoldRun {
+  std::vector<std::string> lines;
+  std::string activeScene;
+  std::size_t holdCount = 0;
+  // What the line over the player's head says at the end; empty while hidden.
+  std::string notice;
+};
+
+FullHoldRun PlayWithAFullHold(const LevelData& level, bool diveFromCode, double seconds) {
+  FullHoldRun run;
+  Scenario scenario;
+  scenario.seed = 1;
+  scenario.hold.assign(5, "salmon_fish");
+  if (!diveFromCode) scenario.input.push_back({0.5, std::nullopt, "", "DiveZone", "$.input[0]"});
+  Application app;
+  app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
+  AppSettings settings;
+  settings.memoryStore = true;
+  settings.seed = 1;
+  std::string error;
+  EXPECT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  app.engine().log().SetEchoToStderr(false);
+  Engine& engine = app.engine();
+  while (engine.clock().time() < kDiveAt) app.Step();
+  if (diveFromCode) {
+    Player* diver = engine.FindObjectOfType<Player>();
+    EXPECT_NE(diver, nullptr);
+    if (diver != nullptr) {
+      const glm::vec3 shore = diver->transform().position();
+      Instance::Singleton->returnStruct =
+          ReturnStruct(shore + diver->transform().forward() * 2.0f, shore);
+      diver->Dive();
+    }
+  }
+  while (engine.clock().time() < seconds) app.Step();
+  run.activeScene = engine.scenes().activeName();
+  run.holdCount = Instance::Singleton->FishList().size();
+  if (const InteractNotice* told = engine.FindObjectOfType<InteractNotice>()) {
+    if (told->IsShown() && told->label) run.notice = told->label->text;
+  }
+  app.Finish();
+  return run;
+}
+
+// Walked onto the dive zone with a full hold, the player stays on land with the hold kept: under
+// water no fish could be caught, so the dive would never end.
+TEST_F(DiveRunTest, TheDiveZoneRefusesAFullHoldAndThePlayerStaysAshore) {
+  DiveRun trace;
+  const FullHoldRun run = PlayWithAFullHold(level, false, 20.0);
+  trace.lines = run.lines;
+  EXPECT_GE(FrameOf(trace, "walk.arrived", "DiveZone"), 0) << "the walk never reached the zone";
+  EXPECT_EQ(FrameOf(trace, "zone.fire", "DiveZone"), -1);
+  EXPECT_EQ(FrameOf(trace, "player.dive"), -1);
+  EXPECT_EQ(run.activeScene, "Game");
+  EXPECT_EQ(run.holdCount, 5u);
+  EXPECT_EQ(run.notice, "Hold full");
+}
+
+// Whatever starts a dive with a full hold, the fisher sends the player back up: control goes off
+// as the water scene starts and the return follows a second later.
+TEST_F(DiveRunTest, ADiveBegunWithAFullHoldComesStraightBackUp) {
+  DiveRun trace;
+  const FullHoldRun run = PlayWithAFullHold(level, true, 20.0);
+  trace.lines = run.lines;
+  const std::int64_t water = FrameOf(trace, "scene.active", "Water");
+  ASSERT_GE(water, 0) << "never under water";
+  EXPECT_TRUE(Events(trace, "catch").empty());
+  EXPECT_NEAR(static_cast<double>(FrameOf(trace, "player.return") - water), 60.0, 1.0);
+  EXPECT_GT(FrameOf(trace, "scene.active", "Game"), water);
+  EXPECT_EQ(run.activeScene, "Game");
+  EXPECT_EQ(run.holdCount, 5u);
 }
 
 TEST_F(DiveRunTest, TheSameSeedGivesAByteIdenticalTrace) {

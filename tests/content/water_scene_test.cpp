@@ -79,6 +79,10 @@ TEST_F(WaterSceneTest, TheFirstDiveBuildsTheFieldOfTheLevelAtDiveZero) {
   int scenery = 0;
   for (const Prefab* kind : water.scenery) scenery += CountNamed(kind->name);
   EXPECT_EQ(scenery, water.corralNumber.x);
+  // Every scenery piece is flagged as never moving; the fish are not.
+  int still = 0;
+  for (const auto& object : engine->objects()) still += object->isStatic() ? 1 : 0;
+  EXPECT_EQ(still, water.corralNumber.x);
 
   const Fisher& fisher = *engine->FindObjectOfType<Fisher>();
   EXPECT_EQ(fisher.unit.get(), engine->FindObjectOfType<Player>());

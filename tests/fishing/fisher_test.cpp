@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "fishing/water_scene.h"
 
 namespace sushi {
@@ -181,6 +184,42 @@ TEST_F(FisherTest, AFullHoldTakesControlAtOnceAndStartsTheReturnOneSecondLater) 
   StepSeconds(1.5);
   EXPECT_TRUE(player->returning);
 }
+
+// A dive may begin with the hold already full (brought back full, or filled from a scenario): no
+// catch could ever change it, so the fisher looks at it once on its first frame.
+struct HoldAtTheStart {
+  const char* name;
+  int fish;
+  bool returns;
+};
+
+void PrintTo(const HoldAtTheStart& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FisherStartingWith : public FisherTest,
+                           public ::testing::WithParamInterface<HoldAtTheStart> {};
+
+TEST_P(FisherStartingWith, AFullHoldTakesControlOnTheFirstFrameAndReturnsOneSecondLater) {
+  // Filled on land, before the water scene's fisher hears the hold.
+  fisher->setEnabled(false);
+  for (int i = 0; i < GetParam().fish; ++i) instance->Add(salmonKind);  // capacity 5
+  fisher->setEnabled(true);
+  engine.Step();  // the first frame
+  EXPECT_EQ(player->control(), !GetParam().returns);
+  StepSeconds(0.98);
+  EXPECT_FALSE(player->returning);
+  StepSeconds(0.02);
+  EXPECT_EQ(player->returning, GetParam().returns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, FisherStartingWith,
+                         ::testing::Values(HoldAtTheStart{"OneShort", 4, false},
+                                           HoldAtTheStart{"Full", 5, true},
+                                           HoldAtTheStart{"AboveCapacity", 7, true}),
+                         [](const ::testing::TestParamInfo<HoldAtTheStart>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(FisherTest, StopsHearingTheHoldWhileDisabled) {
   engine.Step();

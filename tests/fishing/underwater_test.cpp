@@ -92,12 +92,15 @@ TEST_F(UnderwaterTest, BuildsTheWholeDiveOnCreation) {
     EXPECT_EQ(scale.x, scale.z);
     EXPECT_GE(scale.x, 0.5f);
     EXPECT_LE(scale.x, 2.0f);
+    EXPECT_TRUE(piece->isStatic()) << "scenery never moves";
   }
+  EXPECT_FALSE(field->boundaries.north->isStatic()) << "the walls are placed by the field";
   ASSERT_EQ(fisher->fishInScene.size(), 133u);
   EXPECT_EQ(Named("salmon").size() + Named("tuna").size(), 133u);
   for (const Handle<Fish>& fish : fisher->fishInScene) {
     const glm::vec3 at = fish->transform().position();
     EXPECT_EQ(at.y, 0.0f) << "they swim at height 0";
+    EXPECT_FALSE(fish->gameObject().isStatic()) << "fish swim";
     EXPECT_LE(std::abs(at.x), size.x * 0.5f);
     EXPECT_LE(std::abs(at.z), size.z * 0.5f);
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "interaction/interact_notice.h"
 #include "interaction/walking_scene.h"
 #include "logistics/trash.h"
 #include "platform/scenes.h"
@@ -31,6 +32,8 @@ class Zones : public testing::WalkingScene {
   }
 
   InteractBar& Bar() const { return *interactor->bar; }
+  InteractNotice& Notice() const { return *interactor->notice; }
+  std::size_t HoldCount() const { return instance->FishList().size(); }
 
   std::vector<std::string> errors;
   std::vector<std::string> fired;
@@ -148,6 +151,65 @@ TEST_F(Zones, ADiveZoneNeedsEmptyHandsAndStoresTheDiveRecord) {
   EXPECT_NEAR(glm::distance(record.water(), glm::vec3(2 + 3, 0.5f, 4 - 1)), 0.0f, 1e-4f);
   EXPECT_EQ(record.land(), glm::vec3(2, 0, 4));
   EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A full hold has no room for a catch: a dive would never end. The zone refuses it as it refuses
+// full hands, and says so over the player's head while the player stands there; with room again
+// it dives.
+TEST_F(Zones, ADiveZoneRefusesAFullHoldAndSaysSoUntilThePlayerWalksOff) {
+  Interactive& zone = MakeZone("Dive Zone", {2, 0, 4});
+  zone.eventTag = "dive";
+  zone.duration = 0.5f;
+  for (const std::size_t fish : {10u, 12u}) {  // the hold's capacity is 10
+    SCOPED_TRACE(fish);
+    while (HoldCount() < fish) instance->Add(salmonFish);
+    StandIn(zone);
+    engine.Step();
+    EXPECT_EQ(interactor->current(), &zone) << "taken, but idle";
+    EXPECT_FALSE(zone.state());
+    EXPECT_FALSE(Bar().state());
+    EXPECT_EQ(zone.refusal(), "Hold full");
+    ASSERT_TRUE(Notice().IsShown());
+    EXPECT_EQ(Notice().label->text, "Hold full");
+    StepSeconds(1.0);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(Notice().IsShown()) << "as long as the player stands there";
+    // Over the player's head, where the bar would be.
+    const glm::vec3 head = Camera::Main(engine)->WorldToScreenPoint(
+        Position() + glm::vec3(0, 2.5f, 0), engine.input().screenSize());
+    EXPECT_NEAR(Notice().transform().position().x, head.x, 1e-3f);
+    EXPECT_NEAR(Notice().transform().position().y, head.y, 1e-3f);
+    Stick({1, 0});
+    while (!player->move) engine.Step();
+    EXPECT_FALSE(Notice().IsShown()) << "walking off puts it away";
+    EXPECT_EQ(Notice().group->alpha(), 0.0f);
+    Stop();
+  }
+  while (HoldCount() > 9) instance->GetFish(true, nullptr);
+  StandIn(zone);
+  engine.Step();
+  EXPECT_TRUE(zone.state());
+  EXPECT_FALSE(Notice().IsShown());
+  StepSeconds(0.6);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Dive Zone"}));
+}
+
+// The refusals the game has always made without a word stay silent.
+TEST_F(Zones, OtherRefusalsSayNothing) {
+  Interactive& dive = MakeZone("Dive Zone", {-6, 0, 6});
+  dive.eventTag = "dive";
+  Interactive& trash = MakeZone("Trash Zone", {6, 0, 6});
+  trash.trash = Handle<Trash>(trash.gameObject().AddComponent<Trash>());
+  StandIn(trash);  // empty hands: nothing to throw
+  engine.Step();
+  EXPECT_FALSE(trash.state());
+  EXPECT_FALSE(Notice().IsShown());
+  carrier->Add(&salmon);
+  StandIn(dive);  // full hands: no diving
+  engine.Step();
+  EXPECT_FALSE(dive.state());
+  EXPECT_EQ(dive.refusal(), "");
+  EXPECT_FALSE(Notice().IsShown());
 }
 
 TEST_F(Zones, ATagThatDiffersOnlyInCaseStartsWithFullHandsAndStillDives) {

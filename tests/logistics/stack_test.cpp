@@ -302,6 +302,7 @@ TEST_F(StackAcrossScenes, ContentsComeBackAfterADiveAndTheTimeUnderwater) {
   drop->Add(&fish, true);
   drop->Get(true, true);
   drop->Add(&roll, false);  // not saved: gone after the switch
+  const Handle<Stack> left(*drop);
 
   SwitchTo("Water");
   ASSERT_EQ(engine.scenes().activeName(), "Water");
@@ -310,7 +311,7 @@ TEST_F(StackAcrossScenes, ContentsComeBackAfterADiveAndTheTimeUnderwater) {
   ASSERT_EQ(engine.scenes().activeName(), "Game");
   Stack* back = Drop(engine);
   ASSERT_NE(back, nullptr);
-  EXPECT_NE(back, drop);
+  EXPECT_FALSE(left) << "the land scene's stack was destroyed with its scene";
   // Taking the top fish removed the earliest fish from the stored list: the kinds and counts come
   // back, the order of kinds is the stored one.
   EXPECT_EQ(back->productList(), (List{&fish, &roll}));

@@ -12,6 +12,7 @@
 #include "core/pool_manager.h"
 #include "core/save_instance.h"
 #include "interaction/interact_bar.h"
+#include "interaction/interact_notice.h"
 #include "interaction/interactor.h"
 #include "interaction/put.h"
 #include "logistics/carrier.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
 
 namespace sushi::testing {
@@ -95,10 +97,20 @@ inline Prefab BarModel() {
                 }};
 }
 
+// The line that says why a zone will not start: a hidden group with a text label.
+inline Prefab NoticeModel() {
+  return Prefab{"Interact Notice", [](GameObject& root) {
+                  root.AddComponent<UiRect>().setSizeDelta({200, 48});
+                  InteractNotice& notice = root.AddComponent<InteractNotice>();
+                  notice.group = Handle<UiGroup>(root.AddComponent<UiGroup>());
+                  notice.label = Handle<UiText>(root.AddComponent<UiText>());
+                }};
+}
+
 // A land scene for stations: the game instance (hold capacity 10) with its interstitial store,
 // the pool registry, the flight player, a hub with a canvas, a main camera, a 40 by 40 floor and
 // the player at the origin with its carrier on a tray pile of two places per tray, its
-// interaction side with a progress bar and its docking side, on one trigger sphere.
+// interaction side with a progress bar and a notice line, its docking side, on one trigger sphere.
 class StationScene : public EngineTest {
  protected:
   StationScene() {
@@ -149,6 +161,7 @@ class StationScene : public EngineTest {
     pile->pivot = Handle<GameObject>(hands);
     carrier->trayStack = Handle<TrayStack>(*pile);
     interactor->_bar = &barModel;
+    interactor->_notice = &noticeModel;
     put->unit = Handle<Unit>(*player);
 
     player->land = true;
@@ -205,6 +218,7 @@ class StationScene : public EngineTest {
   FishObject tunaFish{"tuna fish", {}, &tuna};
   Prefab trayModel = TrayModel(2);
   Prefab barModel = BarModel();
+  Prefab noticeModel = NoticeModel();
 
   InterstitialSaves* saves = nullptr;
   Instance* instance = nullptr;

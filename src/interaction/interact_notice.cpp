@@ -1,0 +1,36 @@
+#include "interaction/interact_notice.h"
+
+#include "platform/camera/camera.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_group.h"
+#include "platform/ui/ui_text.h"
+
+namespace sushi {
+
+void InteractNotice::Init(GameObject& follow) {
+  cam = Handle<Camera>(Camera::Main(engine()));
+  attachment = Handle<GameObject>(follow);
+  Show("");
+}
+
+void InteractNotice::Show(const std::string& text) {
+  isShown_ = !text.empty();
+  if (UiText* line = label.get(); line != nullptr && isShown_) line->text = text;
+  if (UiGroup* shown = group.get()) shown->setAlpha(isShown_ ? 1.0f : 0.0f);
+  // Placed at once, so that it never shows a frame where it last stood.
+  if (isShown_) LateUpdate();
+}
+
+void InteractNotice::LateUpdate() {
+  const GameObject* followed = attachment.get();
+  if (followed == nullptr || !isShown_) return;
+  // The main camera may come after the notice (a scene switch, a camera made later).
+  if (!cam) cam = Handle<Camera>(Camera::Main(engine()));
+  const Camera* camera = cam.get();
+  if (camera == nullptr) return;
+  const glm::vec3 screen = camera->WorldToScreenPoint(followed->transform().position() + offset,
+                                                      engine().input().screenSize());
+  transform().setPosition({screen.x, screen.y, 0.0f});
+}
+
+}  // namespace sushi
