@@ -146,12 +146,7 @@ void Application::WireTrace() {
   });
 }
 
-void Application::BeforeFrame() {
-  if (player_) player_->BeforeFrame(*engine_, engine_->clock().NextFrameTime(Engine::kFixedStep));
-}
-
 void Application::Step() {
-  BeforeFrame();
   engine_->Step(Engine::kFixedStep);
 }
 

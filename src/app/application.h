@@ -38,12 +38,9 @@ class Application {
   // The level data must outlive the application: the game points into it.
   bool Start(const AppSettings& settings, const Scenario& scenario, const LevelData& level,
              std::string& error);
-  // Runs one fixed step (`Engine::kFixedStep`, the only step the game runs at), feeding the
-  // scenario's input first.
+  // Runs one fixed step (`Engine::kFixedStep`, the only step the game runs at); the scenario's
+  // input plays at the start of each step, whoever steps the engine.
   void Step();
-  // Feeds the scenario's input for the fixed step about to run (a runner that steps the engine
-  // itself calls it before each step).
-  void BeforeFrame();
   // Commits the last writes and flushes the trace.
   void Finish();
 

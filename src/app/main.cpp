@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   window.frames = options.frames;
   window.fontPath = options.fontPath;
   window.fullscreen = options.fullscreen;
-  const int code = RunWindowed(app.engine(), window, [&app](Engine&) { app.BeforeFrame(); });
+  const int code = RunWindowed(app.engine(), window);
   app.Finish();
   return code;
 #else

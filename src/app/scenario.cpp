@@ -20,6 +20,7 @@
 #include "platform/nav/nav_box.h"
 #include "platform/store/memory_store.h"
 #include "tutorial/money_goal.h"
+#include "tutorial/tutorial_trigger.h"
 #include "tutorial/underwater_tutorial.h"
 #include "upgrades/catcher_upgrades.h"
 #include "upgrades/upgrade_manager.h"
@@ -216,11 +217,6 @@ void ReadHold(const Json& value, Scenario& scenario, Problems& problems) {
 
 // Names and keys the game knows ------------------------------------------------------------------
 
-// The tutorial's record that the zone of step N has reported.
-std::string TutorialZoneKey(int step) {
-  return fmt::format("tutorial_zone{0}", step);
-}
-
 // A family of keys with a number in them ("purchase{id}"), as the game's own key function makes
 // them: what stands before and after the number.
 struct KeyPattern {
@@ -282,7 +278,7 @@ class GameKeys {
     steps_ = static_cast<int>(level.tutorial.steps.size());
     for (int step = 0; step < steps_; ++step) {
       Add(MoneyGoal::GoalKey(step), false, false);
-      Add(TutorialZoneKey(step), false, false);
+      Add(TutorialTrigger::ZoneKey(step), false, false);
     }
   }
 
@@ -330,7 +326,8 @@ class GameKeys {
             KeyPattern::Of(PaymentField::PaymentKey, "{id}")};
   }
   static std::vector<KeyPattern> StepPatterns() {
-    return {KeyPattern::Of(MoneyGoal::GoalKey, "{N}"), KeyPattern::Of(TutorialZoneKey, "{N}")};
+    return {KeyPattern::Of(MoneyGoal::GoalKey, "{N}"),
+            KeyPattern::Of(TutorialTrigger::ZoneKey, "{N}")};
   }
   std::string FieldIds() const {
     if (fieldIds_.empty()) return "none";

@@ -76,8 +76,6 @@ void ScenarioPlayer::FillHold() {
   }
 }
 
-void ScenarioPlayer::BeforeFrame(Engine&, double) {}
-
 void ScenarioPlayer::StartFrame(Engine& engine) {
   const double frameTime = engine.clock().time();
   const double shownTime = Trace::ShownTime(frameTime);

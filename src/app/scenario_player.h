@@ -43,9 +43,6 @@ class ScenarioPlayer {
   // Listens for the start of every frame, to play the timeline, and for the first land scene, to
   // fill the hold before its stations' first frame.
   void Attach(Engine& engine);
-  // Runners call this before every frame; the timeline plays at the frame's own start instead
-  // (see Attach), so there is nothing left to do here.
-  void BeforeFrame(Engine& engine, double frameTime);
 
  private:
   struct Walk {

@@ -72,8 +72,7 @@ bool WebGame::Start(std::string& error) {
 
 void WebGame::Frame() {
   canvas_->PollEvents(engine().input());
-  FrameClock::RunSteps(engine(), clock_.StepsFor(emscripten_get_now() / 1000.0),
-                       [this](Engine&) { app_.BeforeFrame(); });
+  FrameClock::RunSteps(engine(), clock_.StepsFor(emscripten_get_now() / 1000.0), {});
   // Without a context the game goes on, unseen, until the browser gives one back.
   if (renderer_) renderer_->Draw(engine(), canvas_->drawingSize());
   if (++frames_ == 1) TellPage("first-frame", "");

@@ -4,9 +4,8 @@
 
 namespace sushi {
 
-int RunWindowed(Engine& engine, const WindowOptions& options,
-                std::function<void(Engine&)> beforeFrame) {
-  return WindowLoop::Run(engine, options, beforeFrame);
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+  return WindowLoop::Run(engine, options, {});
 }
 
 }  // namespace sushi

@@ -17,7 +17,7 @@ class Engine;
 //   frame, and the first after a pause, has no frame before it to measure from: it runs one step,
 //   and none of the time spent paused counts.
 // - One step per frame (a screenshot run): N frames are N steps, the headless run of N/60 s.
-// Within a displayed frame (`RunSteps`) the per-step input (the scenario's) is fed before each
+// Within a displayed frame (`RunSteps`) the per-step callback (a test's input) is fed before each
 // step; the pointer events that came with the frame go to its first step, and whatever that step
 // did not take is dropped. A frame that runs no step keeps them for the next step.
 class FrameClock {

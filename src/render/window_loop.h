@@ -17,7 +17,7 @@ class Engine;
 // run of N/60 s, the same on every machine.
 class WindowLoop {
  public:
-  // Called before each fixed step (the scenario's input), not once a displayed frame.
+  // Called before each fixed step (a test's input), not once a displayed frame.
   using BeforeFrame = std::function<void(Engine&)>;
 
   // Exit codes of `Run`.
