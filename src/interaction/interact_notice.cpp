@@ -1,5 +1,6 @@
 #include "interaction/interact_notice.h"
 
+#include "interaction/screen_follow.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_group.h"
@@ -24,13 +25,7 @@ void InteractNotice::Show(const std::string& text) {
 void InteractNotice::LateUpdate() {
   const GameObject* followed = attachment.get();
   if (followed == nullptr || !isShown_) return;
-  // The main camera may come after the notice (a scene switch, a camera made later).
-  if (!cam) cam = Handle<Camera>(Camera::Main(engine()));
-  const Camera* camera = cam.get();
-  if (camera == nullptr) return;
-  const glm::vec3 screen = camera->WorldToScreenPoint(followed->transform().position() + offset,
-                                                      engine().input().screenSize());
-  transform().setPosition({screen.x, screen.y, 0.0f});
+  FollowOnScreen(engine(), transform(), *followed, offset, cam);
 }
 
 }  // namespace sushi
