@@ -22,13 +22,6 @@ using Json = nlohmann::json;
 
 class CounterRun : public testing::ScenarioRun {
  protected:
-  static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev) {
-    std::vector<Json> found;
-    for (const Json& e : all) {
-      if (e["ev"] == ev) found.push_back(e);
-    }
-    return found;
-  }
   static std::optional<double> FirstTime(const std::vector<Json>& all, const std::string& ev) {
     const auto found = Events(all, ev);
     if (found.empty()) return std::nullopt;

@@ -33,14 +33,6 @@ constexpr double kSlack = 1e-5;
 
 class KitchenRun : public testing::ScenarioRun {
  protected:
-  static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev,
-                                  const std::string& name = "") {
-    std::vector<Json> found;
-    for (const Json& e : all) {
-      if (e["ev"] == ev && (name.empty() || e.value("name", "") == name)) found.push_back(e);
-    }
-    return found;
-  }
   static std::optional<double> TimeOf(const std::vector<Json>& all, const std::string& ev,
                                       const std::string& name) {
     const auto found = Events(all, ev, name);

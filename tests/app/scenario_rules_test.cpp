@@ -24,16 +24,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Json = nlohmann::json;
 
-class ScenarioRules : public testing::ScenarioRun {
- protected:
-  static std::vector<Json> Events(const std::vector<Json>& all, const std::string& ev) {
-    std::vector<Json> found;
-    for (const Json& e : all) {
-      if (e["ev"] == ev) found.push_back(e);
-    }
-    return found;
-  }
-};
+using ScenarioRules = testing::ScenarioRun;
 
 TEST_F(ScenarioRules, AnEntryPlaysInTheFirstFrameWhoseTimeReachesItsAt) {
   struct Case {

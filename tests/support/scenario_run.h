@@ -38,6 +38,16 @@ class ScenarioRun : public ::testing::Test {
     return events;
   }
 
+  // The events of kind `ev` among `all`, in their order; with a `name`, only those naming it.
+  static std::vector<nlohmann::json> Events(const std::vector<nlohmann::json>& all,
+                                            const std::string& ev, const std::string& name = "") {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& e : all) {
+      if (e["ev"] == ev && (name.empty() || e.value("name", "") == name)) found.push_back(e);
+    }
+    return found;
+  }
+
   TempFolder folder;
 };
 
