@@ -47,23 +47,6 @@ bool FitsFloat(const Json& value) {
   return std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max();
 }
 
-// The reader's words for a number no double can hold (1e309) quote it but give no place: find
-// its line and column in the text.
-std::string NumberOverflow(const std::string& text, std::string_view what) {
-  const size_t open = what.find('\'');
-  const size_t close = open == std::string_view::npos ? open : what.find('\'', open + 1);
-  if (close == std::string_view::npos) return Quoted(what);
-  const std::string_view number = what.substr(open + 1, close - open - 1);
-  const size_t at = text.find(number);
-  if (number.empty() || at == std::string::npos) return Quoted(what);
-  const size_t lineStart = text.rfind('\n', at);
-  const auto line =
-      1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-  const size_t column = lineStart == std::string::npos ? at + 1 : at - lineStart;
-  return fmt::format("line {}, column {}: the number {} is too large for any number", line, column,
-                     Quoted(number));
-}
-
 class Problems {
  public:
   explicit Problems(const std::string& name) : name_(name) {}
@@ -408,7 +391,7 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   try {
     root = Json::parse(text, limitDepth);
   } catch (const Json::out_of_range& e) {
-    problems.Add("$", fmt::format("not valid JSON ({})", NumberOverflow(text, e.what())));
+    problems.Add("$", JsonNumberTooBig(text, e));
   } catch (const Json::parse_error& e) {
     problems.Add("$", JsonSyntaxError(e));
   } catch (const Json::exception& e) {

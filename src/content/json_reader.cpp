@@ -140,6 +140,17 @@ std::string JsonSyntaxError(const nlohmann::json::parse_error& error) {
                      ExpectedWords(expected, isKey), found);
 }
 
+std::string JsonNumberTooBig(const std::string& text, const nlohmann::json::out_of_range& error) {
+  // The library names the number it could not hold ("number overflow parsing '1e309'").
+  const std::string what = error.what();
+  const auto open = what.find('\'');
+  const auto close = what.rfind('\'');
+  const std::string number =
+      open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
+  return fmt::format("not valid JSON{}: the number {} is too big", PlaceOf(text, number),
+                     PrintableText(number, JsonReader::kMaxQuoted));
+}
+
 bool Check::Passes(double value) const {
   return (aboveMin ? value > min : value >= min) && value <= max;
 }
@@ -170,14 +181,7 @@ bool JsonReader::Parse(const std::string& text, Json& root) {
   } catch (const TooDeep&) {
     Problem("$", fmt::format("not valid here: nested deeper than {} levels", kMaxDepth));
   } catch (const Json::out_of_range& e) {
-    // The library names the number it could not hold ("number overflow parsing '1e309'").
-    const std::string what = e.what();
-    const auto open = what.find('\'');
-    const auto close = what.rfind('\'');
-    const std::string number =
-        open != std::string::npos && close > open ? what.substr(open + 1, close - open - 1) : "";
-    Problem("$", fmt::format("not valid JSON{}: the number {} is too big", PlaceOf(text, number),
-                             number.substr(0, kMaxQuoted)));
+    Problem("$", JsonNumberTooBig(text, e));
   } catch (const Json::parse_error& e) {
     Problem("$", JsonSyntaxError(e));
   } catch (const Json::exception& e) {

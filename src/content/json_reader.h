@@ -250,6 +250,9 @@ Field<T> Custom(const char* key, typename Field<T>::Read read) {
 // A JSON syntax error in plain words, the same for every reader: "not valid JSON at line 2, column
 // 3: expected a key in quotes, found 'm'". Quoted text from the file is cut short.
 std::string JsonSyntaxError(const nlohmann::json::parse_error& error);
+// A number no double can hold, the same for every reader: "not valid JSON at line 2, column 9:
+// the number 1e309 is too big". `text` is the document, to find the number's place in.
+std::string JsonNumberTooBig(const std::string& text, const nlohmann::json::out_of_range& error);
 
 // Reads a whole text file and hands it to `parse` under the file's name; a file that cannot be
 // read is one problem naming it, with `what` saying which file it should have been.

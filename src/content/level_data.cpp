@@ -11,6 +11,7 @@
 #include "content/money_kinds.h"
 #include "content/sea_models.h"
 #include "content/water_data.h"
+#include "economy/money_manager.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -51,7 +52,7 @@ const Fields<ProductRecord> kProductFields = {
                                  [](JsonReader& r, const Json& v, const std::string& at,
                                     ProductRecord& p) { ReadKindModel(r, v, at, p.model); })
         .Required(),
-    field::Int("cost", &ProductRecord::cost, AtLeast(0)).Required(),
+    field::Int("cost", &ProductRecord::cost, Between(0, MoneyManager::kMaxMoney)).Required(),
     field::String("convert", &ProductRecord::convert),
 };
 
@@ -101,10 +102,26 @@ const Fields<CameraRigSettings> kCameraRigFields = {
     field::Float("blendSeconds", &CameraRigSettings::blendSeconds, AtLeast(0)),
 };
 
+// The hold's capacity is worked out in float, which holds every whole number up to here exactly.
+constexpr int kMaxCapacity = 1000000;
+// Each dive level up to diveMax has its own fish group and tentacle count in the file.
+constexpr int kMaxDiveLevels = 1000;
+
+void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, Catcher& catcher) {
+  const auto pair = reader.WholePairValue(value, at);
+  if (!pair) return;
+  if (pair->x > kMaxCapacity || pair->y > kMaxCapacity) {
+    reader.Problem(
+        at, fmt::format("expected two whole numbers of at least 0 and at most {}", kMaxCapacity));
+    return;
+  }
+  catcher._capacity = *pair;
+}
+
 // A maximum of 0 leaves the progress undefined: every maximum must be at least 1.
 const Fields<Catcher> kCatcherFields = {
     field::Vec("speed", &Catcher::_speed).Required(),
-    field::WholePair("capacity", &Catcher::_capacity).Required(),
+    field::Custom<Catcher>("capacity", ReadCapacity).Required(),
     field::Custom<Catcher>("speedMax",
                            [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
                              if (auto n = r.IntValue(v, at, AtLeast(1))) c.upgrades.speedMax = *n;
@@ -119,7 +136,9 @@ const Fields<Catcher> kCatcherFields = {
         .Required(),
     field::Custom<Catcher>("diveMax",
                            [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
-                             if (auto n = r.IntValue(v, at, AtLeast(1))) c.upgrades.diveMax = *n;
+                             if (auto n = r.IntValue(v, at, Between(1, kMaxDiveLevels))) {
+                               c.upgrades.diveMax = *n;
+                             }
                            })
         .Required(),
 };

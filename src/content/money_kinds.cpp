@@ -1,6 +1,7 @@
 #include "content/money_kinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <fmt/format.h>
@@ -34,8 +35,9 @@ void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, Mone
   const auto n = reader.FloatsValue(value, at, 2, AtLeast(1));
   if (!n) return;
   for (const Json& number : value) {
+    // The range first: a number past an int's has no int to compare with.
     const double d = number.get<double>();
-    if (d != static_cast<double>(static_cast<int>(d)) || d > 1000.0) {
+    if (d > 1000.0 || d != std::floor(d)) {
       reader.Problem(at, "expected two whole numbers between 1 and 1000");
       return;
     }

@@ -1,6 +1,7 @@
 #include "content/money_models.h"
 
 #include "economy/money.h"
+#include "economy/money_manager.h"
 #include "platform/game_object.h"
 
 namespace sushi {
@@ -32,7 +33,7 @@ Model DefaultBundle() {
 const Fields<MoneySettings> kMoneyFields = {
     field::Bool("cheats", &MoneySettings::cheats),
     field::Int("money", &MoneySettings::money, Between(0, 99999)),
-    field::Int("stackCash", &MoneySettings::stackCash, AtLeast(0)),
+    field::Int("stackCash", &MoneySettings::stackCash, Between(0, MoneyManager::kMaxMoney)),
     field::Vec("bounds", &MoneySettings::bounds),
     ModelField("note", &MoneySettings::note),
     ModelField("bundle", &MoneySettings::bundle),

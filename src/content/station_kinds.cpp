@@ -64,14 +64,15 @@ T* FindStation(Engine& engine, const std::string& name) {
   return nullptr;
 }
 
-// A pair of whole numbers of at least 1.
+// A pair of whole numbers from 1 to 1000: a layer's places, columns times rows, stay countable.
 void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, StackValues& stack) {
   if (!value.is_array() || value.size() != 2) {
     reader.Problem(at, "expected [columns, rows]");
     return;
   }
-  const auto columns = reader.IntValue(value[0], JsonReader::Index(at, 0), AtLeast(1));
-  const auto rows = reader.IntValue(value[1], JsonReader::Index(at, 1), AtLeast(1));
+  constexpr int kMost = 1000;
+  const auto columns = reader.IntValue(value[0], JsonReader::Index(at, 0), Between(1, kMost));
+  const auto rows = reader.IntValue(value[1], JsonReader::Index(at, 1), Between(1, kMost));
   if (columns && rows) stack.axes = {*columns, *rows};
 }
 
@@ -106,7 +107,7 @@ void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, Zon
 //   rotation     [x, y, z] Euler degrees; default [0, 0, 0]: of every product on the pile
 //   perOffset    [x, y, z]; default [0, 0, 0]: extra gap per column, layer and row
 //   scale        [x, y, z], each above 0; default [0.15, 0.15, 0.15]: one place of the pile
-//   axes         [columns, rows], whole, each at least 1; default [1, 1]: places in one layer
+//   axes         [columns, rows], whole, each 1 to 1000; default [1, 1]: places in one layer
 const Fields<StackValues> kStackFields = {
     field::String("type", &StackValues::type),
     LayoutSaveId("saveId", &StackValues::saveId).Required(),

@@ -9,6 +9,7 @@
 
 #include "content/json_reader.h"
 #include "content/ui_builder.h"
+#include "economy/money_manager.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_group.h"
@@ -86,11 +87,24 @@ void ReadRequirements(JsonReader& reader, const Json& value, const std::string& 
   }
 }
 
+// A price above the most the balance holds could never be paid.
+void ReadCost(JsonReader& reader, const Json& value, const std::string& at,
+              UpgradeCardSettings& card) {
+  const auto pair = reader.WholePairValue(value, at);
+  if (!pair) return;
+  if (pair->x > MoneyManager::kMaxMoney || pair->y > MoneyManager::kMaxMoney) {
+    reader.Problem(at, fmt::format("expected two whole numbers of at least 0 and at most {}",
+                                   MoneyManager::kMaxMoney));
+    return;
+  }
+  card.cost = *pair;
+}
+
 const Fields<UpgradeCardSettings> kCardFields = {
     field::String("title", &UpgradeCardSettings::title),
     field::Choice("icon", &UpgradeCardSettings::icon, kIcons),
     field::Color("iconColor", &UpgradeCardSettings::iconColor),
-    field::WholePair("cost", &UpgradeCardSettings::cost).Required(),
+    field::Custom<UpgradeCardSettings>("cost", ReadCost).Required(),
     field::Custom<UpgradeCardSettings>("requirements", ReadRequirements),
 };
 

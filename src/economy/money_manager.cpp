@@ -141,7 +141,7 @@ void MoneyManager::Land(std::size_t index, int cash, const std::function<void()>
 void MoneyManager::OnDestroy() {
   // The scene ends (a dive) with notes still in the air: their money is the player's all the same.
   if (cashInFlight_ == 0) return;
-  if (!cheats) money = Clamped(static_cast<long long>(money) + cashInFlight_);
+  if (!cheats) money = Clamped(money + cashInFlight_);
   cashInFlight_ = 0;
   Save();
 }

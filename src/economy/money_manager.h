@@ -75,7 +75,8 @@ class MoneyManager : public Component {
   // without a walk over the pool.
   std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> freeNotes_;
   glm::vec3 prefabScale_{1.0f};
-  int cashInFlight_ = 0;
+  // Counted wide: notes of a large `stackCash` together in the air may pass an int.
+  long long cashInFlight_ = 0;
 };
 
 }  // namespace sushi

@@ -40,8 +40,8 @@ InterstitialSaves* MoneyStack::Saves() {
 
 void MoneyStack::OnEnable() {
   if (!restored_ || toPlace_ == 0) return;
-  const int owed = std::exchange(toPlace_, 0);
-  Add(owed, std::nullopt, false);
+  const long long owed = std::exchange(toPlace_, 0);
+  Add(SaturatingInt(owed), std::nullopt, false);
 }
 
 void MoneyStack::OnDisable() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/saturating.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/prefab.h"
@@ -54,8 +55,11 @@ class MoneyStack : public Component {
   // Takes a picked-up bundle off the pile.
   void Remove(Money& money);
 
-  // Bundles on the pile plus those on their way: what the store holds for the pile.
-  int StoredCount() const { return static_cast<int>(list.size()) + toPlace_ + inFlight_; }
+  // Bundles on the pile plus those on their way: what the store holds for the pile, at most the
+  // largest int.
+  int StoredCount() const {
+    return SaturatingInt(static_cast<long long>(list.size()) + toPlace_ + inFlight_);
+  }
 
   void Start() override;
   // A pile switched off stops its adding routines (a build hidden until its field is bought);
@@ -73,9 +77,10 @@ class MoneyStack : public Component {
   void Record();
   InterstitialSaves* Saves();
 
-  // Bundles the adding routines have still to launch or place, and bundles in the air.
-  int toPlace_ = 0;
-  int inFlight_ = 0;
+  // Bundles the adding routines have still to launch or place, and bundles in the air. Counted
+  // wide: payments of a large product cost may together owe more than an int.
+  long long toPlace_ = 0;
+  long long inFlight_ = 0;
   // The stored count is read on the first frame before anything is written over it.
   bool restored_ = false;
 };

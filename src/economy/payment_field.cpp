@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
+#include "core/saturating.h"
 #include "core/save_instance.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
@@ -156,7 +157,9 @@ void PaymentField::Update() {
   const MoneyManager* balance = hub != nullptr ? hub->money.get() : nullptr;
   int payment = std::max(process.amount(anchor, now), 0);
   payment = std::min(payment, balance != nullptr ? balance->money : 0);
-  payment = std::max(std::min(payment, cost - _pc), 0);
+  // A hand-edited save may hold any paid amount, so what is owed may pass an int.
+  const int owed = SaturatingInt(static_cast<long long>(cost) - _pc);
+  payment = std::max(std::min(payment, owed), 0);
   Pay(payment);
 }
 

@@ -121,10 +121,11 @@ glm::vec3 Stack::GetPoint(std::optional<int> at, bool global) const {
   const int x = axes.x;
   const int y = axes.y;
   if (x <= 0 || y <= 0) return glm::vec3(0.0f);
-  const int perLayer = x * y;
-  const int layer = slot / perLayer;
+  // The level file keeps a layer within 1000 by 1000 places; code may set more than an int.
+  const long long perLayer = static_cast<long long>(x) * y;
+  const int layer = static_cast<int>(slot / perLayer);
   if (slot < 0 || layer >= kLayers) return glm::vec3(0.0f);
-  const int column = (slot % perLayer) / y;
+  const int column = static_cast<int>(slot % perLayer / y);
   const int row = slot % y;
   const glm::vec3 base = global ? Origin().transform().position() : glm::vec3(0.0f);
   const auto f = [](int v) { return static_cast<float>(v); };

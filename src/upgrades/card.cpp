@@ -14,7 +14,7 @@ void Card::Upd(int lvl, int max, int cost) {
   level_ = lvl;
   _cst = cost;
   max_ = max;
-  if (UiText* label = _level.get()) label->text = fmt::format("Level {0}", lvl + 1);
+  if (UiText* label = _level.get()) label->text = fmt::format("Level {0}", SaturatingAdd(lvl, 1));
   if (UiText* label = _cost.get()) label->text = IsBelowMax() ? fmt::format("${0}", cost) : "MAX";
   if (UiGroup* lock = lockGroup.get()) {
     // A card at its last level is never shown locked.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/saturating.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "upgrades/requirement_list.h"
@@ -40,14 +41,14 @@ class Card : public Component {
   CustomButton* customButton() const { return _customButton.get(); }
 
   // Takes the values, shows "Level {lvl + 1}" and "${cost}" (or "MAX" at the last level) and fades
-  // the lock in or out.
+  // the lock in or out. A stored level may be any int: the shown one stops at the top.
   void Upd(int lvl, int max, int cost);
   // The requirements of the current level are met.
   bool Available() const;
   // Below the last level, available, and the balance covers the price.
   bool Affordable() const;
   // Whether a level below the last can still be bought, whatever the lock and the money.
-  bool IsBelowMax() const { return level_ + 1 < max_; }
+  bool IsBelowMax() const { return SaturatingAdd(level_, 1) < max_; }
 
  private:
   int level_ = 0;

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/instance.h"
+#include "core/saturating.h"
 #include "economy/money_manager.h"
 #include "fishing/fish_counter.h"
 #include "platform/engine.h"
@@ -43,9 +44,10 @@ int& LevelOf(CatcherUpgrades& upgrades, UpgradeManager::Kind kind) {
 }  // namespace
 
 int UpgradeManager::get(glm::ivec2 range, float progress) {
+  // Worked out in float, as the prices always were; a float may round past an int's largest.
   const float value =
       static_cast<float>(range.x) + static_cast<float>(range.y - range.x) * progress;
-  return static_cast<int>(value);
+  return SaturatingTrunc(value);
 }
 
 void UpgradeManager::Awake() {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/scenario.h"
+#include "content/level_data.h"
 
 #include <limits>
 #include <map>
@@ -59,9 +60,9 @@ TEST(Scenarios, BrokenFilesNameThePlaceAndTheProblem) {
       // Numbers no double can hold are the JSON reader's errors too.
       {R"({"store": {"money": 1e309}})", "s.json: $: not valid JSON"},
       {R"({"input": [{"at": -1e309, "stick": [0, 0]}]})",
-       "s.json: $: not valid JSON (line 1, column 19: the number -1e309 is too large"},
+       "s.json: $: not valid JSON at line 1, column 19: the number -1e309 is too big"},
       {"{\n  \"store\": {\"a\": 1,\n    \"money\": 2e400 } }",
-       "s.json: $: not valid JSON (line 3, column 14: the number 2e400 is too large"},
+       "s.json: $: not valid JSON at line 3, column 14: the number 2e400 is too big"},
       // Numbers a double holds but the field's type does not.
       {R"({"store": {"f": 3.5e38}})", "s.json: $.store.f: number out of the range of a float"},
       {R"({"store": {"f": -1e300}})", "s.json: $.store.f: number out of the range of a float"},
@@ -73,6 +74,19 @@ TEST(Scenarios, BrokenFilesNameThePlaceAndTheProblem) {
     EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error)) << c.text;
     EXPECT_THAT(error, HasSubstr(c.expected)) << c.text;
   }
+}
+
+TEST(Scenarios, ANumberNoDoubleHoldsIsWordedAsInALevelFile) {
+  const std::string text = "{\n  \"store\": {\"money\": 1e999 } }";
+  Scenario scenario;
+  std::string scenarioError;
+  EXPECT_FALSE(ParseScenario(text, "s.json", scenario, scenarioError));
+  LevelData level;
+  std::string levelError;
+  EXPECT_FALSE(ParseLevelData(text, "s.json", level, levelError));
+  EXPECT_EQ(scenarioError,
+            "s.json: $: not valid JSON at line 2, column 22: the number 1e999 is too big");
+  EXPECT_EQ(scenarioError, levelError);
 }
 
 TEST(Scenarios, ASyntaxErrorSaysWhereAndWhatWasFoundInPlainWords) {

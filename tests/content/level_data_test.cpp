@@ -81,7 +81,7 @@ TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
   };
   const std::vector<Case> cases = {
       {"\"cost\": 2", "\"cost\": -1",
-       "$.products.salmon.cost: must be a whole number of at least 0"},
+       "$.products.salmon.cost: must be a whole number between 0 and 99999"},
       {"\"cost\": 2", "\"cost\": \"two\"", "$.products.salmon.cost: expected a whole number"},
       {"\"convert\": \"nigiri\"", "\"convert\": \"maki\"",
        "$.products.salmon.convert: no product kind named \"maki\""},
@@ -116,7 +116,7 @@ TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
        "$.instance.catcher.capacity: expected two whole numbers of at least 0 and at most "
        "2147483647"},
       {"\"cost\": 2", "\"cost\": 3000000000",
-       "$.products.salmon.cost: must be a whole number of at least 0"},
+       "$.products.salmon.cost: must be a whole number between 0 and 99999"},
       {"\"transitionDuration\": 1", "\"transitionDuration\": -1e39",
        "$.instance.transitionDuration: -1e+39 is too big for a number here"},
       {"\"layout\": [", "\"layouts\": [", "$.layouts: unknown field"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "economy/economy_scene.h"
 
 namespace sushi {
@@ -43,6 +45,9 @@ TEST_F(MoneyBalance, AddKeepsTheBalanceWithinItsBoundsAndStoresIt) {
       {500, 250, false, 750},     //
       {500, -100, true, 500},     // cheats: nothing costs money
       {500, 100, true, 500},      // ... and nothing earns it
+      // A hand-edited save may hold any int as the balance.
+      {std::numeric_limits<int>::max(), 1, false, 99999},
+      {std::numeric_limits<int>::lowest(), -1, false, 0},
   };
   for (const Case& c : cases) {
     store.SetInt("money", c.start);
@@ -132,6 +137,23 @@ TEST_F(MoneyBalance, CashInTheAirIsAddedWhenItLandsOrWhenTheSceneEndsFirst) {
   DiveAndReturn();  // the note never lands
   EXPECT_EQ(store.GetInt("money"), 510);
   EXPECT_EQ(Balance().money, 510) << "the new scene's balance";
+}
+
+TEST_F(MoneyBalance, CashInTheAirBeyondAnIntIsCountedWithoutWrapping) {
+  // Bundles of the most cash an int holds: together in the air they are worth more than an int.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Launch();
+  Balance().Transfer(nullptr, {0, 0, 0}, {0, 1, 0}, nullptr, 0.35f, kMost);
+  Balance().Transfer(nullptr, {0, 0, 0}, {0, 1, 0}, nullptr, 0.35f, kMost);
+  Balance().Transfer(nullptr, {0, 0, 0}, {0, 1, 0}, nullptr, 0.35f, kMost);
+  StepSeconds(0.35);
+  EXPECT_EQ(Balance().money, 99999) << "each landing is held within the balance's bounds";
+  Balance().Add(-99999);
+  Balance().Transfer(nullptr, {0, 0, 0}, {0, 1, 0}, nullptr, 0.35f, kMost);
+  Balance().Transfer(nullptr, {0, 0, 0}, {0, 1, 0}, nullptr, 0.35f, kMost);
+  StepSeconds(0.1);
+  DiveAndReturn();  // neither lands
+  EXPECT_EQ(store.GetInt("money"), 99999);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "economy/economy_scene.h"
@@ -67,6 +69,19 @@ TEST_F(MoneyPile, APaymentFliesInBundleByBundleAndIsStoredThroughout) {
     EXPECT_EQ(Pile().list[n]->transform().position(), Pile().GetPoint(n)) << "bundle " << n;
   }
   EXPECT_EQ(Balance().money, 500) << "bundles are not money until picked up";
+}
+
+TEST_F(MoneyPile, BundlesOwedBeyondAnIntAreStoredAsTheMostAnIntHolds) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Launch();
+  const glm::vec3 customer{4, 1, -3};
+  Pile().Add(kMost, std::nullopt, true);
+  Pile().Add(kMost, customer, true);
+  EXPECT_EQ(StoredBundles(), kMost) << "held at the top, not wrapped below 0";
+  StepSeconds(0.5);
+  EXPECT_EQ(Pile().StoredCount(), kMost);
+  EXPECT_EQ(StoredBundles(), kMost);
+  EXPECT_GT(Bundles(), 0) << "the bundles still come";
 }
 
 TEST_F(MoneyPile, WalkingCloseCollectsABundleWorthStackCashWhenItsNoteArrives) {

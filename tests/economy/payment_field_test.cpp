@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "economy/economy_scene.h"
@@ -100,6 +102,8 @@ TEST_F(PaymentFieldTest, EachPaymentIsCappedByTheBalanceAndByWhatIsOwed) {
       {"dry balance", 10, 50, {10}, false, 1},
       // 15 due, 3 owed: takes 3 and is bought, without a note for that payment.
       {"nearly paid", 900, 147, {3}, true, 0},
+      // A hand-edited save: what is owed is more than an int holds, and is held at the top.
+      {"a save owing beyond an int", 10, std::numeric_limits<int>::lowest(), {10}, false, 1},
   };
   for (const Case& c : cases) {
     store.DeleteAll();

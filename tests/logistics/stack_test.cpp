@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "logistics/station_scene.h"
 #include "platform/scenes.h"
 
@@ -41,6 +43,9 @@ TEST_F(Stacks, GridSlotsAreCentredOnThePivotAndGrowUpwards) {
     EXPECT_NEAR(glm::distance(p, c.point), 0.0f, 1e-5f)
         << c.axes.x << "x" << c.axes.y << " #" << c.slot;
   }
+  // Code may set a layer wider than an int can count: one layer then holds every slot.
+  shelf.axes = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+  EXPECT_FLOAT_EQ(shelf.GetPoint(std::numeric_limits<int>::max(), false).y, 0.275f);
   shelf.axes = {1, 1};
   EXPECT_EQ(shelf.GetPoint(std::nullopt, true), glm::vec3(6, 0, 6) + shelf.GetPoint(0, false));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/store/memory_store.h"
 #include "upgrades/catcher.h"
 
@@ -45,6 +47,30 @@ TEST(CatcherStatistics, FollowTheLevelsAsTheRangesSay) {
     EXPECT_FLOAT_EQ(catcher.speed(), c.speed) << c.name;
     EXPECT_EQ(catcher.capacity(), c.capacity) << c.name;
     EXPECT_FLOAT_EQ(catcher.dive(), c.dive) << c.name;
+  }
+}
+
+TEST(CatcherStatistics, TheWidestCapacityRangesStayExactAndWithinAnInt) {
+  struct Case {
+    const char* name;
+    glm::ivec2 range;
+    int level;
+    int capacity;
+  };
+  constexpr int kMost = std::numeric_limits<int>::max();
+  const std::vector<Case> cases = {
+      // The level file's largest capacity is exact in floating point all the way.
+      {"the level file's largest, at the start", {1000000, 1000000}, 0, 1000000},
+      {"from 0 to the largest, half way", {0, 1000000}, 2, 500000},
+      // Only code sets more: it rounds up to 2^31 in a float, held within an int.
+      {"an int's largest", {kMost, kMost}, 4, kMost},
+  };
+  for (const Case& c : cases) {
+    Catcher catcher;
+    catcher._capacity = c.range;
+    catcher.upgrades.capacityMax = 4;
+    catcher.upgrades.capacityLevel = c.level;
+    EXPECT_EQ(catcher.capacity(), c.capacity) << c.name;
   }
 }
 

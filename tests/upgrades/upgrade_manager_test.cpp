@@ -1,5 +1,6 @@
 #include "upgrades/upgrade_manager.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,37 @@ TEST_F(UpgradePanel, APurchaseNeedsTheWholePriceAndALevelBelowTheLast) {
     EXPECT_EQ(balance->money, c.moneyAfter) << c.name;
     EXPECT_EQ(store.HasKey("speed_level"), c.level != c.levelAfter) << c.name;
   }
+}
+
+TEST_F(UpgradePanel, StoredLevelsAtTheEndsOfAnIntShowAndSellNothingWithoutWrapping) {
+  // A hand-edited save or a scenario's store may hold any int as a level.
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::lowest();
+  store.SetInt("speed_level", kMost);
+  store.SetInt("capacity_level", kLeast);
+  store.SetInt("dive_level", kMost);
+  store.SetInt("money", 5000);
+  Launch();
+  instance->catcher().upgrades.speedMax = kMost;
+  Open();
+  EXPECT_EQ(Texts(*speed), "Level 2147483647 MAX") << "the shown level stops at the top";
+  EXPECT_EQ(Texts(*capacity), "Level -2147483647 $50");
+  EXPECT_EQ(Texts(*dive), "Level 2147483647 MAX");
+  Press("UpgradeSpeed");
+  Press("UpgradeDive");
+  EXPECT_EQ(instance->catcher().upgrades.speedLevel, kMost);
+  EXPECT_EQ(instance->catcher().upgrades.diveLevel, kMost);
+  EXPECT_TRUE(EventsNamed("upgrade").empty()) << "nothing is sold past the last level";
+}
+
+TEST(UpgradePrices, TheWidestCostPairsStayWithinAnInt) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  // The level file's dearest pair is exact; code may set more, and a float rounds an int's
+  // largest up to 2^31: the price stops at the top instead.
+  EXPECT_EQ(UpgradeManager::get({99999, 99999}, 0.5f), 99999);
+  EXPECT_EQ(UpgradeManager::get({0, 99999}, 1.0f), 99999);
+  EXPECT_EQ(UpgradeManager::get({kMost, kMost}, 1.0f), kMost);
+  EXPECT_EQ(UpgradeManager::get({0, kMost}, 1.0f), kMost);
 }
 
 TEST_F(UpgradePanel, TheDiveCardStaysLockedUntilTheSpeedCardShowsLevelTwo) {
