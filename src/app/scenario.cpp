@@ -402,14 +402,10 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   Problems problems(name);
   Json root;
   bool isTooDeep = false;
-  // Values nested past the limit are dropped while they are read, so none is ever kept.
-  const Json::parser_callback_t limitDepth = [&isTooDeep](int depth, Json::parse_event_t, Json&) {
-    if (static_cast<std::size_t>(depth) <= kMaxDepth) return true;
-    isTooDeep = true;
-    return false;
-  };
+  // Values nested past the limit are dropped while they are read, so none is ever kept; the rest
+  // is read on, and bad JSON anywhere is the problem before the nesting.
   try {
-    root = Json::parse(text, limitDepth);
+    isTooDeep = !ParseJsonWithin(text, kMaxDepth, root, WhenTooDeep::kReadOn);
   } catch (const Json::out_of_range& e) {
     problems.Add("$", fmt::format("not valid JSON ({})", NumberOverflow(text, e.what())));
   } catch (const Json::parse_error& e) {
