@@ -33,6 +33,10 @@ using Json = nlohmann::json;
 // A scenario is a flat file: its deepest value (an input entry's stick) sits at depth 4. The limit
 // leaves room for that and keeps a hand-made or damaged file from nesting without end.
 constexpr std::size_t kMaxDepth = 16;
+// The most input entries and the most fish in the hold: a timeline of an entry every frame for
+// over 27 minutes, and a hold far past any catcher's capacity.
+constexpr std::size_t kMaxInputEntries = 100000;
+constexpr std::size_t kMaxHoldFish = 10000;
 // Outside text quoted in a message (a key, a library's words) is cut to this many bytes.
 constexpr std::size_t kMaxQuoted = 80;
 
@@ -193,6 +197,11 @@ void ReadInput(const Json& value, Scenario& scenario, Problems& problems) {
     problems.Add("$.input", "expected an array of input entries");
     return;
   }
+  if (value.size() > kMaxInputEntries) {
+    problems.Add("$.input", fmt::format("expected at most {} input entries, found {}",
+                                        kMaxInputEntries, value.size()));
+    return;
+  }
   for (std::size_t i = 0; i < value.size(); ++i) {
     ReadInputEntry(value[i], fmt::format("$.input[{}]", i), scenario, problems);
   }
@@ -203,6 +212,11 @@ void ReadInput(const Json& value, Scenario& scenario, Problems& problems) {
 void ReadHold(const Json& value, Scenario& scenario, Problems& problems) {
   if (!value.is_array()) {
     problems.Add("$.hold", "expected an array of fish kind names");
+    return;
+  }
+  if (value.size() > kMaxHoldFish) {
+    problems.Add("$.hold", fmt::format("expected at most {} fish kind names, found {}",
+                                       kMaxHoldFish, value.size()));
     return;
   }
   for (std::size_t i = 0; i < value.size(); ++i) {

@@ -388,6 +388,13 @@ std::optional<glm::ivec2> JsonReader::WholePairValue(const Json& value, const st
                     static_cast<int>(value[1].get<double>()));
 }
 
+bool JsonReader::WithinLimit(const Json& array, const std::string& path, std::size_t most,
+                             const std::string& what) {
+  if (array.size() <= most) return true;
+  Problem(path, fmt::format("expected at most {} {}, found {}", most, what, array.size()));
+  return false;
+}
+
 std::optional<glm::vec4> JsonReader::ColorValue(const Json& value, const std::string& path) {
   const std::string text = value.is_string() ? value.get<std::string>() : "";
   const bool shaped =

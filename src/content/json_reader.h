@@ -122,6 +122,12 @@ class JsonReader {
   // An array of two whole numbers of at least 0 that fit an int (a count or a price pair); 5.0
   // counts as whole.
   std::optional<glm::ivec2> WholePairValue(const Json& value, const std::string& path);
+  // Whether the array `array` at `path` holds at most `most` elements; a longer one is a problem
+  // naming the limit ("expected at most 1000 entries, found 1001"). Every array a reader takes
+  // has a limit: its elements become objects of the game, and the game's checks of them grow
+  // with their number.
+  bool WithinLimit(const Json& array, const std::string& path, std::size_t most,
+                   const std::string& what);
   // "#rrggbb" or "#rrggbbaa".
   std::optional<glm::vec4> ColorValue(const Json& value, const std::string& path);
 
