@@ -34,6 +34,10 @@ using Json = nlohmann::json;
 // A scenario is a flat file: its deepest value (an input entry's stick) sits at depth 4. The limit
 // leaves room for that and keeps a hand-made or damaged file from nesting without end.
 constexpr std::size_t kMaxDepth = 16;
+// The most input entries and the most fish in the hold: a timeline of an entry every frame for
+// over 27 minutes, and a hold far past any catcher's capacity.
+constexpr std::size_t kMaxInputEntries = 100000;
+constexpr std::size_t kMaxHoldFish = 10000;
 // Outside text quoted in a message (a key, a library's words) is cut to this many bytes.
 constexpr std::size_t kMaxQuoted = 80;
 
@@ -177,6 +181,11 @@ void ReadInput(const Json& value, Scenario& scenario, Problems& problems) {
     problems.Add("$.input", "expected an array of input entries");
     return;
   }
+  if (value.size() > kMaxInputEntries) {
+    problems.Add("$.input", fmt::format("expected at most {} input entries, found {}",
+                                        kMaxInputEntries, value.size()));
+    return;
+  }
   for (std::size_t i = 0; i < value.size(); ++i) {
     ReadInputEntry(value[i], fmt::format("$.input[{}]", i), scenario, problems);
   }
@@ -187,6 +196,11 @@ void ReadInput(const Json& value, Scenario& scenario, Problems& problems) {
 void ReadHold(const Json& value, Scenario& scenario, Problems& problems) {
   if (!value.is_array()) {
     problems.Add("$.hold", "expected an array of fish kind names");
+    return;
+  }
+  if (value.size() > kMaxHoldFish) {
+    problems.Add("$.hold", fmt::format("expected at most {} fish kind names, found {}",
+                                       kMaxHoldFish, value.size()));
     return;
   }
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -382,14 +396,10 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
   Problems problems(name);
   Json root;
   bool isTooDeep = false;
-  // Values nested past the limit are dropped while they are read, so none is ever kept.
-  const Json::parser_callback_t limitDepth = [&isTooDeep](int depth, Json::parse_event_t, Json&) {
-    if (static_cast<std::size_t>(depth) <= kMaxDepth) return true;
-    isTooDeep = true;
-    return false;
-  };
+  // Values nested past the limit are dropped while they are read, so none is ever kept; the rest
+  // is read on, and bad JSON anywhere is the problem before the nesting.
   try {
-    root = Json::parse(text, limitDepth);
+    isTooDeep = !ParseJsonWithin(text, kMaxDepth, root, WhenTooDeep::kReadOn);
   } catch (const Json::out_of_range& e) {
     problems.Add("$", JsonNumberTooBig(text, e));
   } catch (const Json::parse_error& e) {

@@ -122,6 +122,12 @@ class JsonReader {
   // An array of two whole numbers of at least 0 that fit an int (a count or a price pair); 5.0
   // counts as whole.
   std::optional<glm::ivec2> WholePairValue(const Json& value, const std::string& path);
+  // Whether the array `array` at `path` holds at most `most` elements; a longer one is a problem
+  // naming the limit ("expected at most 1000 entries, found 1001"). Every array a reader takes
+  // has a limit: its elements become objects of the game, and the game's checks of them grow
+  // with their number.
+  bool WithinLimit(const Json& array, const std::string& path, std::size_t most,
+                   const std::string& what);
   // "#rrggbb" or "#rrggbbaa".
   std::optional<glm::vec4> ColorValue(const Json& value, const std::string& path);
 
@@ -246,6 +252,17 @@ Field<T> Custom(const char* key, typename Field<T>::Read read) {
 }
 
 }  // namespace field
+
+// What ParseJsonWithin does at the first value nested too deep: stop there, or read on to the end
+// of the text (leaving out every such value), so that a syntax error after it is still found.
+enum class WhenTooDeep { kStop, kReadOn };
+
+// Parses a whole JSON text into `root` as the JSON library does, in time linear in the text
+// whatever its shape, but keeps no value nested inside more than `maxDepth` arrays and objects
+// (the root is inside none); gives false when there was such a value. Bad JSON throws the
+// library's exceptions (parse_error; out_of_range for a number no double holds).
+bool ParseJsonWithin(const std::string& text, std::size_t maxDepth, nlohmann::json& root,
+                     WhenTooDeep whenTooDeep = WhenTooDeep::kStop);
 
 // A JSON syntax error in plain words, the same for every reader: "not valid JSON at line 2, column
 // 3: expected a key in quotes, found 'm'". Quoted text from the file is cut short.

@@ -267,6 +267,7 @@ void ReadLayout(JsonReader& reader, const Json& value, const std::string& path,
     reader.Problem(path, "expected an array of entries");
     return;
   }
+  if (!reader.WithinLimit(value, path, kMaxLayoutEntries, "entries")) return;
   for (std::size_t i = 0; i < value.size(); ++i) {
     LayoutEntry entry;
     if (ReadEntry(reader, value[i], JsonReader::Index(path, i), kinds, entry)) {

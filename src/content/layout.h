@@ -19,6 +19,10 @@ class GameObject;
 class LevelData;
 struct Layout;
 
+// The most entries a layout may have, and so the most names a list of references may hold: each
+// entry's objects are built and its footprints checked against every other entry's.
+inline constexpr std::size_t kMaxLayoutEntries = 1000;
+
 // One placed entry of the level's layout: its kind, its unique name, the scene it stands in, where
 // it stands and which way it faces (kinds that are placed), and the values its kind reads.
 struct LayoutEntry {
@@ -127,6 +131,7 @@ Field<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
       r.Problem(at, "expected an array of entry names");
       return;
     }
+    if (!r.WithinLimit(v, at, kMaxLayoutEntries, "entry names")) return;
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
         (record.*member).push_back(*name);

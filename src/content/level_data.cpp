@@ -155,6 +155,7 @@ void ReadAvailableFish(JsonReader& reader, const Json& value, const std::string&
     reader.Problem(at, "expected an array of fish kind names");
     return;
   }
+  if (!reader.WithinLimit(value, at, kMaxFishNames, "fish kind names")) return;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const Json& name = value[i];
     const FishObject* fish =

@@ -24,6 +24,10 @@
 
 namespace sushi {
 
+// The most fish kind names a list may hold: the instance's available fish, a dive level's group
+// (where a kind named twice swims twice as often).
+inline constexpr std::size_t kMaxFishNames = 256;
+
 // The game instance's template values.
 struct InstanceSettings {
   float transitionDuration = 1.0f;

@@ -27,6 +27,12 @@ const std::map<std::string, Pose> kPoses = {
     {"rightLeg", Pose::RightLeg},
 };
 
+// The most parts one model may have, children included: each is an object of the game, and a
+// fish's or a customer's model is built again for every one of them.
+constexpr std::size_t kMaxModelParts = 256;
+
+Model ReadParts(JsonReader& reader, const Json& value, const std::string& path);
+
 const Fields<ModelPart> kPartFields = {
     field::String("name", &ModelPart::name),
     field::Choice("mesh", &ModelPart::mesh, kMeshes).Required(),
@@ -39,13 +45,22 @@ const Fields<ModelPart> kPartFields = {
     field::Float("blobShadowRadius", &ModelPart::blobShadowRadius, AtLeast(0)),
     field::Custom<ModelPart>("children",
                              [](JsonReader& r, const Json& v, const std::string& at,
-                                ModelPart& part) { part.children = ReadModelValue(r, v, at); }),
+                                ModelPart& part) { part.children = ReadParts(r, v, at); }),
 };
 
-}  // namespace
+// The parts in the array `parts`, their children's included. The parser bounds the nesting, so
+// this recursion and the reader's through "children" are bounded too.
+std::size_t CountParts(const Json& parts) {
+  std::size_t count = parts.size();
+  for (const Json& part : parts) {
+    if (!part.is_object()) continue;
+    const auto children = part.find("children");
+    if (children != part.end() && children->is_array()) count += CountParts(*children);
+  }
+  return count;
+}
 
-// The parser bounds the nesting, so the recursion through "children" is bounded too.
-Model ReadModelValue(JsonReader& reader, const Json& value, const std::string& path) {
+Model ReadParts(JsonReader& reader, const Json& value, const std::string& path) {
   Model model;
   if (!value.is_array()) {
     reader.Problem(path, "expected an array of model parts");
@@ -57,6 +72,21 @@ Model ReadModelValue(JsonReader& reader, const Json& value, const std::string& p
     if (value[i].is_object()) model.push_back(std::move(part));
   }
   return model;
+}
+
+}  // namespace
+
+Model ReadModelValue(JsonReader& reader, const Json& value, const std::string& path) {
+  if (value.is_array()) {
+    const std::size_t parts = CountParts(value);
+    if (parts > kMaxModelParts) {
+      reader.Problem(path,
+                     fmt::format("expected at most {} model parts, children included, found {}",
+                                 kMaxModelParts, parts));
+      return {};
+    }
+  }
+  return ReadParts(reader, value, path);
 }
 
 Model ReadModel(JsonReader& reader, const Json& parent, const std::string& key,

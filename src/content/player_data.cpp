@@ -81,11 +81,15 @@ const Fields<PlayerData::Costume> kCostumeFields = {
     ModelField("model", &PlayerData::Costume::model).Required(),
 };
 
+// The most costumes the player may have: each is built on the player at start.
+constexpr std::size_t kMaxCostumes = 64;
+
 void ReadCostumes(JsonReader& reader, const Json& value, const std::string& at, PlayerData& data) {
   if (!value.is_array()) {
     reader.Problem(at, "expected an array");
     return;
   }
+  if (!reader.WithinLimit(value, at, kMaxCostumes, "costumes")) return;
   for (std::size_t i = 0; i < value.size(); ++i) {
     PlayerData::Costume costume;
     reader.Read(value[i], JsonReader::Index(at, i), kCostumeFields, costume);

@@ -35,13 +35,17 @@ const Fields<TutorialHintSettings> kHintFields = [] {
   return fields;
 }();
 
+// The most steps, and the most hints, a tutorial may have.
+constexpr std::size_t kMaxTutorialRecords = 256;
+
 template <class T>
 void ReadArray(JsonReader& reader, const Json& value, const std::string& at,
-               const Fields<T>& fields, std::vector<T>& records) {
+               const Fields<T>& fields, std::vector<T>& records, const char* what) {
   if (!value.is_array()) {
     reader.Problem(at, "expected an array");
     return;
   }
+  if (!reader.WithinLimit(value, at, kMaxTutorialRecords, what)) return;
   for (std::size_t i = 0; i < value.size(); ++i) {
     T record;
     reader.Read(value[i], JsonReader::Index(at, i), fields, record);
@@ -52,10 +56,10 @@ void ReadArray(JsonReader& reader, const Json& value, const std::string& at,
 const Fields<TutorialSettings> kTutorialFields = {
     field::Custom<TutorialSettings>(
         "steps", [](JsonReader& r, const Json& v, const std::string& at,
-                    TutorialSettings& t) { ReadArray(r, v, at, kStepFields, t.steps); }),
+                    TutorialSettings& t) { ReadArray(r, v, at, kStepFields, t.steps, "steps"); }),
     field::Custom<TutorialSettings>(
         "hints", [](JsonReader& r, const Json& v, const std::string& at,
-                    TutorialSettings& t) { ReadArray(r, v, at, kHintFields, t.hints); }),
+                    TutorialSettings& t) { ReadArray(r, v, at, kHintFields, t.hints, "hints"); }),
     ModelField("guideArrow", &TutorialSettings::guideArrow),
     ModelField("playerArrow", &TutorialSettings::playerArrow),
 };

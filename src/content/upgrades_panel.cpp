@@ -64,12 +64,18 @@ const Fields<UpgradeCardSettings::Requirement> kRequirementFields = {
     field::Int("level", &UpgradeCardSettings::Requirement::level, AtLeast(0)).Required(),
 };
 
+// The most levels the requirements may give (those past a card's last level are never reached),
+// and the most requirements of one level.
+constexpr std::size_t kMaxRequirementLevels = 1000;
+constexpr std::size_t kMaxRequirementsPerLevel = 16;
+
 void ReadRequirements(JsonReader& reader, const Json& value, const std::string& at,
                       UpgradeCardSettings& card) {
   if (!value.is_array()) {
     reader.Problem(at, "expected an array with one array of requirements per level");
     return;
   }
+  if (!reader.WithinLimit(value, at, kMaxRequirementLevels, "levels")) return;
   for (std::size_t level = 0; level < value.size(); ++level) {
     const std::string levelAt = JsonReader::Index(at, level);
     const Json& list = value[level];
@@ -77,6 +83,7 @@ void ReadRequirements(JsonReader& reader, const Json& value, const std::string& 
       reader.Problem(levelAt, "expected an array of requirements");
       continue;
     }
+    if (!reader.WithinLimit(list, levelAt, kMaxRequirementsPerLevel, "requirements")) continue;
     std::vector<UpgradeCardSettings::Requirement> requirements;
     for (std::size_t i = 0; i < list.size(); ++i) {
       UpgradeCardSettings::Requirement requirement;

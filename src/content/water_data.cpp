@@ -19,6 +19,9 @@ using Json = nlohmann::json;
 constexpr int kMaxFish = 1000;
 constexpr int kMaxScenery = 2000;
 constexpr int kMaxTentacles = 16;
+// The most dive levels an array of one value per level may give (levels past `diveMax` are never
+// reached), so also the highest `diveMax` these arrays can serve.
+constexpr std::size_t kMaxDiveLevels = 1000;
 
 // [at progress 0, at progress 1], two whole numbers from 0 to `most`.
 std::optional<glm::ivec2> ReadCount(JsonReader& reader, const Json& value, const std::string& at,
@@ -43,6 +46,7 @@ bool CheckPerLevel(JsonReader& reader, const Json& value, const std::string& at,
     reader.Problem(at, fmt::format("expected an array of {}, one per dive level", what));
     return false;
   }
+  if (!reader.WithinLimit(value, at, kMaxDiveLevels, what)) return false;
   if (static_cast<int>(value.size()) < diveMax + 1) {
     reader.Problem(at, fmt::format("expected {} {}, one per dive level 0 to {} (the catcher's "
                                    "diveMax); dive level {} has none",
@@ -82,6 +86,7 @@ void ReadFishGroups(JsonReader& reader, const Json& value, const std::string& at
       reader.Problem(path, "expected an array of at least one fish kind name");
       continue;
     }
+    if (!reader.WithinLimit(group, path, kMaxFishNames, "fish kind names")) continue;
     std::vector<const FishObject*> kinds;
     for (std::size_t i = 0; i < group.size(); ++i) {
       const Json& name = group[i];

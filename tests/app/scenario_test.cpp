@@ -3,6 +3,8 @@
 #include "app/scenario.h"
 #include "content/level_data.h"
 
+#include <fmt/format.h>
+
 #include <limits>
 #include <map>
 #include <string>
@@ -153,6 +155,41 @@ TEST(Scenarios, DeepNestingIsAProblemAndNoValueIsQuotedWhole) {
     EXPECT_FALSE(ParseScenario(c.text, "s.json", scenario, error));
     EXPECT_THAT(error, HasSubstr(c.expected));
     EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+  }
+}
+
+// `count` copies of `element`, as a JSON array.
+std::string ArrayOf(const std::string& element, std::size_t count) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ",") + element;
+  return text + "]";
+}
+
+// The input timeline and the hold each have a limit: at it the file reads, one past it is a
+// problem naming the array and the limit.
+TEST(Scenarios, TheInputAndTheHoldHaveLimits) {
+  const std::string press = R"({"at": 1, "press": "OpenUpgrades"})";
+  struct Case {
+    const char* key;
+    std::string element;
+    std::size_t most;
+    const char* problem;
+  };
+  const std::vector<Case> cases = {
+      {"input", press, 100000, "s.json: $.input: expected at most 100000 input entries, found "},
+      {"hold", R"("salmon_fish")", 10000,
+       "s.json: $.hold: expected at most 10000 fish kind names, found "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Scenario scenario;
+    std::string error;
+    const auto text = [&](std::size_t count) {
+      return fmt::format(R"({{"{}": {}}})", c.key, ArrayOf(c.element, count));
+    };
+    EXPECT_TRUE(ParseScenario(text(c.most), "s.json", scenario, error)) << error;
+    EXPECT_FALSE(ParseScenario(text(c.most + 1), "s.json", scenario, error));
+    EXPECT_EQ(error, c.problem + std::to_string(c.most + 1));
   }
 }
 
