@@ -104,8 +104,6 @@ const Fields<CameraRigSettings> kCameraRigFields = {
 
 // The hold's capacity is worked out in float, which holds every whole number up to here exactly.
 constexpr int kMaxCapacity = 1000000;
-// Each dive level up to diveMax has its own fish group and tentacle count in the file.
-constexpr int kMaxDiveLevels = 1000;
 
 void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, Catcher& catcher) {
   const auto pair = reader.WholePairValue(value, at);
@@ -136,7 +134,7 @@ const Fields<Catcher> kCatcherFields = {
         .Required(),
     field::Custom<Catcher>("diveMax",
                            [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
-                             if (auto n = r.IntValue(v, at, Between(1, kMaxDiveLevels))) {
+                             if (auto n = r.IntValue(v, at, Between(1, kMaxDiveMax))) {
                                c.upgrades.diveMax = *n;
                              }
                            })

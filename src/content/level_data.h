@@ -27,6 +27,9 @@ namespace sushi {
 // The most fish kind names a list may hold: the instance's available fish, a dive level's group
 // (where a kind named twice swims twice as often).
 inline constexpr std::size_t kMaxFishNames = 256;
+// The highest `diveMax` a level may give: each dive level 0..diveMax has its own fish group and
+// tentacle count in the file.
+inline constexpr int kMaxDiveMax = 1000;
 
 // The game instance's template values.
 struct InstanceSettings {

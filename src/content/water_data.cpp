@@ -19,9 +19,9 @@ using Json = nlohmann::json;
 constexpr int kMaxFish = 1000;
 constexpr int kMaxScenery = 2000;
 constexpr int kMaxTentacles = 16;
-// The most dive levels an array of one value per level may give (levels past `diveMax` are never
-// reached), so also the highest `diveMax` these arrays can serve.
-constexpr std::size_t kMaxDiveLevels = 1000;
+// The most dive levels an array of one value per level may give: levels 0 to the highest
+// `diveMax` (levels past a level's own `diveMax` are never reached).
+constexpr std::size_t kMaxDiveLevels = kMaxDiveMax + 1;
 
 // [at progress 0, at progress 1], two whole numbers from 0 to `most`.
 std::optional<glm::ivec2> ReadCount(JsonReader& reader, const Json& value, const std::string& at,
