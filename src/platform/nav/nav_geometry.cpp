@@ -42,9 +42,9 @@ bool IsHeld(const NavBox& box) {
 
 // Geometry the surface cannot hold was handed to it: a caller broke its contract. A debug build
 // stops here; a release build says so and goes on without it.
-void RefuseGeometry(const std::string& what) {
-  std::fprintf(stderr, "NavGeometry: %s is past %g units of 0 or not finite; left out\n",
-               what.c_str(), static_cast<double>(NavGeometry::kMaxCoordinate));
+void RefuseGeometry(const std::string& what, const char* instead = "left out") {
+  std::fprintf(stderr, "NavGeometry: %s is past %g units of 0 or not finite; %s\n", what.c_str(),
+               static_cast<double>(NavGeometry::kMaxCoordinate), instead);
 #ifndef NDEBUG
   std::abort();
 #endif
@@ -89,7 +89,7 @@ float HeldRadius(float radius) {
   if (IsHeld(radius)) return std::max(radius, 0.0f);
   char text[80];
   std::snprintf(text, sizeof text, "the agent radius %g", static_cast<double>(radius));
-  RefuseGeometry(text);
+  RefuseGeometry(text, "taken as 0");
   return 0.0f;
 }
 
