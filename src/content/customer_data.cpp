@@ -1,4 +1,5 @@
 #include "content/customer_data.h"
+#include "content/world_bounds.h"
 
 #include <map>
 #include <string>
@@ -87,25 +88,25 @@ void ReadConsumeAt(JsonReader& r, const Json& v, const std::string& at, Customer
 }
 
 const Fields<CustomerSettings> kCustomerFields = {
-    field::Float("offset", &CustomerSettings::offset),
-    field::Float("width", &CustomerSettings::width, AtLeast(0)),
-    field::Float("cooldown", &CustomerSettings::cooldown, AtLeast(0)),
+    field::Float("offset", &CustomerSettings::offset, WorldCoordinate()),
+    field::Float("width", &CustomerSettings::width, WorldLength()),
+    field::Float("cooldown", &CustomerSettings::cooldown, Seconds()),
     field::Custom<CustomerSettings>("bodyColors", ReadBodyColors),
     field::Custom<CustomerSettings>("hats", ReadHats),
     FigureColor<&CustomerFigure::skinColor>("skinColor"),
     FigureColor<&CustomerFigure::legColor>("legColor"),
     FigureColor<&CustomerFigure::chopstickColor>("chopstickColor"),
-    FigureFloat<&CustomerFigure::speed>("speed", Above(0)),
-    FigureFloat<&CustomerFigure::angularSpeed>("angularSpeed", AtLeast(0)),
-    FigureFloat<&CustomerFigure::acceleration>("acceleration", Above(0)),
+    FigureFloat<&CustomerFigure::speed>("speed", PositiveSpeed()),
+    FigureFloat<&CustomerFigure::angularSpeed>("angularSpeed", TurnSpeed()),
+    FigureFloat<&CustomerFigure::acceleration>("acceleration", PositiveAcceleration()),
     field::Custom<CustomerSettings>(
         "radius",
         [](JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-          if (auto n = r.FloatValue(v, at, AtLeast(0))) c.figure.radius = *n;
+          if (auto n = r.FloatValue(v, at, WorldLength())) c.figure.radius = *n;
           c.radiusGiven = true;
         }),
-    FigureFloat<&CustomerFigure::stoppingDistance>("stoppingDistance", Above(0)),
-    FigureFloat<&CustomerFigure::eatSeconds>("eatSeconds", Above(0)),
+    FigureFloat<&CustomerFigure::stoppingDistance>("stoppingDistance", WorldSize()),
+    FigureFloat<&CustomerFigure::eatSeconds>("eatSeconds", PositiveSeconds()),
     field::Custom<CustomerSettings>("grabAt", ReadGrabAt),
     field::Custom<CustomerSettings>("consumeAt", ReadConsumeAt),
 };

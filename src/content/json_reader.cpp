@@ -253,7 +253,10 @@ std::string Check::Describe() const {
   if (min == std::numeric_limits<double>::lowest()) {
     return hasMax ? fmt::format("at most {}", max) : "";
   }
-  if (hasMax) return fmt::format("between {} and {}", min, max);
+  if (hasMax) {
+    return aboveMin ? fmt::format("above {} and at most {}", min, max)
+                    : fmt::format("between {} and {}", min, max);
+  }
   return fmt::format("{} {}", aboveMin ? "above" : "at least", min);
 }
 

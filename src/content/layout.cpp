@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "content/world_bounds.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -37,7 +38,7 @@ const Fields<Common> kCommonFields = {
 };
 
 const Fields<Common> kPlacedFields = {
-    field::Vec("position", &Common::position),
+    field::Vec("position", &Common::position, WorldCoordinate()),
     field::Float("heading", &Common::heading, Between(-360, 360)),
 };
 

@@ -7,6 +7,7 @@
 #include "content/money_kinds.h"
 #include "content/restaurant_kinds.h"
 #include "content/station_kinds.h"
+#include "content/world_bounds.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/nav_obstacle.h"
@@ -20,7 +21,7 @@ using Json = nlohmann::json;
 constexpr float kSlabThickness = 0.2f;
 
 void ReadArea(JsonReader& reader, const Json& value, const std::string& at, FloorValues& floor) {
-  const auto n = reader.FloatsValue(value, at, 4, AnyNumber());
+  const auto n = reader.FloatsValue(value, at, 4, WorldCoordinate());
   if (!n) return;
   const NavFloorArea area{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
   if (!(area.minX < area.maxX && area.minZ < area.maxZ)) {
@@ -33,7 +34,8 @@ void ReadArea(JsonReader& reader, const Json& value, const std::string& at, Floo
 // "floor": a rectangle the player walks on, drawn as a slab whose top is at height 0. All floors
 // of a scene make one walkable surface; a scene needs at least one. Not placed: no position or
 // heading.
-//   area   [minX, minZ, maxX, maxZ], world units; required; min < max on both axes
+//   area   [minX, minZ, maxX, maxZ], world units; required; min < max on both axes, each
+//          within the world (kWorldExtent)
 //   color  "#rrggbb" or "#rrggbbaa"; default "#ffffff"
 const Fields<FloorValues> kFloorFields = {
     field::Custom<FloorValues>("area", ReadArea).Required(),
@@ -54,10 +56,10 @@ void BuildFloor(const LayoutBuild& build, const LayoutEntry& /*entry*/, const Fl
 // "obstacle": a box standing on the floor that the player walks around. Placed: its position's x
 // and z are the centre of its footprint (y is ignored: it stands at floor level), its heading
 // turns it about y. At most 500 per scene.
-//   size   [x, y, z], world units; default [1, 1, 1]; each above 0
+//   size   [x, y, z], world units; default [1, 1, 1]; each above 0, at most kWorldExtent
 //   color  "#rrggbb" or "#rrggbbaa"; default "#ffffff"
 const Fields<ObstacleValues> kObstacleFields = {
-    field::Vec("size", &ObstacleValues::size, Above(0)),
+    field::Vec("size", &ObstacleValues::size, WorldSize()),
     field::Color("color", &ObstacleValues::color),
 };
 

@@ -11,6 +11,7 @@
 #include "content/money_kinds.h"
 #include "content/sea_models.h"
 #include "content/water_data.h"
+#include "content/world_bounds.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
 
@@ -67,7 +68,7 @@ struct FishRecord {
 
 void ReadWanderDuration(JsonReader& reader, const Json& value, const std::string& at,
                         FishRecord& fish) {
-  const auto n = reader.FloatsValue(value, at, 2, AnyNumber());
+  const auto n = reader.FloatsValue(value, at, 2, Seconds());
   if (!n) return;
   if ((*n)[0] < 0.0f || (*n)[1] < (*n)[0]) {
     reader.Problem(at, "expected [min, max] with 0 <= min <= max");
@@ -82,24 +83,24 @@ const Fields<FishRecord> kFishFields = {
                                           FishRecord& f) { ReadKindModel(r, v, at, f.model); })
         .Required(),
     field::String("product", &FishRecord::product).Required(),
-    field::Float("wanderRadius", &FishRecord::wanderRadius, AtLeast(0)),
+    field::Float("wanderRadius", &FishRecord::wanderRadius, WorldLength()),
     field::Custom<FishRecord>("wanderDuration", ReadWanderDuration),
     field::Custom<FishRecord>(
         "speed",
         [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
-          if (auto n = r.FloatValue(v, at, AtLeast(0))) f.swim.speed = *n;
+          if (auto n = r.FloatValue(v, at, Speed())) f.swim.speed = *n;
         }),
     field::Custom<FishRecord>(
         "radius",
         [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
-          if (auto n = r.FloatValue(v, at, Above(0))) f.swim.radius = *n;
+          if (auto n = r.FloatValue(v, at, WorldSize())) f.swim.radius = *n;
         }),
 };
 
 const Fields<CameraRigSettings> kCameraRigFields = {
-    field::Vec("spotOffset", &CameraRigSettings::spotOffset),
+    field::Vec("spotOffset", &CameraRigSettings::spotOffset, WorldCoordinate()),
     field::Vec("spotEulerAngles", &CameraRigSettings::spotEulerAngles),
-    field::Float("blendSeconds", &CameraRigSettings::blendSeconds, AtLeast(0)),
+    field::Float("blendSeconds", &CameraRigSettings::blendSeconds, Seconds()),
 };
 
 // The hold's capacity is worked out in float, which holds every whole number up to here exactly.
@@ -118,7 +119,7 @@ void ReadCapacity(JsonReader& reader, const Json& value, const std::string& at, 
 
 // A maximum of 0 leaves the progress undefined: every maximum must be at least 1.
 const Fields<Catcher> kCatcherFields = {
-    field::Vec("speed", &Catcher::_speed).Required(),
+    field::Vec("speed", &Catcher::_speed, Speed()).Required(),
     field::Custom<Catcher>("capacity", ReadCapacity).Required(),
     field::Custom<Catcher>("speedMax",
                            [](JsonReader& r, const Json& v, const std::string& at, Catcher& c) {
@@ -171,7 +172,7 @@ const Fields<InstanceRecord> kInstanceFields = {
     field::Custom<InstanceRecord>(
         "transitionDuration",
         [](JsonReader& r, const Json& v, const std::string& at, InstanceRecord& i) {
-          if (auto n = r.FloatValue(v, at, AtLeast(0))) {
+          if (auto n = r.FloatValue(v, at, Seconds())) {
             i.settings.transitionDuration = *n;
           }
         }),

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/json_reader.h"
+#include "content/world_bounds.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -37,12 +38,12 @@ const Fields<ModelPart> kPartFields = {
     field::String("name", &ModelPart::name),
     field::Choice("mesh", &ModelPart::mesh, kMeshes).Required(),
     field::Color("color", &ModelPart::color),
-    field::Vec("position", &ModelPart::position),
+    field::Vec("position", &ModelPart::position, WorldCoordinate()),
     field::Vec("rotation", &ModelPart::rotation),
-    field::Vec("scale", &ModelPart::scale),
+    field::Vec("scale", &ModelPart::scale, WorldCoordinate()),
     field::Choice("pose", &ModelPart::pose, kPoses),
     field::Bool("castsBlobShadow", &ModelPart::castsBlobShadow),
-    field::Float("blobShadowRadius", &ModelPart::blobShadowRadius, AtLeast(0)),
+    field::Float("blobShadowRadius", &ModelPart::blobShadowRadius, WorldLength()),
     field::Custom<ModelPart>("children",
                              [](JsonReader& r, const Json& v, const std::string& at,
                                 ModelPart& part) { part.children = ReadParts(r, v, at); }),

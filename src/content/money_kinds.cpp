@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/level_data.h"
+#include "content/world_bounds.h"
 #include "core/save_instance.h"
 #include "economy/money_stack.h"
 #include "platform/engine.h"
@@ -54,16 +55,16 @@ void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, Mone
 //   scale     [x, y, z] world units of one cell: x between columns, y one layer, z between rows;
 //             default [0.025, 0.05, 0]
 //   axes      [columns, rows] of a layer, whole numbers from 1 to 1000; default [2, 3]
-//   duration  seconds a bundle flies onto the pile; default 0.4, at least 0
-//   space     seconds between two bundles of one payment; default 0.1, at least 0
+//   duration  seconds a bundle flies onto the pile; default 0.4, 0 to kMaxSeconds
+//   space     seconds between two bundles of one payment; default 0.1, 0 to kMaxSeconds
 // The bundle's look and reach come from the level's "money".
 const Fields<MoneyPileValues> kPileFields = {
     LayoutSaveId("saveId", &MoneyPileValues::saveId).Required(),
-    field::Vec("offset", &MoneyPileValues::offset),
-    field::Vec("scale", &MoneyPileValues::scale, AtLeast(0)),
+    field::Vec("offset", &MoneyPileValues::offset, WorldCoordinate()),
+    field::Vec("scale", &MoneyPileValues::scale, WorldLength()),
     field::Custom<MoneyPileValues>("axes", ReadAxes),
-    field::Float("duration", &MoneyPileValues::duration, AtLeast(0)),
-    field::Float("space", &MoneyPileValues::space, AtLeast(0)),
+    field::Float("duration", &MoneyPileValues::duration, Seconds()),
+    field::Float("space", &MoneyPileValues::space, Seconds()),
 };
 
 void BuildPile(const LayoutBuild& build, const LayoutEntry& entry, const MoneyPileValues& values) {
@@ -83,9 +84,10 @@ void BuildPile(const LayoutBuild& build, const LayoutEntry& entry, const MoneyPi
 }
 
 const Fields<PaymentField::PaymentProcess> kPacingFields = {
-    field::Float("lifespan", &PaymentField::PaymentProcess::lifespan, Above(0)),
+    field::Float("lifespan", &PaymentField::PaymentProcess::lifespan, PositiveSeconds()),
     field::Float("radius", &PaymentField::PaymentProcess::radius, AtLeast(0)),
-    field::Float("moneyPointRadius", &PaymentField::PaymentProcess::moneyPointRadius, AtLeast(0)),
+    field::Float("moneyPointRadius", &PaymentField::PaymentProcess::moneyPointRadius,
+                 WorldLength()),
     field::Vec("amount", &PaymentField::PaymentProcess::_amount, AtLeast(0)),
     field::Vec("rate", &PaymentField::PaymentProcess::_rate),
     field::Vec("scaleSpeed", &PaymentField::PaymentProcess::_scaleSpeed),
@@ -113,7 +115,7 @@ const Fields<PaymentField::PaymentProcess> kPacingFields = {
 //                scaleSpeed ([start, after lifespan] pulse frequency, [5, 15])
 //   color, fillColor, textColor  colours of the patch, of the paid share and of the price
 const Fields<PaymentFieldValues> kFieldFields = {
-    field::Vec("size", &PaymentFieldValues::size, Above(0)),
+    field::Vec("size", &PaymentFieldValues::size, WorldSize()),
     field::Int("cost", &PaymentFieldValues::cost, AtLeast(0)),
     LayoutSaveId("saveId", &PaymentFieldValues::saveId).Required(),
     LayoutRefs("builds", &PaymentFieldValues::builds, {}),

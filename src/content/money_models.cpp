@@ -1,5 +1,6 @@
 #include "content/money_models.h"
 
+#include "content/world_bounds.h"
 #include "economy/money.h"
 #include "economy/money_manager.h"
 #include "platform/game_object.h"
@@ -34,10 +35,10 @@ const Fields<MoneySettings> kMoneyFields = {
     field::Bool("cheats", &MoneySettings::cheats),
     field::Int("money", &MoneySettings::money, Between(0, 99999)),
     field::Int("stackCash", &MoneySettings::stackCash, Between(0, MoneyManager::kMaxMoney)),
-    field::Vec("bounds", &MoneySettings::bounds),
+    field::Vec("bounds", &MoneySettings::bounds, WorldCoordinate()),
     ModelField("note", &MoneySettings::note),
     ModelField("bundle", &MoneySettings::bundle),
-    field::Float("bundleRadius", &MoneySettings::bundleRadius, AtLeast(0)),
+    field::Float("bundleRadius", &MoneySettings::bundleRadius, WorldLength()),
     field::Color("panelColor", &MoneySettings::panelColor),
     field::Color("iconColor", &MoneySettings::iconColor),
     field::Color("textColor", &MoneySettings::textColor),

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/json_reader.h"
+#include "content/world_bounds.h"
 
 namespace sushi {
 
@@ -32,18 +33,18 @@ constexpr glm::vec4 kStraps{0.3f, 0.25f, 0.22f, 1.0f};
 constexpr glm::vec4 kBackpackFish{1.0f, 0.6f, 0.3f, 1.0f};
 
 const Fields<MovementPreference> kMovementFields = {
-    field::Float("speed", &MovementPreference::speed, AtLeast(0)),
+    field::Float("speed", &MovementPreference::speed, Speed()),
     field::Float("rotation", &MovementPreference::rotation, AtLeast(0)),
     field::Float("lerp", &MovementPreference::lerp, AtLeast(0)),
     field::Vec("animationSpeed", &MovementPreference::animationSpeed, AtLeast(0)),
 };
 
 const Fields<NavAgentSettings> kAgentFields = {
-    field::Float("speed", &NavAgentSettings::speed, AtLeast(0)),
-    field::Float("angularSpeed", &NavAgentSettings::angularSpeed, AtLeast(0)),
-    field::Float("acceleration", &NavAgentSettings::acceleration, AtLeast(0)),
-    field::Float("radius", &NavAgentSettings::radius, AtLeast(0)),
-    field::Float("stoppingDistance", &NavAgentSettings::stoppingDistance, AtLeast(0)),
+    field::Float("speed", &NavAgentSettings::speed, Speed()),
+    field::Float("angularSpeed", &NavAgentSettings::angularSpeed, TurnSpeed()),
+    field::Float("acceleration", &NavAgentSettings::acceleration, Acceleration()),
+    field::Float("radius", &NavAgentSettings::radius, WorldLength()),
+    field::Float("stoppingDistance", &NavAgentSettings::stoppingDistance, WorldLength()),
 };
 
 // A backpack model needs exactly one tank: the part that shows how full it is.
@@ -59,21 +60,21 @@ void ReadBackpackModel(JsonReader& reader, const Json& value, const std::string&
 }
 
 const Fields<PlayerData::Backpack> kBackpackFields = {
-    field::Vec("position", &PlayerData::Backpack::position),
+    field::Vec("position", &PlayerData::Backpack::position, WorldCoordinate()),
     field::Custom<PlayerData::Backpack>("model", ReadBackpackModel),
 };
 
 const Fields<PlayerData::Rope> kRopeFields = {
     field::Color("color", &PlayerData::Rope::color),
-    field::Float("headHeight", &PlayerData::Rope::headHeight, Above(0)),
+    field::Float("headHeight", &PlayerData::Rope::headHeight, WorldSize()),
 };
 
 const Fields<PlayerData::Splash> kSplashFields = {
     field::Int("droplets", &PlayerData::Splash::droplets, AtLeast(0)),
     field::Color("color", &PlayerData::Splash::color),
-    field::Float("lifetimeSeconds", &PlayerData::Splash::lifetimeSeconds, Above(0)),
-    field::Float("reach", &PlayerData::Splash::reach, AtLeast(0)),
-    field::Float("height", &PlayerData::Splash::height, AtLeast(0)),
+    field::Float("lifetimeSeconds", &PlayerData::Splash::lifetimeSeconds, PositiveSeconds()),
+    field::Float("reach", &PlayerData::Splash::reach, WorldLength()),
+    field::Float("height", &PlayerData::Splash::height, WorldLength()),
 };
 
 const Fields<PlayerData::Costume> kCostumeFields = {
@@ -101,8 +102,8 @@ const Fields<PlayerData> kPlayerFields = {
     field::Int("capacity", &PlayerData::capacity, AtLeast(0)),
     field::Record("movement", &PlayerData::movement, kMovementFields),
     field::Record("agent", &PlayerData::agent, kAgentFields),
-    field::Float("ropeHeight", &PlayerData::ropeHeight, AtLeast(0)),
-    field::Vec("backpackRadius", &PlayerData::backpackRadius, AtLeast(0)),
+    field::Float("ropeHeight", &PlayerData::ropeHeight, WorldLength()),
+    field::Vec("backpackRadius", &PlayerData::backpackRadius, WorldLength()),
     field::Custom<PlayerData>("costumes", ReadCostumes),
     ModelField("uniform", &PlayerData::uniform),
     ModelField("figure", &PlayerData::figure),

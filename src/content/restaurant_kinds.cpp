@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/world_bounds.h"
 #include "core/save_instance.h"
 #include "economy/money_stack.h"
 #include "logistics/stack.h"
@@ -24,9 +25,9 @@ constexpr float kTopThickness = 0.08f;
 constexpr float kFootShare = 0.7f;
 
 const Fields<SeatValues> kSeatFields = {
-    field::Vec("offset", &SeatValues::offset),
+    field::Vec("offset", &SeatValues::offset, WorldCoordinate()),
     field::Float("heading", &SeatValues::heading, Between(-360, 360)),
-    field::Vec("eat", &SeatValues::eat),
+    field::Vec("eat", &SeatValues::eat, WorldCoordinate()),
 };
 
 void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
@@ -55,16 +56,17 @@ void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
 //                    seated customer faces, between -360 and 360; default 180), eat ([x, y, z]
 //                    world units from the stack's pile point, where the served product stands;
 //                    default [0, 0, 0])
-//   serviceDuration  seconds a customer eats, at least 0; default 0
-//   size             [x, y, z] world units of the table, each above 0; default [1.6, 0.8, 0.8]
+//   serviceDuration  seconds a customer eats, 0 to kMaxSeconds; default 0
+//   size             [x, y, z] world units of the table, each above 0 and at most kWorldExtent;
+//                    default [1.6, 0.8, 0.8]
 //   color            colour of the table's top (its foot is darker); default "#b88052"
 const Fields<CounterValues> kCounterFields = {
     LayoutSaveId("saveId", &CounterValues::saveId).Required(),
     LayoutRef("stack", &CounterValues::stack, {"stack"}).Required(),
     LayoutRef("pile", &CounterValues::pile, {"moneyPile"}).Required(),
     field::Custom<CounterValues>("seats", ReadSeats).Required(),
-    field::Float("serviceDuration", &CounterValues::serviceDuration, AtLeast(0)),
-    field::Vec("size", &CounterValues::size, Above(0)),
+    field::Float("serviceDuration", &CounterValues::serviceDuration, Seconds()),
+    field::Vec("size", &CounterValues::size, WorldSize()),
     field::Color("color", &CounterValues::color),
 };
 

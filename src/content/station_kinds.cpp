@@ -7,6 +7,7 @@
 
 #include "content/level_data.h"
 #include "content/station_models.h"
+#include "content/world_bounds.h"
 #include "core/save_instance.h"
 #include "interaction/interactive.h"
 #include "logistics/stack.h"
@@ -115,13 +116,13 @@ const Fields<StackValues> kStackFields = {
     field::Bool("backpack", &StackValues::backpack),
     field::Bool("take", &StackValues::take),
     field::Bool("interactive", &StackValues::interactive),
-    field::Vec("pile", &StackValues::pile),
-    field::Vec("reach", &StackValues::reach, Above(0)),
+    field::Vec("pile", &StackValues::pile, WorldCoordinate()),
+    field::Vec("reach", &StackValues::reach, WorldSize()),
     field::Bool("crate", &StackValues::crate),
-    field::Vec("offset", &StackValues::offset),
+    field::Vec("offset", &StackValues::offset, WorldCoordinate()),
     field::Vec("rotation", &StackValues::rotation, Between(-360, 360)),
-    field::Vec("perOffset", &StackValues::perOffset),
-    field::Vec("scale", &StackValues::scale, Above(0)),
+    field::Vec("perOffset", &StackValues::perOffset, WorldCoordinate()),
+    field::Vec("scale", &StackValues::scale, WorldSize()),
     field::Custom<StackValues>("axes", ReadAxes),
 };
 
@@ -206,7 +207,7 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 // conversion lands on the output.
 //   input        the name of a stack entry; required: where the products come from
 //   output       the name of another stack entry; required: where the conversions go
-//   cooldown     seconds, at least 0; default 1: to prepare one product
+//   cooldown     seconds, 0 to kMaxSeconds; default 1: to prepare one product
 //   pointOffset  [x, y, z] world units, world axes; default [0, 0, 0]: where the flights to the
 //                output start, from the table's position
 //   size         [x, y, z] world units, each above 0; default [2.4, 0.9, 0.9]: the worktop's
@@ -214,9 +215,9 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 const Fields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}).Required(),
-    field::Float("cooldown", &TableValues::cooldown, AtLeast(0)),
-    field::Vec("pointOffset", &TableValues::pointOffset),
-    field::Vec("size", &TableValues::size, Above(0)),
+    field::Float("cooldown", &TableValues::cooldown, Seconds()),
+    field::Vec("pointOffset", &TableValues::pointOffset, WorldCoordinate()),
+    field::Vec("size", &TableValues::size, WorldSize()),
 };
 
 void CheckTableStacks(JsonReader& reader, const Layout&, const LayoutEntry& entry) {
@@ -276,7 +277,7 @@ void LinkTable(const LayoutBuild& build, const LayoutEntry& entry) {
 // the player slides onto its position and turns to its heading; a bar fills over the player's
 // head for `duration` seconds and the zone fires: it sends its event, throws one carried product
 // into its trash and puts one into its stack, whichever it has.
-//   duration  seconds, at least 0; default 1: from taking the zone to firing
+//   duration  seconds, 0 to kMaxSeconds; default 1: from taking the zone to firing
 //   loop      true or false; default false: after firing, start over instead of letting go
 //   bar       true or false; default true: show the progress bar
 //   trash     the name of a trash entry; default none: each firing throws the newest carried
@@ -291,16 +292,16 @@ void LinkTable(const LayoutBuild& build, const LayoutEntry& entry) {
 //             player, and its floor mark
 //   color     colour; default "#ffffff8c": of the floor mark
 const Fields<ZoneValues> kZoneFields = {
-    field::Float("duration", &ZoneValues::duration, AtLeast(0)),
+    field::Float("duration", &ZoneValues::duration, Seconds()),
     field::Bool("loop", &ZoneValues::loop),
     field::Bool("bar", &ZoneValues::bar),
     LayoutRef("trash", &ZoneValues::trash, {"trash"}),
     LayoutRef("stack", &ZoneValues::stack, {"stack"}),
     field::Custom<ZoneValues>("event", ReadEvent),
-    field::Vec("water", &ZoneValues::water),
-    field::Float("radius", &ZoneValues::radius, AtLeast(0)),
+    field::Vec("water", &ZoneValues::water, WorldCoordinate()),
+    field::Float("radius", &ZoneValues::radius, WorldLength()),
     field::Float("speed", &ZoneValues::speed),
-    field::Vec("size", &ZoneValues::size, Above(0)),
+    field::Vec("size", &ZoneValues::size, WorldSize()),
     field::Color("color", &ZoneValues::color),
 };
 

@@ -1,4 +1,5 @@
 #include "content/view_settings.h"
+#include "content/world_bounds.h"
 
 namespace sushi {
 
@@ -7,7 +8,7 @@ namespace {
 using Json = nlohmann::json;
 
 const Fields<CameraSettings> kCameraFields = {
-    field::Vec("offset", &CameraSettings::offset),
+    field::Vec("offset", &CameraSettings::offset, WorldCoordinate()),
     field::Vec("eulerAngles", &CameraSettings::eulerAngles),
     field::Float("sharpness", &CameraSettings::sharpness, AtLeast(0)),
 };

@@ -8,6 +8,7 @@
 #include "content/level_data.h"
 #include "content/model.h"
 #include "content/sea_models.h"
+#include "content/world_bounds.h"
 
 namespace sushi {
 
@@ -64,7 +65,7 @@ struct WaterRecord {
 };
 
 void ReadField(JsonReader& reader, const Json& value, const std::string& at, glm::vec3& into) {
-  const auto n = reader.FloatsValue(value, at, 3, AnyNumber());
+  const auto n = reader.FloatsValue(value, at, 3, WorldCoordinate());
   if (!n) return;
   if ((*n)[0] <= 0.0f || (*n)[2] <= 0.0f || (*n)[1] > 0.0f) {
     reader.Problem(at,
@@ -138,12 +139,12 @@ void ReadTentaclesNumber(JsonReader& reader, const Json& value, const std::strin
 }
 
 const Fields<WaterSettings> kFisherFields = {
-    field::Float("cooldown", &WaterSettings::cooldown, AtLeast(0)),
-    field::Float("distance", &WaterSettings::distance, AtLeast(0)),
+    field::Float("cooldown", &WaterSettings::cooldown, Seconds()),
+    field::Float("distance", &WaterSettings::distance, WorldLength()),
 };
 
 const Fields<TentaclePose> kTentacleFields = {
-    field::Vec("position", &TentaclePose::position),
+    field::Vec("position", &TentaclePose::position, WorldCoordinate()),
     field::Vec("rotation", &TentaclePose::rotation),
     field::Custom<TentaclePose>(
         "segments",
@@ -153,22 +154,22 @@ const Fields<TentaclePose> kTentacleFields = {
     field::Custom<TentaclePose>(
         "baseRadius",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
-          if (auto n = r.FloatValue(v, at, Above(0))) t.look.baseRadius = *n;
+          if (auto n = r.FloatValue(v, at, WorldSize())) t.look.baseRadius = *n;
         }),
     field::Custom<TentaclePose>(
         "tipRadius",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
-          if (auto n = r.FloatValue(v, at, Above(0))) t.look.tipRadius = *n;
+          if (auto n = r.FloatValue(v, at, WorldSize())) t.look.tipRadius = *n;
         }),
     field::Custom<TentaclePose>(
         "bend",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
-          if (auto n = r.FloatValue(v, at, AnyNumber())) t.look.bend = *n;
+          if (auto n = r.FloatValue(v, at, WorldCoordinate())) t.look.bend = *n;
         }),
     field::Custom<TentaclePose>(
         "tipSize",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
-          if (auto n = r.FloatValue(v, at, AtLeast(0))) t.look.tipSize = *n;
+          if (auto n = r.FloatValue(v, at, WorldLength())) t.look.tipSize = *n;
         }),
     field::Custom<TentaclePose>(
         "color",
@@ -183,8 +184,8 @@ const Fields<TentaclePose> kTentacleFields = {
 };
 
 const Fields<WaterSettings> kWallFields = {
-    field::Float("top", &WaterSettings::wallTop, AtLeast(0)),
-    field::Float("thickness", &WaterSettings::wallThickness, Above(0)),
+    field::Float("top", &WaterSettings::wallTop, WorldLength()),
+    field::Float("thickness", &WaterSettings::wallThickness, WorldSize()),
     field::Color("color", &WaterSettings::wallColor),
 };
 

@@ -68,7 +68,7 @@ TEST(CustomerLevelData, ProblemsNameThePlace) {
       {R"("grabAt": 0.2)", R"("grabAt": 0.9)",
        "$.customers.consumeAt: 0.8 must be later than grabAt (0.9)"},
       {R"("grabAt": 0.2)", R"("grabAt": 1.5)", "$.customers.grabAt: must be between 0 and 1"},
-      {R"("cooldown": 2)", R"("cooldown": -1)", "$.customers.cooldown: must be at least 0"},
+      {R"("cooldown": 2)", R"("cooldown": -1)", "$.customers.cooldown: must be between 0 and 600"},
       {R"("speed": 3)", R"("speed": 0)", "$.customers.speed: must be above 0"},
       {R"("speed": 3)", R"("stoppingDistance": 0)",
        "$.customers.stoppingDistance: must be above 0"},

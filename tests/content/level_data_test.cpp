@@ -100,7 +100,7 @@ TEST(LevelDataFile, BrokenFilesNameThePlaceAndTheProblem) {
       {"\"color\": \"#ffffff\"}, \"cost\"", "\"color\": \"white\"}, \"cost\"",
        "$.products.nigiri.icon.color: expected a colour"},
       {"\"transitionDuration\": 1", "\"transitionDuration\": -1",
-       "$.instance.transitionDuration: must be at least 0"},
+       "$.instance.transitionDuration: must be between 0 and 600"},
       {"\"transitionDuration\": 1", "\"transitionDurations\": 1",
        "$.instance.transitionDurations: unknown field"},
       {"\"model\": [{\"mesh\": \"box\", \"color\": \"#ffffff\"}]", "\"model\": []",

@@ -159,10 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"{ not json", "$: not valid JSON"},
         BadCase{WithLand(R"("player": { "movement": { "speed": -1 } })"),
-                "$.player.movement.speed: must be at least 0"},
+                "$.player.movement.speed: must be between 0 and 100"},
         BadCase{WithLand(R"("player": { "colour": 1 })"), "$.player.colour: unknown field"},
         BadCase{WithLand(R"("player": { "backpackRadius": [0.2, -0.4] })"),
-                "$.player.backpackRadius: expected two numbers, each at least 0"},
+                "$.player.backpackRadius: expected two numbers, each between 0 and 5000"},
         BadCase{WithLand(R"("player": { "costumes": [ { "level": -1, "model": [] } ] })"),
                 "$.player.costumes[0].level: must be a whole number of at least 0"},
         BadCase{
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
             "$.player.figure[0].castsBlobShadow: expected true or false"},
         BadCase{
             WithLand(R"("player": { "figure": [ { "mesh": "box", "blobShadowRadius": -0.5 } ] })"),
-            "$.player.figure[0].blobShadowRadius: must be at least 0"},
+            "$.player.figure[0].blobShadowRadius: must be between 0 and 5000"},
         BadCase{WithLand(R"("player": { "figure": [ { "mesh": "box", "children": {} } ] })"),
                 "$.player.figure[0].children: expected an array of model parts"},
         BadCase{WithLand(
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{WithLand(R"("player": { "splash": { "lifetimeSeconds": -1 } })"),
                 "$.player.splash.lifetimeSeconds: must be above 0"},
         BadCase{WithLand(R"("player": { "splash": { "reach": -0.1 } })"),
-                "$.player.splash.reach: must be at least 0"},
+                "$.player.splash.reach: must be between 0 and 5000"},
         BadCase{WithLand(R"("player": { "splash": { "height": "high" } })"),
                 "$.player.splash.height: expected a number"},
         BadCase{WithLand(R"("player": { "splash": { "colour": "#ffffff" } })"),

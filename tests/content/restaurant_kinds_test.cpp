@@ -60,7 +60,7 @@ TEST(CounterLevelData, ProblemsNameThePlace) {
       {R"("eat": [-0.5, 0, 0.3])", R"("eat": [-0.5, 0])",
        "$.layout[1].seats[0].eat: expected an array of three numbers"},
       {R"("serviceDuration": 2.5)", R"("serviceDuration": -1)",
-       "$.layout[1].serviceDuration: must be at least 0"},
+       "$.layout[1].serviceDuration: must be between 0 and 600"},
       {R"("size": [2, 0.9, 1])", R"("size": [2, 0, 1])",
        "$.layout[1].size: expected three numbers, each above 0"},
   };

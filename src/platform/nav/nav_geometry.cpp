@@ -1,6 +1,10 @@
 #include "platform/nav/nav_geometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "platform/nav/nav_math.h"
@@ -21,6 +25,72 @@ std::vector<glm::vec3> Lift(const std::vector<glm::vec2>& points) {
   lifted.reserve(points.size());
   for (const glm::vec2& p : points) lifted.push_back(Lift(p));
   return lifted;
+}
+
+bool IsHeld(float value) {
+  return std::fabs(value) <= NavGeometry::kMaxCoordinate;  // false for NaN as well
+}
+
+bool IsHeld(const NavFloorArea& area) {
+  return IsHeld(area.minX) && IsHeld(area.minZ) && IsHeld(area.maxX) && IsHeld(area.maxZ);
+}
+
+bool IsHeld(const NavBox& box) {
+  return IsHeld(box.BoundsMin().x) && IsHeld(box.BoundsMin().y) && IsHeld(box.BoundsMax().x) &&
+         IsHeld(box.BoundsMax().y);
+}
+
+// Geometry the surface cannot hold was handed to it: a caller broke its contract. A debug build
+// stops here; a release build says so and goes on without it.
+void RefuseGeometry(const std::string& what, const char* instead = "left out") {
+  std::fprintf(stderr, "NavGeometry: %s is past %g units of 0 or not finite; %s\n", what.c_str(),
+               static_cast<double>(NavGeometry::kMaxCoordinate), instead);
+#ifndef NDEBUG
+  std::abort();
+#endif
+}
+
+std::string Describe(const NavFloorArea& area) {
+  char text[160];
+  std::snprintf(text, sizeof text, "the floor area [%g, %g, %g, %g]",
+                static_cast<double>(area.minX), static_cast<double>(area.minZ),
+                static_cast<double>(area.maxX), static_cast<double>(area.maxZ));
+  return text;
+}
+
+std::string Describe(const NavObstacle& obstacle, float radius) {
+  char text[240];
+  std::snprintf(text, sizeof text,
+                "the obstacle at [%g, %g, %g] with half extents [%g, %g, %g], turned %g degrees, "
+                "grown by %g,",
+                static_cast<double>(obstacle.centre.x), static_cast<double>(obstacle.centre.y),
+                static_cast<double>(obstacle.centre.z), static_cast<double>(obstacle.halfExtents.x),
+                static_cast<double>(obstacle.halfExtents.y),
+                static_cast<double>(obstacle.halfExtents.z),
+                static_cast<double>(obstacle.yawDegrees), static_cast<double>(radius));
+  return text;
+}
+
+// The areas the surface can hold, the others refused.
+std::vector<NavFloorArea> HeldAreas(const std::vector<NavFloorArea>& areas) {
+  std::vector<NavFloorArea> held;
+  held.reserve(areas.size());
+  for (const NavFloorArea& area : areas) {
+    if (IsHeld(area)) {
+      held.push_back(area);
+    } else {
+      RefuseGeometry(Describe(area));
+    }
+  }
+  return held;
+}
+
+float HeldRadius(float radius) {
+  if (IsHeld(radius)) return std::max(radius, 0.0f);
+  char text[80];
+  std::snprintf(text, sizeof text, "the agent radius %g", static_cast<double>(radius));
+  RefuseGeometry(text, "taken as 0");
+  return 0.0f;
 }
 
 // The floor shrunk by the radius, as the outline's rectangle shrunk by it minus the gaps grown by
@@ -101,8 +171,8 @@ ErodedFloor ErodeFloor(const std::vector<NavFloorArea>& areas, float radius) {
 }  // namespace
 
 NavGeometry::NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agentRadius)
-    : agentRadius_(std::max(agentRadius, 0.0f)) {
-  ErodedFloor floor = ErodeFloor(floorAreas, agentRadius_);
+    : agentRadius_(HeldRadius(agentRadius)) {
+  ErodedFloor floor = ErodeFloor(HeldAreas(floorAreas), agentRadius_);
   boundsMin_ = floor.boundsMin;
   boundsMax_ = floor.boundsMax;
   floorGaps_ = std::move(floor.gaps);
@@ -113,8 +183,16 @@ NavGeometry::NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agen
 int NavGeometry::AddObstacle(const NavObstacle& obstacle) {
   const int id = nextObstacleId_++;
   const glm::vec2 half = Flat(obstacle.halfExtents) + glm::vec2(agentRadius_, agentRadius_);
-  obstacles_.emplace(id,
-                     NavBox(Flat(obstacle.centre), half, NavSinCosDegrees(obstacle.yawDegrees)));
+  // A turn that is not a finite number has no sine; any finite one has.
+  const bool isTurned = std::isfinite(obstacle.yawDegrees);
+  const NavBox box =
+      isTurned ? NavBox(Flat(obstacle.centre), half, NavSinCosDegrees(obstacle.yawDegrees))
+               : NavBox();
+  if (!isTurned || !IsHeld(box)) {
+    RefuseGeometry(Describe(obstacle, agentRadius_));
+    return id;
+  }
+  obstacles_.emplace(id, box);
   isFreeSpaceStale_ = true;
   ++version_;
   // New ids are the highest, so the new box comes after all the graph was built with.

@@ -67,13 +67,24 @@ struct NavObstacle {
 
 // Where agents of one radius walk: floor areas minus obstacles, with paths, nearest points and
 // sliding moves. One per scene and agent radius; main thread only (queries fill a cache).
+//
+// It holds geometry within kMaxCoordinate of 0 only: every floor edge, the radius, and every
+// corner of an obstacle grown by the radius. Past that, the sums it makes of them (extents, areas,
+// the box grid's cell counts) would overflow into infinities and NaN. Geometry past it, non-finite
+// numbers included, is a broken contract: a debug build stops with a message naming what was
+// given; a release build writes that message to stderr and leaves the area or the obstacle out
+// (a radius past it counts as 0).
 class NavGeometry {
  public:
+  // World units. The levels keep their world far inside this.
+  static constexpr float kMaxCoordinate = 1e6f;
+
   NavGeometry(const std::vector<NavFloorArea>& floorAreas, float agentRadius);
 
   float AgentRadius() const { return agentRadius_; }
 
-  // Returns the id to remove it by. Ids are never reused.
+  // Returns the id to remove it by. Ids are never reused. An obstacle past kMaxCoordinate is left
+  // out: its id is on no surface.
   int AddObstacle(const NavObstacle& obstacle);
   // False (and nothing changes) for an id that is not on the surface.
   bool RemoveObstacle(int id);
