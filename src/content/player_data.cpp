@@ -69,8 +69,12 @@ const Fields<PlayerData::Rope> kRopeFields = {
     field::Float("headHeight", &PlayerData::Rope::headHeight, WorldSize()),
 };
 
+// Each droplet is an object of its own, made at every dive: a ring of them reads as a splash long
+// before this many.
+constexpr int kMaxDroplets = 256;
+
 const Fields<PlayerData::Splash> kSplashFields = {
-    field::Int("droplets", &PlayerData::Splash::droplets, AtLeast(0)),
+    field::Int("droplets", &PlayerData::Splash::droplets, Between(0, kMaxDroplets)),
     field::Color("color", &PlayerData::Splash::color),
     field::Float("lifetimeSeconds", &PlayerData::Splash::lifetimeSeconds, PositiveSeconds()),
     field::Float("reach", &PlayerData::Splash::reach, WorldLength()),
