@@ -27,7 +27,7 @@ const Fields<SwitchValues> kSwitchFields = {
 };
 
 // What each switch found of its targets, once the whole scene was built.
-std::vector<std::vector<GameObject*>> found;
+std::vector<std::vector<GameObject*>> switchTargets;
 
 const std::vector<LayoutKind>& BuildTestKinds() {
   static const std::vector<LayoutKind> kinds = [] {
@@ -46,7 +46,7 @@ const std::vector<LayoutKind>& BuildTestKinds() {
             for (const std::string& name : values.targets) {
               for (GameObject* root : build.RootsOf(name)) objects.push_back(root);
             }
-            found.push_back(objects);
+            switchTargets.push_back(objects);
           });
         });
     return std::vector<LayoutKind>{box, marker, toggle};
@@ -103,12 +103,12 @@ TEST(LayoutRefs, TheBuildRemembersTheTopObjectsOfEachEntryForTheEnd) {
             "");
   Engine engine;
   GameObject& ground = engine.CreateObject("Ground");
-  found.clear();
+  switchTargets.clear();
   BuildLayout({engine, layout, ground}, "land");
-  ASSERT_EQ(found.size(), 1u) << "the switch's link ran once, after every entry";
-  ASSERT_EQ(found[0].size(), 2u) << "one top object each; the parts below are not counted";
-  EXPECT_EQ(found[0][0]->name(), "B");
-  EXPECT_EQ(found[0][1]->name(), "A");
+  ASSERT_EQ(switchTargets.size(), 1u) << "the switch's link ran once, after every entry";
+  ASSERT_EQ(switchTargets[0].size(), 2u) << "one top object each; the parts below are not counted";
+  EXPECT_EQ(switchTargets[0][0]->name(), "B");
+  EXPECT_EQ(switchTargets[0][1]->name(), "A");
   for (const auto& object : engine.objects()) EXPECT_NE(object->name(), "C") << "another scene";
 }
 
