@@ -1,7 +1,7 @@
 // Fuzzes the save: the SQLite store opened over a file of the fuzzed bytes, and the browser
 // store's reader over the same bytes as the text of its slot. Either gives a store (the save, or a
 // new one after the bytes were moved aside) or a message, never a crash; a store it gives reads,
-// writes and commits.
+// writes and commits, and the SQLite save reads back what was committed.
 
 #include <stdlib.h>
 
@@ -67,7 +67,13 @@ void FuzzSqlite(const std::uint8_t* data, std::size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   sushi::SqliteStore::OpenResult opened = sushi::SqliteStore::Open(file);
   if (opened.store == nullptr && opened.message.empty()) __builtin_trap();
-  if (opened.store != nullptr) UseStore(*opened.store);
+  if (opened.store == nullptr) return;
+  UseStore(*opened.store);
+  // What was committed is what the next start reads: a save that took the opening but not the
+  // writes (a key out of order, a table that refuses them) would not give it back.
+  opened.store.reset();
+  sushi::SqliteStore::OpenResult reopened = sushi::SqliteStore::Open(file);
+  if (reopened.store == nullptr || reopened.store->GetInt("money") != 5) __builtin_trap();
 }
 
 class TextStorage final : public sushi::BrowserStore::Storage {

@@ -113,6 +113,7 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
                 "what it held",
                 value, key));
           },
+      .onMovedAside = [this](std::string_view message) { engine_->log().LogError(message); },
   });
   engine_->SetStore(store_.get());
   publisher_ = std::make_unique<FilePublisher>(

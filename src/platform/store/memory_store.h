@@ -30,11 +30,15 @@ class MemoryStore : public Store {
   void Commit() override {}
 
  protected:
+  using Values = std::map<std::string, Value, std::less<>>;
+
   // What `key` holds; nullptr when it is missing.
   const Value* Find(std::string_view key) const;
+  // Every key and what it holds.
+  const Values& values() const { return values_; }
 
  private:
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace sushi

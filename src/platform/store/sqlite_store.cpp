@@ -58,6 +58,7 @@ enum class Finding {
   kSave,        // a save of this game
   kBlank,       // nothing yet: a new or empty file
   kUnreadable,  // damaged, truncated, or not a database at all
+  kUnwritable,  // readable, but its table refuses the writes the game makes: damaged too
   kForeign,     // a healthy database that is not a save of this game
   kError,       // the file could not be examined (permissions, locks, I/O); it is left alone
 };
@@ -98,12 +99,13 @@ std::string ColumnText(sqlite3_stmt* row, int column) {
   return text != nullptr ? std::string(text, sqlite3_column_bytes(row, column)) : std::string();
 }
 
-// Steps a prepared statement that returns no rows and readies it for the next use.
-bool Run(sqlite3_stmt* statement) {
-  const bool isDone = sqlite3_step(statement) == SQLITE_DONE;
+// Steps a prepared statement that returns no rows and readies it for the next use. Returns
+// SQLITE_DONE, or the failing code, with SQLite's message kept for sqlite3_errmsg.
+int Run(sqlite3_stmt* statement) {
+  const int code = sqlite3_step(statement);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  return isDone;
+  return code;
 }
 
 // Binds what a key holds to the parameters ?2 (its kind) and ?3 (its value).
@@ -145,11 +147,15 @@ Inspection Inspect(sqlite3* db) {
   std::string error;
   std::string check;
   // The check of the file's structure leaves out the table's value checks: an entry edited past
-  // them costs that entry alone (the reading leaves it out), not the whole save.
+  // them costs that entry alone (the reading leaves it out), not the whole save. The full check,
+  // not the quick one: only it compares the order of the rows with the table's key, and a bit flip
+  // that puts two keys out of order passes the quick check, yet makes the game's next write of a
+  // key miss its row and add a second one. On a save this small it costs a fraction of a
+  // millisecond (bench/save_open_bench.cpp).
   int code = Execute(db, "PRAGMA ignore_check_constraints = ON", error);
   if (code != SQLITE_OK) return FromFailure(code, error);
   code = Query(
-      db, "PRAGMA quick_check",
+      db, "PRAGMA integrity_check",
       [&](sqlite3_stmt* row) {
         if (check.empty()) check = ColumnText(row, 0);
       },
@@ -193,11 +199,12 @@ Inspection Inspect(sqlite3* db) {
 }
 
 struct Opening {
-  Connection db;  // empty unless the file is a save of ours or blank, ready for use
+  Connection db;  // empty unless the file is a save of ours or blank
   Inspection inspection;
 };
 
-// Opens the file, tells what it holds, and readies a save of ours or a blank file for use.
+// Opens the file and tells what it holds. A blank file gets the table of a new save; a save of
+// ours is left as it was found, to be judged further before anything changes it.
 Opening OpenConnection(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
   const int openCode =
@@ -219,7 +226,22 @@ Opening OpenConnection(const std::filesystem::path& file) {
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     return {nullptr, {Finding::kError, "the file is read-only"}};
   }
+  if (inspection.finding == Finding::kBlank) {
+    // One transaction, so a crash leaves either a blank file or a complete, marked save.
+    std::string error;
+    const int code = Execute(db.get(),
+                             fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id = {}; "
+                                         "PRAGMA user_version = {}; COMMIT;",
+                                         kCreateSchema, kApplicationId, kSchemaVersion),
+                             error);
+    if (code != SQLITE_OK) return {nullptr, FromFailure(code, error)};
+  }
+  return {std::move(db), std::move(inspection)};
+}
 
+// Readies a judged save for the game's commits; returns SQLITE_OK or the failing code, with
+// `error` set.
+int UseForCommits(sqlite3* db, std::string& error) {
   // WAL: a commit appends to the -wal file and never rewrites the database in place, so a crash
   // at any moment leaves the last committed frame readable. (Where the file system cannot do WAL,
   // SQLite keeps its rollback journal, whose commits are just as atomic.)
@@ -228,18 +250,27 @@ Opening OpenConnection(const std::filesystem::path& file) {
   // committed frame survives any crash or kill of the game, since it is in the operating system's
   // hands; only a power cut or a crash of the system itself can take back the frames since the
   // last checkpoint, and even then the file is never damaged.
-  std::string error;
-  int code = Execute(db.get(), "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error);
-  if (code == SQLITE_OK && inspection.finding == Finding::kBlank) {
-    // One transaction, so a crash leaves either a blank file or a complete, marked save.
-    code = Execute(db.get(),
-                   fmt::format("BEGIN IMMEDIATE; {} PRAGMA application_id = {}; "
-                               "PRAGMA user_version = {}; COMMIT;",
-                               kCreateSchema, kApplicationId, kSchemaVersion),
-                   error);
+  return Execute(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;", error);
+}
+
+// Closes a connection so that the file stays as it is: closing the last connection would
+// otherwise fold the -wal into it.
+void CloseAsFound(Connection& db) {
+  if (db == nullptr) return;
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  db.reset();
+}
+
+// How a message tells what was wrong with a file that was moved aside.
+std::string Describe(const Inspection& inspection) {
+  switch (inspection.finding) {
+    case Finding::kForeign:
+      return fmt::format("is {}", inspection.detail);
+    case Finding::kUnwritable:
+      return fmt::format("refuses the game's writes ({})", inspection.detail);
+    default:
+      return fmt::format("cannot be read ({})", inspection.detail);
   }
-  if (code != SQLITE_OK) return {nullptr, FromFailure(code, error)};
-  return {std::move(db), std::move(inspection)};
 }
 
 // Which of the file and its companions exist, in the order of `kCompanionSuffixes`.
@@ -317,6 +348,24 @@ struct SqliteStore::Database {
     }
     return {};
   }
+
+  // Tries the writes the game makes, at the edges of what it writes, and takes them back: a table
+  // whose check refuses them (a bit flipped in its definition) would refuse every commit of the
+  // game, for good. Returns SQLITE_OK, or the failing code with `error` set.
+  int TryWrites(std::string& error) {
+    int code = Run(begin.get());
+    const MemoryStore::Value edges[] = {std::numeric_limits<int>::min(),
+                                        std::numeric_limits<int>::max(), -0.5f};
+    for (size_t i = 0; i < std::size(edges) && code == SQLITE_DONE; ++i) {
+      // No key of the game's is empty; whatever the file holds, nothing of it stays changed.
+      sqlite3_bind_text(put.get(), 1, "", 0, SQLITE_STATIC);
+      BindKindAndValue(put.get(), edges[i]);
+      code = Run(put.get());
+    }
+    if (code != SQLITE_DONE) error = sqlite3_errmsg(connection.get());
+    if (sqlite3_get_autocommit(connection.get()) == 0) Run(rollback.get());
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+  }
 };
 
 SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested) {
@@ -340,14 +389,29 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
     if (opening.db == nullptr) return {nullptr, std::move(opening.inspection)};
     auto database = std::make_unique<Database>();
     database->connection = std::move(opening.db);
-    std::string problem = database->Prepare();
+    Database& ready = *database;
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(database)));
+    // All of the judging before anything changes the file (the switch to WAL rewrites its
+    // header): a file moved aside stays as it was found.
+    std::string problem = ready.Prepare();
     if (problem.empty()) problem = store->Load(notes);
-    if (problem.empty()) return {std::move(store), Inspection{Finding::kSave, {}}};
-    // Marked as ours but not readable as ours: leave it as it is for whoever looks at it.
-    sqlite3_db_config(store->database_->connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1,
-                      nullptr);
-    return {nullptr, Inspection{Finding::kUnreadable, std::move(problem)}};
+    if (!problem.empty()) {
+      CloseAsFound(ready.connection);
+      return {nullptr, Inspection{Finding::kUnreadable, std::move(problem)}};
+    }
+    Inspection judged = {Finding::kSave, {}};
+    std::string error;
+    if (const int code = ready.TryWrites(error); code != SQLITE_OK) {
+      judged = FromFailure(code, std::move(error));
+      if (judged.finding == Finding::kUnreadable) judged.finding = Finding::kUnwritable;
+    } else if (const int walCode = UseForCommits(ready.connection.get(), error);
+               walCode != SQLITE_OK) {
+      judged = FromFailure(walCode, std::move(error));
+    }
+    if (judged.finding == Finding::kSave) return {std::move(store), std::move(judged)};
+    // Marked as ours but not usable as ours: leave it as it is for whoever looks at it.
+    CloseAsFound(ready.connection);
+    return {nullptr, std::move(judged)};
   };
 
   const Companions before = FindCompanions(file);
@@ -362,8 +426,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& requested
   }
 
   const bool isForeign = inspection.finding == Finding::kForeign;
-  const std::string what = isForeign ? fmt::format("is {}", inspection.detail)
-                                     : fmt::format("cannot be read ({})", inspection.detail);
+  const std::string what = Describe(inspection);
   std::string error;
   std::filesystem::path aside = MoveAside(file, before, isForeign ? "foreign" : "damaged", error);
   if (aside.empty()) {
@@ -436,27 +499,104 @@ std::string SqliteStore::Load(std::vector<std::string>& notes) {
   return code != SQLITE_OK ? error : problem;
 }
 
+// A commit that fails for a reason of the disk's keeps its writes for the next one, as before.
+// Any other failure is damage that came while the game ran, or a table that refuses the writes:
+// waiting would keep nothing the player does from then on, so the file goes aside at once and a
+// new save takes everything the game holds. Not more than once a run, so that a fault of the
+// game's own cannot move file after file aside.
 std::string SqliteStore::WriteChanges(bool clearFirst, const Changes& changes) {
-  Database& database = *database_;
-  if (Run(database.begin.get()) && RunChanges(clearFirst, changes) && Run(database.commit.get())) {
+  if (database_ == nullptr) {
+    if (std::string problem = StartAgain(); !problem.empty()) return problem;
+  }
+  std::string error;
+  int code = SQLITE_OK;
+  if (isWholeSavePending_) {
+    Changes everything;
+    for (const auto& [key, value] : values()) everything.emplace(key, value);
+    code = Write(true, everything, error);
+  } else {
+    code = Write(clearFirst, changes, error);
+  }
+  if (code == SQLITE_OK) {
+    if (isWholeSavePending_) {
+      isWholeSavePending_ = false;
+      const std::string message = fmt::format(
+          "save file \"{}\" stopped taking the game's writes ({}); moved it to \"{}\" and started "
+          "a new save with everything the game holds",
+          file_.string(), refusal_, movedAside_.string());
+      refusal_.clear();
+      movedAside_.clear();
+      if (observer().onMovedAside) observer().onMovedAside(message);
+    }
     return {};
   }
-  std::string problem = fmt::format("cannot save to \"{}\": {}", file_.string(),
-                                    sqlite3_errmsg(database.connection.get()));
-  if (sqlite3_get_autocommit(database.connection.get()) == 0) Run(database.rollback.get());
-  return problem;
+  Inspection failure = FromFailure(code, error);
+  if (failure.finding != Finding::kError && !hasStartedAgain_) {
+    hasStartedAgain_ = true;
+    refusal_ = std::move(failure.detail);
+    CloseAsFound(database_->connection);
+    database_.reset();
+    return WriteChanges(clearFirst, changes);
+  }
+  return fmt::format("cannot save to \"{}\": {}", file_.string(), error);
 }
 
-bool SqliteStore::RunChanges(bool clearFirst, const Changes& changes) {
+int SqliteStore::Write(bool clearFirst, const Changes& changes, std::string& error) {
   Database& database = *database_;
-  if (clearFirst && !Run(database.clear.get())) return false;
+  int code = Run(database.begin.get());
+  if (code == SQLITE_DONE) code = RunChanges(clearFirst, changes);
+  if (code == SQLITE_DONE) code = Run(database.commit.get());
+  if (code == SQLITE_DONE) return SQLITE_OK;
+  error = sqlite3_errmsg(database.connection.get());
+  if (sqlite3_get_autocommit(database.connection.get()) == 0) Run(database.rollback.get());
+  return code;
+}
+
+int SqliteStore::RunChanges(bool clearFirst, const Changes& changes) {
+  Database& database = *database_;
+  if (clearFirst) {
+    if (const int code = Run(database.clear.get()); code != SQLITE_DONE) return code;
+  }
   for (const auto& [key, value] : changes) {
     sqlite3_stmt* statement = value.has_value() ? database.put.get() : database.erase.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (value.has_value()) BindKindAndValue(statement, *value);
-    if (!Run(statement)) return false;
+    if (const int code = Run(statement); code != SQLITE_DONE) return code;
   }
-  return true;
+  return SQLITE_DONE;
+}
+
+std::string SqliteStore::StartAgain() {
+  const std::string what = fmt::format("save file \"{}\" stopped taking the game's writes ({})",
+                                       file_.string(), refusal_);
+  if (movedAside_.empty()) {
+    std::string error;
+    movedAside_ = MoveAside(file_, FindCompanions(file_), "damaged", error);
+    if (movedAside_.empty()) return fmt::format("{} and could not be moved aside: {}", what, error);
+  }
+  Opening opening = OpenConnection(file_);
+  std::string problem = std::move(opening.inspection.detail);
+  // The name was left free a moment ago; a file found there now is not the game's to fill.
+  if (opening.db != nullptr && opening.inspection.finding != Finding::kBlank) {
+    problem = "another file took its place";
+    CloseAsFound(opening.db);
+  }
+  auto database = std::make_unique<Database>();
+  if (opening.db != nullptr) {
+    database->connection = std::move(opening.db);
+    problem = database->Prepare();
+    if (std::string error;
+        problem.empty() && UseForCommits(database->connection.get(), error) != SQLITE_OK) {
+      problem = std::move(error);
+    }
+  }
+  if (!problem.empty()) {
+    return fmt::format("{}; moved it to \"{}\", but cannot start a new save there: {}", what,
+                       movedAside_.string(), problem);
+  }
+  database_ = std::move(database);
+  isWholeSavePending_ = true;
+  return {};
 }
 
 }  // namespace sushi

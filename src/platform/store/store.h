@@ -18,6 +18,10 @@ struct StoreObserver {
   std::function<void()> onClear;
   // A write the store refused (a float that is NaN or infinite): the key keeps what it held.
   std::function<void(std::string_view key, float value)> onRefused;
+  // The save stopped taking the game's writes while the game ran, for a reason that is not the
+  // disk's (damage, a table that refuses them): it was moved aside and a new save took its place
+  // with everything the game holds. One line for the log, naming both files.
+  std::function<void(std::string_view message)> onMovedAside;
 };
 
 // The persistent key-value store of integers and floats: the only state that survives a restart.

@@ -121,6 +121,33 @@ void WriteSave(const fs::path& file, int keyCount) {
   ASSERT_EQ(store->commitError(), "");
 }
 
+// A small save as the game leaves it: every kind of key it writes, committed by the game's store.
+void WriteGameSave(const fs::path& file) {
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  for (const char* key : {"capacity_level", "dive_level", "speed_level", "purchase101",
+                          "purchase102_payment", "tutorial_goal0", "tutorial_zone1"}) {
+    store->SetInt(key, 2);
+  }
+  store->SetInt("money", 1000);
+  store->SetFloat("position_x", 4.5f);
+  store->SetFloat("position_y", 0.0f);
+  store->SetFloat("position_z", -3.25f);
+  store->Commit();
+  ASSERT_EQ(store->commitError(), "");
+}
+
+// Flips the bits `mask` of the byte at `offset` into the one place where `text` stands in the
+// file, as a bad sector might: the place is looked up, so no page layout is assumed.
+void FlipBits(const fs::path& file, const std::string& text, size_t offset, unsigned char mask) {
+  std::string bytes = ReadBytes(file);
+  const size_t at = bytes.find(text);
+  ASSERT_NE(at, std::string::npos) << text;
+  ASSERT_EQ(bytes.find(text, at + 1), std::string::npos) << text << " stands twice";
+  bytes[at + offset] = static_cast<char>(bytes[at + offset] ^ mask);
+  WriteBytes(file, bytes);
+}
+
 std::string TimeStampNow() {
   return fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
 }
@@ -257,6 +284,44 @@ const std::vector<DamageCase>& DamageCases() {
       {"raw bytes in the table's definition",
        [](const fs::path& file) { ReplaceBytes(file, "value BETWEEN", "val\xff\xfe BETWEEN"); },
        "damaged"},
+      // "dive_level" becomes "tive_level", after "money": only the full check sees it, and the
+      // game's next write of "money" would miss the row and add a second one.
+      {"a bit flip that puts the keys out of order",
+       [](const fs::path& file) {
+         fs::remove(file);
+         WriteGameSave(file);
+         FlipBits(file, "dive_level", 0, 0x10);
+         RawDatabase raw(file);
+         EXPECT_EQ(raw.Text("PRAGMA quick_check"), "ok");
+         EXPECT_NE(raw.Text("PRAGMA integrity_check"), "ok");
+       },
+       "damaged"},
+      // "kind = 'int'" becomes "kind = 'inu'": the file reads, but the table refuses every int
+      // the game writes, for good.
+      {"a bit flip in the table's check",
+       [](const fs::path& file) {
+         fs::remove(file);
+         WriteGameSave(file);
+         FlipBits(file, "kind = 'int'", 10, 0x01);
+         // The structure is sound: only the values fail the broken check, which the game's
+         // check of the file leaves out so that one edited value does not cost the whole save.
+         RawDatabase raw(file);
+         ASSERT_EQ(raw.Execute("PRAGMA ignore_check_constraints = ON"), "");
+         EXPECT_EQ(raw.Text("PRAGMA integrity_check"), "ok");
+         EXPECT_EQ(raw.Text("SELECT value FROM entries WHERE key = 'money'"), "1000");
+       },
+       "damaged"},
+      // Kept with a rollback journal (as after a copy made by another tool): the save must be
+      // judged before the game switches it to WAL, which changes its header.
+      {"an entry of an unknown kind in a save without WAL",
+       [](const fs::path& file) {
+         ASSERT_EQ(RawDatabase(file).Execute("PRAGMA journal_mode = DELETE;"
+                                             "PRAGMA ignore_check_constraints = ON;"
+                                             "UPDATE entries SET kind = 'text' WHERE key = 'key7'"),
+                   "");
+         ASSERT_EQ(RawDatabase(file).Text("PRAGMA journal_mode"), "delete");
+       },
+       "damaged"},
       {"a save of another version",
        [](const fs::path& file) {
          ASSERT_EQ(RawDatabase(file).Execute("PRAGMA user_version = 2"), "");
@@ -314,6 +379,109 @@ TEST(SqliteStore, AFileThatIsNotAReadableSaveIsMovedAsideAndANewSaveStarts) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"save.db", asideName, "save.db.lock"}));
   }
+}
+
+// Damage that comes while the game runs (another program, the disk) and makes the file refuse
+// the game's writes for a reason that is not the disk's: the save moves aside at the first such
+// commit, and a new one takes its place with everything the game holds, the writes of that
+// commit included.
+TEST(SqliteStore, ASaveThatStopsTakingWritesWhileTheGameRunsMovesAsideAndNothingIsLost) {
+  struct MidRunCase {
+    const char* name;
+    const char* damage;  // statements run by another program on the save in use
+  };
+  const MidRunCase cases[] = {
+      {"a bit flip in the table's check",
+       "PRAGMA writable_schema = ON;"
+       "UPDATE sqlite_schema SET sql = replace(sql, 'kind = ''int''', 'kind = ''inu''')"
+       "  WHERE name = 'entries';"
+       "PRAGMA writable_schema = OFF;"},
+      {"the table gone", "DROP TABLE entries"},
+  };
+  for (const MidRunCase& midRunCase : cases) {
+    SCOPED_TRACE(midRunCase.name);
+    TempFolder folder;
+    const fs::path file = folder.path() / "save.db";
+    std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+    ASSERT_NE(store, nullptr);
+    std::vector<std::string> messages;
+    store->SetObserver(
+        {.onMovedAside = [&](std::string_view message) { messages.emplace_back(message); }});
+    store->SetInt("money", 1000);
+    store->SetInt("dive_level", 2);
+    store->SetFloat("position_x", 4.5f);
+    store->Commit();
+    ASSERT_EQ(store->commitError(), "");
+    {
+      RawDatabase other(file);
+      const int version = std::stoi(other.Text("PRAGMA schema_version"));
+      ASSERT_EQ(other.Execute(midRunCase.damage), "");
+      // So that the game's connection reads the table's definition again, as it would after any
+      // change made through SQLite.
+      if (std::stoi(other.Text("PRAGMA schema_version")) == version) {
+        ASSERT_EQ(other.Execute(fmt::format("PRAGMA schema_version = {}", version + 1).c_str()),
+                  "");
+      }
+    }
+
+    store->SetInt("money", 990);
+    store->DeleteKey("dive_level");
+    store->Commit();
+    EXPECT_EQ(store->commitError(), "");
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string prefix =
+        fmt::format("save file \"{}\" stopped taking the game's writes (", file.string());
+    EXPECT_EQ(messages[0].substr(0, prefix.size()), prefix) << messages[0];
+    const std::string moved = "; moved it to \"";
+    const size_t movedAt = messages[0].find(moved);
+    ASSERT_NE(movedAt, std::string::npos) << messages[0];
+    const size_t nameAt = movedAt + moved.size();
+    const size_t nameEnd = messages[0].find('"', nameAt);
+    ASSERT_NE(nameEnd, std::string::npos) << messages[0];
+    const fs::path aside = messages[0].substr(nameAt, nameEnd - nameAt);
+    EXPECT_EQ(messages[0].substr(nameEnd),
+              "\" and started a new save with everything the game holds");
+    EXPECT_EQ(aside.parent_path(), folder.path());
+    EXPECT_EQ(aside.filename().string().rfind("save.db.damaged-", 0), 0u) << aside;
+
+    // The game goes on saving into the new save.
+    store->SetFloat("position_z", -1.5f);
+    store->Commit();
+    EXPECT_EQ(store->commitError(), "");
+    store.reset();
+    EXPECT_EQ(messages.size(), 1u);
+    // The old file stays, with the game's last writes before the damage.
+    EXPECT_EQ(RawDatabase(aside).Text("SELECT count(*) FROM sqlite_schema"),
+              midRunCase.damage[0] == 'D' ? "0" : "1");
+    std::unique_ptr<SqliteStore> reopened = OpenCleanly(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("money"), 990);
+    EXPECT_FALSE(reopened->HasKey("dive_level"));
+    EXPECT_EQ(reopened->GetFloat("position_x"), 4.5f);
+    EXPECT_EQ(reopened->GetFloat("position_z"), -1.5f);
+  }
+}
+
+// Were the new save to refuse the writes too, the fault would be the game's own, and moving file
+// after file aside would only pile them up: the failure is reported, and the writes wait.
+TEST(SqliteStore, ASaveIsStartedAgainAtMostOnceARun) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "save.db";
+  std::unique_ptr<SqliteStore> store = OpenCleanly(file);
+  ASSERT_NE(store, nullptr);
+  int movedAside = 0;
+  store->SetObserver({.onMovedAside = [&](std::string_view) { ++movedAside; }});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(fmt::format("round {}", round));
+    ASSERT_EQ(RawDatabase(file).Execute("DROP TABLE entries"), "");
+    store->SetInt("money", round + 1);
+    store->Commit();
+    EXPECT_EQ(movedAside, 1);
+  }
+  const std::string& error = store->commitError();
+  EXPECT_NE(error.find(fmt::format("\"{}\"", file.string())), std::string::npos) << error;
+  EXPECT_NE(error.find("no such table"), std::string::npos) << error;
+  EXPECT_EQ(store->GetInt("money"), 2);
 }
 
 TEST(SqliteStore, AnEditedValueThatDoesNotFitItsKindIsLeftOutAndSaidOnce) {
