@@ -6,10 +6,14 @@
 // - LevelOfModelParts: the shipped level with one product's model made of many parts.
 // - LevelOfLayoutEntries: the shipped level with many obstacles appended to its layout.
 // - LevelOfSeats: the shipped level with one counter's seats one long array.
+// - BrowserSaveOfEntries: the browser build's save text (a damaged or hand-edited slot) holding
+//   one long object of entries, opened as the page opens it at start.
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,6 +22,7 @@
 
 #include "app/scenario.h"
 #include "content/level_data.h"
+#include "platform/store/browser_store.h"
 #include "shipped_level.h"
 
 namespace sushi {
@@ -103,10 +108,35 @@ void LevelOfSeats(benchmark::State& state) {
                                       bytes));
 }
 
+// The page's storage, holding one slot's text.
+class OneSlot final : public BrowserStore::Storage {
+ public:
+  explicit OneSlot(const std::string& text) : text_(text) {}
+  std::optional<std::string> Read(std::string_view) const override { return text_; }
+  std::string Write(std::string_view, std::string_view) override { return {}; }
+
+ private:
+  const std::string& text_;
+};
+
+void BrowserSaveOfEntries(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMegabyte;
+  std::string entries;
+  for (std::size_t i = 0; entries.size() < bytes; ++i) {
+    entries += fmt::format("{}\"key{}\": {{\"int\": {}}}", i == 0 ? "" : ",", i, i);
+  }
+  const std::string text = R"({"game": "sushi", "version": 1, "entries": {)" + entries + "}}";
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(BrowserStore::Open(std::make_unique<OneSlot>(text), "sushi"));
+  }
+  ReportSize(state, text);
+}
+
 BENCHMARK(ScenarioOfInputs)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelOfModelParts)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelOfLayoutEntries)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelOfSeats)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BrowserSaveOfEntries)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sushi

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/store/json_within.h"
+
 namespace sushi {
 
 // The range a number read from a file must lie in. Every number must also be finite and fit the
@@ -252,17 +254,6 @@ Field<T> Custom(const char* key, typename Field<T>::Read read) {
 }
 
 }  // namespace field
-
-// What ParseJsonWithin does at the first value nested too deep: stop there, or read on to the end
-// of the text (leaving out every such value), so that a syntax error after it is still found.
-enum class WhenTooDeep { kStop, kReadOn };
-
-// Parses a whole JSON text into `root` as the JSON library does, in time linear in the text
-// whatever its shape, but keeps no value nested inside more than `maxDepth` arrays and objects
-// (the root is inside none); gives false when there was such a value. Bad JSON throws the
-// library's exceptions (parse_error; out_of_range for a number no double holds).
-bool ParseJsonWithin(const std::string& text, std::size_t maxDepth, nlohmann::json& root,
-                     WhenTooDeep whenTooDeep = WhenTooDeep::kStop);
 
 // A JSON syntax error in plain words, the same for every reader: "not valid JSON at line 2, column
 // 3: expected a key in quotes, found 'm'". Quoted text from the file is cut short.

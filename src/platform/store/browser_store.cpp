@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/store/json_within.h"
+
 namespace sushi {
 
 namespace {
@@ -104,16 +106,16 @@ std::string Encode(std::string_view game, const Entries& entries) {
 // someone else's text (or another version's) from a damaged save.
 std::string Decode(std::string_view game, const std::string& text, Entries& entries,
                    bool& isForeign) {
-  bool isTooDeep = false;
-  const Json::parser_callback_t limitDepth = [&isTooDeep](int depth, Json::parse_event_t, Json&) {
-    if (depth <= kMaxDepth) return true;
-    isTooDeep = true;
-    return false;
-  };
-  const Json save = Json::parse(text, limitDepth, false);
+  // Read in linear time: a damaged or hand-edited slot of any shape must not stall the page.
+  Json save;
   isForeign = false;
-  if (save.is_discarded()) return "it is not JSON";
-  if (isTooDeep) return fmt::format("it is nested deeper than {} levels", kMaxDepth);
+  try {
+    if (!ParseJsonWithin(text, kMaxDepth, save)) {
+      return fmt::format("it is nested deeper than {} levels", kMaxDepth);
+    }
+  } catch (const Json::exception&) {
+    return "it is not JSON";
+  }
   isForeign = true;
   if (!save.is_object() || !save.contains("game") || save["game"] != std::string(game)) {
     return "it is not a save of this game";
