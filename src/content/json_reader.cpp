@@ -63,11 +63,17 @@ std::string FoundWords(const std::string& token) {
 // What the library last read, with its "<U+000A>" marks made characters again and the text
 // before the token it failed on (whitespace, an opening bracket) left out.
 std::string LastToken(std::string read) {
-  for (std::size_t at = read.find("<U+"); at != std::string::npos; at = read.find("<U+", at)) {
-    const auto close = read.find('>', at);
-    if (close == std::string::npos || close - at != 7) break;
-    const int code = std::stoi(read.substr(at + 3, 4), nullptr, 16);
-    read.replace(at, close - at + 1, std::string(1, static_cast<char>(code)));
+  // The library marks only control characters so; the file's own text may hold anything like it.
+  constexpr std::size_t kMarkLength = 8;  // "<U+001F>"
+  for (std::size_t at = read.find("<U+"); at != std::string::npos; at = read.find("<U+", at + 1)) {
+    if (read.size() - at < kMarkLength || read[at + kMarkLength - 1] != '>') continue;
+    int code = 0;
+    for (std::size_t i = 3; i < 7 && code >= 0; ++i) {
+      const int digit = HexDigit(read[at + i]);
+      code = digit < 0 ? -1 : code * 16 + digit;
+    }
+    if (code < 0 || code >= 0x20) continue;
+    read.replace(at, kMarkLength, std::string(1, static_cast<char>(code)));
   }
   const auto start = read.find_last_of(" \t\r\n{[,:");
   const std::string token = start == std::string::npos ? read : read.substr(start + 1);

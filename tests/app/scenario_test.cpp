@@ -122,6 +122,20 @@ TEST(Scenarios, ASyntaxErrorSaysWhereAndWhatWasFoundInPlainWords) {
   }
 }
 
+// The JSON library marks control characters in what it last read as "<U+0008>"; a file's own text
+// that looks like such a mark, hex or not, is quoted as it stands.
+TEST(Scenarios, TextLikeTheLibrarysCharacterMarksIsWordedWithoutAStumble) {
+  // The last is a fuzzer's find: a mark that is no mark, just before the end of what was read.
+  for (const std::string text :
+       {"{\"a<U+zzzz>\b\": 1}", "{\"a<U+0041>\b\": 1}", "{ \"`<`<U+<<<_><.<\"\xa4stick\b"}) {
+    SCOPED_TRACE(text);
+    Scenario scenario;
+    std::string error;
+    EXPECT_FALSE(ParseScenario(text, "s.json", scenario, error));
+    EXPECT_THAT(error, HasSubstr("s.json: $: not valid JSON at line 1"));
+  }
+}
+
 TEST(Scenarios, TheLargestFloatIsAFloat) {
   Scenario scenario;
   std::string error;
