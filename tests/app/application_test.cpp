@@ -8,6 +8,7 @@
 
 #include "content/level_data.h"
 #include "platform/publisher.h"
+#include "support/quiet_app.h"
 
 // The trace of a run, event by event, as bots and tests read it.
 
@@ -24,10 +25,7 @@ class ApplicationTrace : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
         << error;
-    AppSettings settings;
-    settings.memoryStore = true;
-    ASSERT_TRUE(app.Start(settings, Scenario{}, level, error)) << error;
-    app.engine().log().SetEchoToStderr(false);
+    ASSERT_TRUE(testing::StartQuiet(app, Scenario{}, level));
   }
 
   LevelData level;

@@ -17,6 +17,7 @@
 #include "logistics/tray.h"
 #include "logistics/tray_stack.h"
 #include "platform/engine.h"
+#include "support/quiet_app.h"
 
 namespace sushi {
 namespace {
@@ -64,13 +65,8 @@ TEST_F(CarriedPileRun, TheFifthProductShowsAThirdTrayAboveTheSecondAndTheSixthFi
   scenario.seed = 7;
   scenario.input.push_back({0.5, std::nullopt, "", kOutput, "$.input[0]"});
   Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  settings.seed = 7;
-  std::string error;
-  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
+  ASSERT_TRUE(testing::StartQuiet(app, scenario, level, 7));
   Engine& engine = app.engine();
-  engine.log().SetEchoToStderr(false);
   app.Step();
   app.Step();
   Stack* output = nullptr;

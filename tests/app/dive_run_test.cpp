@@ -19,6 +19,7 @@
 #include "interaction/interact_notice.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_text.h"
+#include "support/quiet_app.h"
 
 // One whole dive of the shipped game, read through its trace: the land player dives (from code, as
 // a "dive" zone makes it, or walked onto the shipped dive zone by a scenario), swims in "Water"
@@ -68,12 +69,7 @@ DiveRun PlayADive(const LevelData& level, Start start = Start::FromCode) {
   DiveRun run;
   Application app;
   app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
-  AppSettings settings;
-  settings.memoryStore = true;
-  settings.seed = 7;
-  std::string error;
-  EXPECT_TRUE(app.Start(settings, SwimScenario(start), level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  EXPECT_TRUE(testing::StartQuiet(app, SwimScenario(start), level, 7));
   Engine& engine = app.engine();
   while (engine.clock().time() < kDiveAt) app.Step();
   if (start == Start::FromCode) {
@@ -211,12 +207,7 @@ float SwimAfterTheDive(const LevelData& level, bool buySpeed) {
   scenario.input.push_back({kSwimFrom, glm::vec2(1.0f, 0.0f)});
   scenario.input.push_back({kSwimFrom + 1.0, glm::vec2(0.0f)});
   Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  settings.seed = 7;
-  std::string error;
-  EXPECT_TRUE(app.Start(settings, scenario, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  EXPECT_TRUE(testing::StartQuiet(app, scenario, level, 7));
   Engine& engine = app.engine();
   const auto swimmerX = [&engine]() -> std::optional<float> {
     if (engine.scenes().activeName() != "Water") return std::nullopt;
@@ -256,12 +247,7 @@ TEST_F(DiveRunTest, ADiveLevelBoughtInThePanelShapesTheDiveThatFollows) {
   scenario.input.push_back({0.8, std::nullopt, "CloseUpgrades"});
   scenario.input.push_back({1.0, std::nullopt, "", "DiveZone", "$.input[3]"});
   Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  settings.seed = 7;
-  std::string error;
-  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  ASSERT_TRUE(testing::StartQuiet(app, scenario, level, 7));
   Engine& engine = app.engine();
   for (int frame = 0; frame < 60 * 15 && engine.scenes().activeName() != "Water"; ++frame) {
     app.Step();
@@ -312,12 +298,7 @@ FullHoldRun PlayWithAFullHold(const LevelData& level, bool diveFromCode, double 
   if (!diveFromCode) scenario.input.push_back({0.5, std::nullopt, "", "DiveZone", "$.input[0]"});
   Application app;
   app.trace().SetSink([&run](const std::string& line) { run.lines.push_back(line); });
-  AppSettings settings;
-  settings.memoryStore = true;
-  settings.seed = 1;
-  std::string error;
-  EXPECT_TRUE(app.Start(settings, scenario, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  EXPECT_TRUE(testing::StartQuiet(app, scenario, level));
   Engine& engine = app.engine();
   while (engine.clock().time() < kDiveAt) app.Step();
   if (diveFromCode) {

@@ -15,6 +15,7 @@
 #include "app/scenario.h"
 #include "content/level_data.h"
 #include "core/instance.h"
+#include "support/quiet_app.h"
 #include "support/run_process.h"
 #include "support/scenario_run.h"
 
@@ -159,10 +160,7 @@ TEST_F(KitchenScenario, TheHoldIsFilledBeforeTheFirstFrameAndEachWalkStopsOnItsS
   Application app;
   std::vector<std::string> lines;
   app.trace().SetSink([&lines](const std::string& line) { lines.push_back(line); });
-  AppSettings settings;
-  settings.memoryStore = true;
-  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  ASSERT_TRUE(testing::StartQuiet(app, scenario, level));
   app.Step();
   ASSERT_TRUE(Instance::Singleton);
   EXPECT_EQ(Instance::Singleton.get()->FishList().size(), 2u);

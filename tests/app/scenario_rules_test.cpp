@@ -15,6 +15,7 @@
 #include "content/level_data.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_button.h"
+#include "support/quiet_app.h"
 #include "support/scenario_run.h"
 
 namespace sushi {
@@ -193,10 +194,7 @@ TEST_F(ScenarioNames, EveryNamedControlOfBothScenesIsOneAScenarioMayPress) {
   ASSERT_TRUE(ParseScenario(R"({ "input": [ { "at": 0.2, "walk_to": "DiveZone" } ] })", "s.json",
                             scenario, error));
   Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  ASSERT_TRUE(app.Start(settings, scenario, level, error)) << error;
-  app.engine().log().SetEchoToStderr(false);
+  ASSERT_TRUE(testing::StartQuiet(app, scenario, level));
   std::set<std::string> shown;
   std::set<std::string> scenes;
   for (int frame = 0; frame < 60 * 10; ++frame) {

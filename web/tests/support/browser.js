@@ -244,19 +244,7 @@ export class Browser {
     const { targetInfos } = await this.connection.send("Target.getTargets");
     const tab = targetInfos.find((target) => target.type === "page");
     if (!tab) throw new Error("the browser opened no tab");
-    const { sessionId } = await this.connection.send(
-      "Target.attachToTarget", { targetId: tab.targetId, flatten: true });
-    const page = new Page(this.connection, sessionId);
-    await page.send("Page.enable");
-    await page.send("Runtime.enable");
-    await page.send("Emulation.setDeviceMetricsOverride", {
-      width: screen.width,
-      height: screen.height,
-      deviceScaleFactor: screen.deviceScaleFactor,
-      mobile: true,
-    });
-    await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
-    return page;
+    return this.attach(tab.targetId, screen);
   }
 
   // Another tab of this browser, on the same profile (and so the same local storage), attached
@@ -265,6 +253,11 @@ export class Browser {
   async newPage(screen) {
     const { targetId } = await this.connection.send(
       "Target.createTarget", { url: "about:blank", newWindow: true });
+    return this.attach(targetId, screen);
+  }
+
+  // The tab `targetId`, attached, its events on, shown as `screen` says with a touch screen.
+  async attach(targetId, screen) {
     const { sessionId } = await this.connection.send(
       "Target.attachToTarget", { targetId, flatten: true });
     const page = new Page(this.connection, sessionId);
