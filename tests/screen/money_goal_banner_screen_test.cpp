@@ -52,12 +52,6 @@ class MoneyGoalBannerScreen : protected testing::ShippedGame,
     StartGame(engine, "Game");
   }
 
-  UiRect::Rect RectOf(const std::string& name) {
-    GameObject* object = Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    return object != nullptr ? object->GetComponent<UiRect>()->ScreenRect() : UiRect::Rect{};
-  }
-
   glm::vec2 OnScreen(glm::vec3 world, const Picture& picture) {
     const glm::vec3 p = Camera::Main(engine)->WorldToScreenPoint(
         world, {static_cast<float>(picture.width), static_cast<float>(picture.height)});

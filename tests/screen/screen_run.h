@@ -11,7 +11,9 @@
 
 #include "picture.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/scenes.h"
+#include "platform/ui/ui_rect.h"
 #include "render/window_loop.h"
 
 namespace sushi::testing {
@@ -54,6 +56,12 @@ class ScreenRun : public ::testing::Test {
       if (object->name() == name) return object.get();
     }
     return nullptr;
+  }
+  // Where the UI rectangle of that name stands on the screen; empty (a failure) when none has it.
+  UiRect::Rect RectOf(const std::string& name) {
+    GameObject* object = Find(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object != nullptr ? object->GetComponent<UiRect>()->ScreenRect() : UiRect::Rect{};
   }
 
   Engine engine;

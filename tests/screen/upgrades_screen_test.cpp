@@ -40,11 +40,6 @@ class UpgradesScreen : protected testing::ShippedGame, public testing::ScreenRun
     });
   }
 
-  UiRect::Rect RectOf(const std::string& name) {
-    GameObject* object = Find(name);
-    EXPECT_NE(object, nullptr) << name;
-    return object != nullptr ? object->GetComponent<UiRect>()->ScreenRect() : UiRect::Rect{};
-  }
   // The share of the rectangle's pixels that pass `test`.
   static float Share(const Picture& picture, const UiRect::Rect& rect,
                      const std::function<bool(glm::vec3)>& test) {
