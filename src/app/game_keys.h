@@ -9,7 +9,7 @@
 
 namespace sushi {
 
-struct LevelData;
+class LevelData;
 
 // The keys of the save the game reads, each with the kind of number it reads there, taken from
 // the game's own names for them; the patterned ones for the level's payment fields and tutorial
