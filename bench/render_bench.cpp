@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/model.h"
+#include "content/level/model.h"
 #include "drawing_window.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"

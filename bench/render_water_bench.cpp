@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "drawing_window.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"

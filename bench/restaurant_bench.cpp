@@ -29,10 +29,10 @@
 
 #include "actors/player.h"
 #include "bench_land.h"
-#include "content/game_content.h"
+#include "content/kinds/economy.h"
 #include "content/level_data.h"
-#include "content/money_kinds.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "core/product_object.h"
 #include "core/save_instance.h"
 #include "economy/money.h"

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/scene_registry.h"
+#include "content/scenes/scene_registry.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/save_folder.h"

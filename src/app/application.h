@@ -9,8 +9,8 @@
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "app/trace.h"
-#include "content/game_content.h"
 #include "content/level_data.h"
+#include "content/scenes/game_content.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 

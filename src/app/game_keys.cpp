@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "actors/player.h"
+#include "content/kinds/economy.h"
 #include "content/level_data.h"
-#include "content/money_kinds.h"
 #include "economy/money_manager.h"
 #include "economy/payment_field.h"
 #include "platform/debug_log.h"

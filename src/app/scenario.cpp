@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "app/game_keys.h"
-#include "content/game_content.h"
-#include "content/json_reader.h"
+#include "content/level/json_reader.h"
 #include "content/level_data.h"
-#include "content/water_scene.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/water_scene.h"
 #include "platform/debug_log.h"
 #include "platform/nav/nav_box.h"
 #include "upgrades/upgrade_manager.h"

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "content/layout_kinds.h"
+#include "content/kinds/layout_kinds.h"
+#include "content/kinds/restaurant.h"
+#include "content/kinds/station_kinds.h"
 #include "content/level_data.h"
-#include "content/restaurant_kinds.h"
-#include "content/station_kinds.h"
 #include "platform/nav/nav_box.h"
 
 namespace sushi {

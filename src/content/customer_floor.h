@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/json_reader.h"
+#include "content/level/json_reader.h"
 
 namespace sushi {
 

@@ -6,12 +6,12 @@
 #include <set>
 
 #include "content/customer_floor.h"
-#include "content/json_reader.h"
-#include "content/layout_kinds.h"
-#include "content/money_kinds.h"
-#include "content/sea_models.h"
-#include "content/water_data.h"
-#include "content/world_bounds.h"
+#include "content/kinds/economy.h"
+#include "content/kinds/layout_kinds.h"
+#include "content/level/json_reader.h"
+#include "content/level/water_section.h"
+#include "content/level/world_bounds.h"
+#include "content/looks/sea_models.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
 

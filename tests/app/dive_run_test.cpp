@@ -8,8 +8,8 @@
 
 #include "actors/player.h"
 #include "app/application.h"
+#include "content/kinds/economy.h"
 #include "content/level_data.h"
-#include "content/money_kinds.h"
 #include "core/instance.h"
 #include "economy/payment_field.h"
 #include "fishing/fish.h"

@@ -1,4 +1,4 @@
-#include "content/customer_data.h"
+#include "content/level/customer_section.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include <gmock/gmock.h>
 
-#include "content/layout_kinds.h"
+#include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_box.h"

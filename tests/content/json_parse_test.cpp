@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/json_reader.h"
+#include "content/level/json_reader.h"
 
 namespace sushi {
 namespace {

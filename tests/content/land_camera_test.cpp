@@ -2,8 +2,8 @@
 
 #include "actors/game_camera.h"
 #include "actors/player.h"
-#include "content/land_scene.h"
-#include "content/player_rig.h"
+#include "content/scenes/land_scene.h"
+#include "content/scenes/player_rig.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_rig.h"

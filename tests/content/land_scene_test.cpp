@@ -1,4 +1,4 @@
-#include "content/land_scene.h"
+#include "content/scenes/land_scene.h"
 
 #include <memory>
 #include <string>
@@ -9,13 +9,13 @@
 #include "actors/backpack.h"
 #include "actors/player.h"
 #include "actors/player_upgrader.h"
-#include "content/game_content.h"
-#include "content/json_reader.h"
-#include "content/layout_kinds.h"
-#include "content/player_content.h"
-#include "content/scene_hub.h"
-#include "content/sea_models.h"
-#include "content/water_scene.h"
+#include "content/kinds/layout_kinds.h"
+#include "content/level/json_reader.h"
+#include "content/looks/player_templates.h"
+#include "content/looks/sea_models.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_hub.h"
+#include "content/scenes/water_scene.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "fishing/fish_counter.h"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "content/layout.h"
+#include "content/level/layout.h"
 #include "platform/engine.h"
 
 namespace sushi {

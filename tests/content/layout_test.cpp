@@ -1,4 +1,4 @@
-#include "content/layout.h"
+#include "content/level/layout.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "content/layout_kinds.h"
+#include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 
 namespace sushi {

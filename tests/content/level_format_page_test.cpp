@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "content/world_bounds.h"
+#include "content/level/world_bounds.h"
 
 namespace sushi {
 namespace {

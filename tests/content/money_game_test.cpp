@@ -8,8 +8,8 @@
 #include <string>
 
 #include "actors/player.h"
-#include "content/layout_kinds.h"
-#include "content/money_panel.h"
+#include "content/kinds/layout_kinds.h"
+#include "content/looks/money_panel.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "economy/money_manager.h"

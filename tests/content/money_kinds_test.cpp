@@ -1,11 +1,11 @@
-#include "content/money_kinds.h"
+#include "content/kinds/economy.h"
 
 #include <memory>
 #include <string>
 
 #include <gmock/gmock.h>
 
-#include "content/layout_kinds.h"
+#include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 #include "core/save_instance.h"
 #include "economy/money.h"

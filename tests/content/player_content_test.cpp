@@ -1,4 +1,4 @@
-#include "content/player_content.h"
+#include "content/looks/player_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "actors/backpack.h"
 #include "actors/movement.h"
 #include "actors/player.h"
+#include "actors/player_splash.h"
 #include "actors/player_upgrader.h"
-#include "content/fish_counter_panel.h"
-#include "content/player_splash.h"
+#include "content/looks/fish_counter_panel.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/blend_shapes.h"
 #include "platform/mesh_renderer.h"

@@ -1,4 +1,4 @@
-#include "content/player_data.h"
+#include "content/level/player_section.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "actors/player.h"
-#include "content/game_content.h"
-#include "content/land_scene.h"
-#include "content/scene_hub.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/land_scene.h"
+#include "content/scenes/scene_hub.h"
 #include "platform/engine.h"
 #include "platform/nav/navigation_surface.h"
 #include "platform/scenes.h"

@@ -1,4 +1,4 @@
-#include "content/reset_notice.h"
+#include "content/looks/reset_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "content/restaurant_kinds.h"
+#include "content/kinds/restaurant.h"
 
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 
-#include "content/layout_kinds.h"
+#include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 #include "core/save_instance.h"
 #include "economy/money_stack.h"

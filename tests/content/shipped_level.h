@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/game_content.h"
-#include "content/land_scene.h"
 #include "content/level_data.h"
-#include "content/scene_hub.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/land_scene.h"
+#include "content/scenes/scene_hub.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "content/money_kinds.h"
+#include "content/kinds/economy.h"
 #include "core/game_manager.h"
 #include "economy/money_stack.h"
 #include "economy/payment_field.h"

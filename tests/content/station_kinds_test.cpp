@@ -1,4 +1,4 @@
-#include "content/station_kinds.h"
+#include "content/kinds/station_kinds.h"
 
 #include <gmock/gmock.h>
 
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/kinds/economy.h"
 #include "content/level_data.h"
-#include "content/money_kinds.h"
 #include "core/save_instance.h"
 #include "economy/payment_field.h"
 #include "interaction/interactive.h"

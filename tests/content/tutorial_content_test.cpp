@@ -1,4 +1,4 @@
-#include "content/tutorial_content.h"
+#include "content/scenes/tutorial_content.h"
 
 #include <gmock/gmock.h>
 
@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "content/game_content.h"
-#include "content/land_scene.h"
-#include "content/scene_hub.h"
-#include "content/tutorial_bob.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/land_scene.h"
+#include "content/scenes/scene_hub.h"
 #include "core/game_manager.h"
 #include "economy/money_manager.h"
 #include "platform/camera/camera.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/ui_text.h"
 #include "shipped_level.h"
 #include "tutorial/money_goal.h"
+#include "tutorial/tutorial_bob.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_trigger.h"
 

@@ -1,4 +1,4 @@
-#include "content/upgrades_panel.h"
+#include "content/looks/upgrades_panel.h"
 
 #include <gmock/gmock.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "core/game_manager.h"
 #include "economy/money_manager.h"
 #include "fishing/fish_counter.h"

@@ -1,4 +1,4 @@
-#include "content/water_data.h"
+#include "content/level/water_section.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "content/water_scene.h"
+#include "content/scenes/water_scene.h"
 
 #include <set>
 #include <string>

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "content/game_content.h"
+#include "content/kinds/economy.h"
 #include "content/level_data.h"
-#include "content/money_kinds.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "economy/money_stack.h"
 #include "economy/payment_field.h"
 #include "logistics/stack.h"

@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/player_content.h"
-#include "content/player_rig.h"
-#include "content/scene_registry.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/player_rig.h"
+#include "content/scenes/scene_registry.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "content/layout.h"
-#include "content/money_kinds.h"
-#include "content/scene_registry.h"
-#include "content/tutorial_content.h"
+#include "content/kinds/economy.h"
+#include "content/level/layout.h"
+#include "content/scenes/scene_registry.h"
+#include "content/scenes/tutorial_content.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "screen_run.h"

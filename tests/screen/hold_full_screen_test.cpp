@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/player_content.h"
+#include "content/looks/player_templates.h"
 #include "core/instance.h"
 #include "interaction/interact_notice.h"
 #include "platform/camera/camera.h"

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "actors/player.h"
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/player_content.h"
-#include "content/scene_registry.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "logistics/carrier.h"
 #include "logistics/stack.h"
 #include "logistics/sushi_table.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "content/fish_counter_panel.h"
-#include "content/money_panel.h"
-#include "content/player_content.h"
-#include "content/player_rig.h"
-#include "content/scene_registry.h"
-#include "content/tutorial_content.h"
+#include "content/looks/fish_counter_panel.h"
+#include "content/looks/money_panel.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/player_rig.h"
+#include "content/scenes/scene_registry.h"
+#include "content/scenes/tutorial_content.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"

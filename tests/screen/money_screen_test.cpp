@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/money_panel.h"
-#include "content/player_content.h"
-#include "content/scene_registry.h"
+#include "content/looks/money_panel.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "economy/payment_field.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"

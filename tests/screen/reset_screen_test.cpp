@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/game_content.h"
-#include "content/reset_notice.h"
+#include "content/looks/reset_notice.h"
+#include "content/scenes/game_content.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "actors/player.h"
-#include "content/player_content.h"
-#include "content/scene_registry.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/scene_registry.h"
 #include "platform/engine.h"
 #include "render/scene_look.h"
 #include "screen_run.h"

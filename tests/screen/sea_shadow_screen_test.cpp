@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "content/player_content.h"
-#include "content/scene_registry.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/scene_registry.h"
 #include "fishing/underwater.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"

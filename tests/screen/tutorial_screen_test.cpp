@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "actors/player.h"
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/player_content.h"
-#include "content/scene_registry.h"
-#include "content/tutorial_content.h"
+#include "content/looks/player_templates.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
+#include "content/scenes/tutorial_content.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/store/memory_store.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/scene_registry.h"
-#include "content/water_scene.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
+#include "content/scenes/water_scene.h"
 #include "fishing/fish.h"
 #include "fishing/fisher.h"
 #include "fishing/tentacle.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
 #include "content/level_data.h"
-#include "content/scene_registry.h"
+#include "content/scenes/game_content.h"
+#include "content/scenes/scene_registry.h"
 #include "platform/recording_publisher.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"

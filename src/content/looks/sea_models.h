@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "content/level/model.h"
+#include "core/fish_object.h"
+#include "fishing/tentacle_arm.h"
+#include "platform/prefab.h"
+
+namespace sushi {
+
+class LevelData;
+
+// A fish kind's swimming: its navigation agent's speed and radius.
+struct FishSwim {
+  float speed = 1.5f;
+  float radius = 0.3f;
+};
+
+// The tentacle template's values: where it rests on the player (local to the player) and how its
+// arm looks.
+struct TentaclePose {
+  glm::vec3 position{0.0f, 0.9f, 0.0f};
+  glm::vec3 rotation{0.0f};  // Euler degrees
+  TentacleLook look;
+};
+
+// The underwater templates, kept in the level's storage so that they live as long as the level
+// and keep their addresses (the field, pools and unlocks compare templates by identity).
+//
+// A fish kind's template: its model with a Fish (its kind) and a NavAgent on the root. This one
+// template is both what payment fields unlock and what the fish groups name.
+const Prefab* AddFishPrefab(LevelData& level, const FishObject& kind, Model model, FishSwim swim);
+// A scenery kind: its low-poly model; the field gives it a heading and a size.
+const Prefab* AddSceneryPrefab(LevelData& level, const std::string& name, Model model);
+// The tentacle: the root at its rest pose, the arm built by BuildTentacle.
+const Prefab* AddTentaclePrefab(LevelData& level, const TentaclePose& pose);
+
+}  // namespace sushi
