@@ -52,7 +52,7 @@ const LayoutEntry* DiveZone(const LevelData& level) {
 Scenario RoundScenario(const LevelData& level) {
   Scenario scenario;
   scenario.store.push_back({MoneyManager::kMoneyKey, kMoney});
-  if (!level.fish.empty()) scenario.hold.push_back(level.fish.front().name);
+  if (!level.kinds.fish.empty()) scenario.hold.push_back(level.kinds.fish.front().name);
   const auto press = [&scenario](double at, const char* control) {
     scenario.input.push_back({.at = at, .press = control, .path = "$.input"});
   };

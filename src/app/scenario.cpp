@@ -311,7 +311,7 @@ bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const 
                         std::string& error) {
   Problems problems(name);
   for (std::size_t i = 0; i < scenario.hold.size(); ++i) {
-    if (level.FindFish(scenario.hold[i]) == nullptr) {
+    if (level.kinds.FindFish(scenario.hold[i]) == nullptr) {
       problems.Add(fmt::format("$.hold[{}]", i),
                    fmt::format("no fish kind named \"{}\" in the level", Quoted(scenario.hold[i])));
     }

@@ -72,7 +72,7 @@ void ScenarioPlayer::FillHold() {
   // Before any first frame: the backpack, the fish counter and the stations read it from there.
   instance->fishList.clear();
   for (const std::string& name : scenario_.hold) {
-    if (const FishObject* fish = level_->FindFish(name)) instance->fishList.push_back(fish);
+    if (const FishObject* fish = level_->kinds.FindFish(name)) instance->fishList.push_back(fish);
   }
 }
 

@@ -9,9 +9,9 @@
 #include "content/kinds/economy.h"
 #include "content/kinds/layout_kinds.h"
 #include "content/level/json_reader.h"
+#include "content/level/kind_templates.h"
 #include "content/level/water_section.h"
 #include "content/level/world_bounds.h"
-#include "content/looks/sea_models.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
 
@@ -145,7 +145,7 @@ const Fields<Catcher> kCatcherFields = {
 // The instance's fish are named; the fish kinds are read before the instance.
 struct InstanceRecord {
   InstanceSettings settings;
-  const LevelData* level = nullptr;
+  const LevelKinds* kinds = nullptr;
 };
 
 void ReadAvailableFish(JsonReader& reader, const Json& value, const std::string& at,
@@ -158,7 +158,7 @@ void ReadAvailableFish(JsonReader& reader, const Json& value, const std::string&
   for (std::size_t i = 0; i < value.size(); ++i) {
     const Json& name = value[i];
     const FishObject* fish =
-        name.is_string() ? instance.level->FindFish(name.get<std::string>()) : nullptr;
+        name.is_string() ? instance.kinds->FindFish(name.get<std::string>()) : nullptr;
     if (fish == nullptr) {
       reader.Problem(JsonReader::Index(at, i),
                      fmt::format("no fish kind named {}", JsonReader::Quote(name)));
@@ -183,10 +183,9 @@ const Fields<InstanceRecord> kInstanceFields = {
     field::Custom<InstanceRecord>("availableFish", ReadAvailableFish),
 };
 
-const Prefab* AddModelPrefab(LevelData& level, const std::string& name, Model model) {
-  level.prefabs.push_back(
+const Prefab* AddModelPrefab(LevelKinds& kinds, const std::string& name, Model model) {
+  return kinds.AddPrefab(
       Prefab{name, [model = std::move(model)](GameObject& root) { BuildModel(root, model); }});
-  return &level.prefabs.back();
 }
 
 // Reads each kind of a section keyed by kind name with its field table, and hands over the kinds
@@ -220,13 +219,13 @@ void ReadProducts(JsonReader& reader, const Json& products, const std::string& a
               product.icon = record.icon;
               product.icon.name = name;
               product.cost = record.cost;
-              product.prefab = AddModelPrefab(level, name, std::move(record.model));
-              level.products.push_back(product);
+              product.prefab = AddModelPrefab(level.kinds, name, std::move(record.model));
+              level.kinds.products.push_back(product);
               if (!record.convert.empty())
-                conversions.emplace_back(&level.products.back(), record.convert);
+                conversions.emplace_back(&level.kinds.products.back(), record.convert);
             });
   for (const auto& [product, target] : conversions) {
-    product->convert = level.FindProduct(target);
+    product->convert = level.kinds.FindProduct(target);
     if (product->convert == nullptr) {
       reader.Problem(
           JsonReader::Join(at, product->name) + ".convert",
@@ -234,7 +233,7 @@ void ReadProducts(JsonReader& reader, const Json& products, const std::string& a
     }
   }
   // A conversion chain must end: a cycle would have sushi tables convert forever.
-  for (const ProductObject& product : level.products) {
+  for (const ProductObject& product : level.kinds.products) {
     std::set<const ProductObject*> seen;
     for (const ProductObject* p = &product; p != nullptr; p = p->convert) {
       if (!seen.insert(p).second) {
@@ -256,17 +255,17 @@ void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, Level
               kind.wanderRadius = record.wanderRadius;
               kind.wanderDuration = record.wanderDuration;
               if (!record.product.empty()) {
-                kind.product = level.FindProduct(record.product);
+                kind.product = level.kinds.FindProduct(record.product);
                 if (kind.product == nullptr) {
                   reader.Problem(path + ".product",
                                  fmt::format("no product kind named \"{}\"",
                                              record.product.substr(0, JsonReader::kMaxQuoted)));
                 }
               }
-              level.fish.push_back(kind);
-              const FishObject& stored = level.fish.back();
-              level.fishModels[&stored] =
-                  AddFishPrefab(level, stored, std::move(record.model), record.swim);
+              level.kinds.fish.push_back(kind);
+              const FishObject& stored = level.kinds.fish.back();
+              level.kinds.fishModels[&stored] =
+                  AddFishPrefab(level.kinds, stored, std::move(record.model), record.swim);
             });
 }
 
@@ -277,7 +276,7 @@ const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>(
         "instance",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
-          InstanceRecord record{level.instance, &level};
+          InstanceRecord record{level.instance, &level.kinds};
           r.Read(v, at, kInstanceFields, record);
           level.instance = record.settings;
         })
@@ -288,7 +287,12 @@ const Fields<LevelData> kLevelFields = {
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
     field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),
     // After the fish kinds and the instance: it names kinds and counts the dive levels.
-    field::Custom<LevelData>("underwater", ReadWater).Required(),
+    field::Custom<LevelData>(
+        "underwater",
+        [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
+          ReadWater(r, v, at, level.kinds, level.instance.catcher.upgrades.diveMax, level.water);
+        })
+        .Required(),
     field::Record("money", &LevelData::money, MoneyFields()),
     field::Record("customers", &LevelData::customers, CustomerFields()),
     field::Custom<LevelData>(
@@ -296,7 +300,7 @@ const Fields<LevelData> kLevelFields = {
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
           ReadLayout(r, v, at, GameLayoutKinds(), level.layout);
           for (LayoutEntry& entry : level.layout.entries) {
-            if (entry.kind->resolveLevel) entry.kind->resolveLevel(r, level, entry);
+            if (entry.kind->resolveLevel) entry.kind->resolveLevel(r, level.kinds, entry);
           }
         })
         .Required(),
@@ -315,32 +319,13 @@ const Fields<LevelData> kLevelFields = {
 }  // namespace
 
 std::vector<const FishObject*> LevelData::UnlockableFish() const {
-  std::vector<const FishObject*> kinds = instance.availableFish;
+  std::vector<const FishObject*> unlockable = instance.availableFish;
   for (const LayoutEntry* entry : layout.InScene("land", "paymentField")) {
-    if (const FishObject* kind = FindFish(entry->Values<PaymentFieldValues>().fish)) {
-      kinds.push_back(kind);
+    if (const FishObject* kind = kinds.FindFish(entry->Values<PaymentFieldValues>().fish)) {
+      unlockable.push_back(kind);
     }
   }
-  return kinds;
-}
-
-const ProductObject* LevelData::FindProduct(const std::string& name) const {
-  for (const auto& p : products) {
-    if (p.name == name) return &p;
-  }
-  return nullptr;
-}
-
-const FishObject* LevelData::FindFish(const std::string& name) const {
-  for (const auto& f : fish) {
-    if (f.name == name) return &f;
-  }
-  return nullptr;
-}
-
-const Prefab* LevelData::FishModel(const FishObject& kind) const {
-  const auto found = fishModels.find(&kind);
-  return found == fishModels.end() ? nullptr : found->second;
+  return unlockable;
 }
 
 bool ParseLevelData(const std::string& text, const std::string& name, LevelData& level,
@@ -351,13 +336,14 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
   if (reader.Parse(text, root)) {
     reader.Read(root, "$", kLevelFields, level);
     if (root.is_object()) ReadPlayerData(reader, root, level.player);
-    MakeMoneyTemplates(level.money, level.prefabs);
-    LinkMoneyEntries(reader, level);
+    MakeMoneyTemplates(level.money, level.kinds.prefabs);
+    LinkMoneyEntries(reader, level.kinds, level.money.bundlePrefab, level.layout);
     CheckCustomers(reader, level.customers, level.player.agent.radius);
     CheckCustomerFloor(reader, level);
-    MakeCustomerTemplate(level.customers, level.prefabs);
+    MakeCustomerTemplate(level.customers, level.kinds.prefabs);
   }
-  if (!reader.HasProblems()) level.warnings = WaterWarnings(level, name);
+  if (!reader.HasProblems())
+    level.warnings = WaterWarnings(level.water, level.UnlockableFish(), name);
   error = reader.Report();
   return !reader.HasProblems();
 }

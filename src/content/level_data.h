@@ -9,6 +9,7 @@
 
 #include "content/level/customer_section.h"
 #include "content/level/layout.h"
+#include "content/level/level_kinds.h"
 #include "content/level/model.h"
 #include "content/level/money_section.h"
 #include "content/level/player_section.h"
@@ -23,13 +24,6 @@
 #include "upgrades/catcher.h"
 
 namespace sushi {
-
-// The most fish kind names a list may hold: the instance's available fish, a dive level's group
-// (where a kind named twice swims twice as often).
-inline constexpr std::size_t kMaxFishNames = 256;
-// The highest `diveMax` a level may give: each dive level 0..diveMax has its own fish group and
-// tentacle count in the file.
-inline constexpr int kMaxDiveMax = 1000;
 
 // The game instance's template values.
 struct InstanceSettings {
@@ -47,9 +41,9 @@ struct CameraRigSettings {
   float blendSeconds = 0.75f;
 };
 
-// The level designer's values: the product and fish kinds with their looks, and the template
-// values of the game's objects. Loaded once at start; kinds keep their addresses for the run, as
-// the game compares them by identity.
+// The level file's top table: every section as read and checked, the kinds with their looks and
+// the template values of the game's objects. Loaded once at start; kinds keep their addresses for
+// the run, as the game compares them by identity.
 class LevelData {
  public:
   LevelData() = default;
@@ -58,17 +52,12 @@ class LevelData {
   LevelData(LevelData&&) = default;
   LevelData& operator=(LevelData&&) = default;
 
-  const ProductObject* FindProduct(const std::string& name) const;
-  const FishObject* FindFish(const std::string& name) const;
-  // The template of a fish kind: its model with its Fish and NavAgent. The one template that
-  // the instance's and the payment fields' unlocks and the underwater fish groups share.
-  const Prefab* FishModel(const FishObject& fish) const;
   // The fish kinds the game can ever unlock: those available from the start and those that
   // layout entries unlock.
   std::vector<const FishObject*> UnlockableFish() const;
 
-  std::deque<ProductObject> products;
-  std::deque<FishObject> fish;
+  // The product and fish kinds with the templates of the level's models.
+  LevelKinds kinds;
   InstanceSettings instance;
   PlayerData player;
   CameraSettings camera;
@@ -88,9 +77,6 @@ class LevelData {
   // fields.
   Layout layout;
 
-  // Storage of the templates built from the models; kinds point into it.
-  std::deque<Prefab> prefabs;
-  std::map<const FishObject*, const Prefab*> fishModels;
   // What the game can play with but the designer should know, one line each in the reader's
   // form; the game writes them to its log at start.
   std::vector<std::string> warnings;

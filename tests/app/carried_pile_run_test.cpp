@@ -74,7 +74,7 @@ TEST_F(CarriedPileRun, TheFifthProductShowsAThirdTrayAboveTheSecondAndTheSixthFi
     if (object->name() == kOutput) output = object->GetComponent<Stack>();
   }
   ASSERT_NE(output, nullptr);
-  const ProductObject* nigiri = level.FindProduct("salmon_nigiri");
+  const ProductObject* nigiri = level.kinds.FindProduct("salmon_nigiri");
   ASSERT_NE(nigiri, nullptr);
   for (int i = 0; i < level.player.capacity; ++i) output->Add(nigiri, true);
 

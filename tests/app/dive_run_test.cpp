@@ -263,12 +263,13 @@ TEST_F(DiveRunTest, ADiveLevelBoughtInThePanelShapesTheDiveThatFollows) {
   EXPECT_NEAR(glm::distance(field.field(), size), 0.0f, 1e-4f);
   EXPECT_GT(size.x, level.water.fieldMin.x) << "larger than the first dive's";
   // The group of level 1 with both its kinds unlocked, in its order.
-  const Prefab* salmon = level.FishModel(*level.FindFish("salmon_fish"));
-  const Prefab* tuna = level.FishModel(*level.FindFish("tuna_fish"));
+  const Prefab* salmon = level.kinds.FishModel(*level.kinds.FindFish("salmon_fish"));
+  const Prefab* tuna = level.kinds.FishModel(*level.kinds.FindFish("tuna_fish"));
   EXPECT_EQ(field.availableFish, (std::vector<const Prefab*>{salmon, tuna}));
   int tunaSwimming = 0;
   const std::vector<Fish*> swimmers = engine.FindObjectsOfType<Fish>();
-  for (const Fish* fish : swimmers) tunaSwimming += fish->item() == level.FindFish("tuna_fish");
+  for (const Fish* fish : swimmers)
+    tunaSwimming += fish->item() == level.kinds.FindFish("tuna_fish");
   EXPECT_EQ(static_cast<int>(swimmers.size()),
             Underwater::Progress(level.water.fishNumber, progress));
   EXPECT_GT(tunaSwimming, 0) << "tuna swim from level 1 on";

@@ -11,8 +11,8 @@
 #include "actors/player_upgrader.h"
 #include "content/kinds/layout_kinds.h"
 #include "content/level/json_reader.h"
+#include "content/level/kind_templates.h"
 #include "content/looks/player_templates.h"
-#include "content/looks/sea_models.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene_hub.h"
 #include "content/scenes/water_scene.h"
@@ -60,9 +60,9 @@ class LandScene : public ::testing::Test {
     ReadLayout(reader, root["layout"], "$.layout", GameLayoutKinds(), level.layout);
     EXPECT_FALSE(reader.HasProblems()) << reader.Report();
     // A sea with one kind that swims from the start: an empty one would send the diver back.
-    level.fish.push_back(FishObject{"salmon"});
-    const FishObject& salmon = level.fish.back();
-    level.fishModels[&salmon] = AddFishPrefab(level, salmon, {}, {});
+    level.kinds.fish.push_back(FishObject{"salmon"});
+    const FishObject& salmon = level.kinds.fish.back();
+    level.kinds.fishModels[&salmon] = AddFishPrefab(level.kinds, salmon, {}, {});
     level.instance.availableFish = {&salmon};
     level.water.fishGroups.assign(4, {&salmon});
     player = std::make_unique<PlayerContent>(std::move(data));

@@ -45,8 +45,8 @@ TEST(LevelDataFile, MinimalFileGivesKindsLinkedByIdentity) {
   LevelData level;
   std::string error;
   ASSERT_TRUE(ParseLevelData(kMinimal, "level.json", level, error)) << error;
-  const ProductObject* salmon = level.FindProduct("salmon");
-  const ProductObject* nigiri = level.FindProduct("nigiri");
+  const ProductObject* salmon = level.kinds.FindProduct("salmon");
+  const ProductObject* nigiri = level.kinds.FindProduct("nigiri");
   ASSERT_NE(salmon, nullptr);
   EXPECT_EQ(salmon->convert, nigiri);
   EXPECT_EQ(nigiri->convert, nullptr);
@@ -54,12 +54,12 @@ TEST(LevelDataFile, MinimalFileGivesKindsLinkedByIdentity) {
   EXPECT_EQ(salmon->icon.shape, Sprite::Shape::Fish);
   EXPECT_NEAR(salmon->icon.color.g, 136.0f / 255.0f, 1e-6f);
   ASSERT_NE(salmon->prefab, nullptr);
-  const FishObject* fish = level.FindFish("salmon_fish");
+  const FishObject* fish = level.kinds.FindFish("salmon_fish");
   ASSERT_NE(fish, nullptr);
   EXPECT_EQ(fish->product, salmon);
   EXPECT_EQ(fish->wanderRadius, 3.0f);  // the default when the file leaves it out
   EXPECT_EQ(fish->wanderDuration, glm::vec2(2, 5));
-  EXPECT_NE(level.FishModel(*fish), nullptr);
+  EXPECT_NE(level.kinds.FishModel(*fish), nullptr);
   EXPECT_EQ(level.instance.catcher._speed, glm::vec2(2, 6));
   EXPECT_EQ(level.instance.catcher.upgrades.capacityMax, 10);
   ASSERT_EQ(level.instance.availableFish.size(), 1u);
@@ -71,7 +71,7 @@ TEST(LevelDataFile, ShippedFileIsValid) {
   std::string error;
   const std::string path = std::string(SUSHI_TESTS_DIR) + "/../assets/level.json";
   EXPECT_TRUE(LoadLevelData(path, level, error)) << error;
-  EXPECT_FALSE(level.products.empty());
+  EXPECT_FALSE(level.kinds.products.empty());
   EXPECT_FALSE(level.instance.availableFish.empty());
 }
 

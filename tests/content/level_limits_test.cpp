@@ -83,7 +83,7 @@ TEST(LevelLimits, AnArrayAtItsLimitIsRead) {
   ASSERT_TRUE(testing::ParseLevel(level, data, error)) << error;
   Engine engine;
   GameObject& root = engine.CreateObject("Salmon");
-  data.FindProduct("salmon")->prefab->build(root);
+  data.kinds.FindProduct("salmon")->prefab->build(root);
   EXPECT_EQ(engine.objects().size(), 1u + 256u);
 }
 

@@ -119,7 +119,8 @@ TEST_F(ShippedMoney, StandingOnTheFirstFieldBuysItAndItsBuildsRise) {
   EXPECT_EQ(store.GetInt("purchase201"), 1);
   EXPECT_FALSE(store.HasKey("purchase201_payment"));
   const auto& fish = Instance::Singleton->availableFish;
-  EXPECT_NE(std::find(fish.begin(), fish.end(), level.FishModel(*level.FindFish("tuna_fish"))),
+  EXPECT_NE(std::find(fish.begin(), fish.end(),
+                      level.kinds.FishModel(*level.kinds.FindFish("tuna_fish"))),
             fish.end())
       << "tuna may swim now";
   EXPECT_TRUE(Field(kSecondField).state());

@@ -61,7 +61,7 @@ TEST(MoneyLevelData, TheMoneyRecordAndTheEntriesKeepTheirValues) {
   EXPECT_EQ(first.pacing.lifespan, 2.0f);
   EXPECT_EQ(first.pacing._amount, glm::vec2(4, 20));
   EXPECT_EQ(first.pacing._rate, glm::vec2(0.2f, 0.1f)) << "the default";
-  EXPECT_EQ(first.fishModel, level.FishModel(*level.FindFish("tuna_fish")));
+  EXPECT_EQ(first.fishModel, level.kinds.FishModel(*level.kinds.FindFish("tuna_fish")));
   const auto& second = level.layout.Find("Second")->Values<PaymentFieldValues>();
   EXPECT_EQ(second.cost, 150) << "the default";
   EXPECT_EQ(second.size, glm::vec2(1, 1)) << "the default";
@@ -157,7 +157,7 @@ TEST_F(MoneyLayoutBuild, AFieldFindsTheObjectsOfTheEntriesItNames) {
   EXPECT_TRUE(Obstacle(1)->activeSelf()) << "a pre-object shows until then";
   EXPECT_EQ(first.cost, 120);
   EXPECT_EQ(first.field, glm::vec2(2, 1.5f));
-  EXPECT_EQ(first.fish, level.FishModel(*level.FindFish("tuna_fish")));
+  EXPECT_EQ(first.fish, level.kinds.FishModel(*level.kinds.FindFish("tuna_fish")));
   EXPECT_EQ(first.SaveId(), 1);
   EXPECT_EQ(first.costText->text, "$120");
   EXPECT_EQ(first.process._amount, glm::vec2(4, 20));

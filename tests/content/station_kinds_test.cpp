@@ -141,7 +141,7 @@ TEST_F(ShippedKitchen, StationsAreBuiltAndWiredByName) {
   ASSERT_NE(drop, nullptr);
   ASSERT_NE(sushi, nullptr);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(drop->type, level.FindProduct("salmon"));
+  EXPECT_EQ(drop->type, level.kinds.FindProduct("salmon"));
   EXPECT_TRUE(drop->backpack);
   EXPECT_FALSE(drop->take);
   EXPECT_TRUE(sushi->take);
@@ -171,7 +171,7 @@ TEST_F(ShippedKitchen, EveryFishThatCanBeUnlockedHasADropOffNamedAfterItFeedingA
   for (const LayoutEntry* field : level.layout.InScene("land", "paymentField")) {
     const PaymentFieldValues& values = field->Values<PaymentFieldValues>();
     store.SetInt(PaymentField::PurchaseKey(values.saveId), 1);
-    if (!values.fish.empty()) unlocked.push_back(level.FindFish(values.fish));
+    if (!values.fish.empty()) unlocked.push_back(level.kinds.FindFish(values.fish));
   }
   ASSERT_GT(unlocked.size(), level.instance.availableFish.size()) << "a field unlocks a fish";
   StartIn("Game");

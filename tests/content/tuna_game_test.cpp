@@ -53,8 +53,10 @@ class ShippedTuna : public testing::GameTest {
     return *station;
   }
   Player& ThePlayer() const { return *GameManager::Singleton->player; }
-  const FishObject& Fish(const std::string& name) const { return *level.FindFish(name); }
-  const ProductObject* Product(const std::string& name) const { return level.FindProduct(name); }
+  const FishObject& Fish(const std::string& name) const { return *level.kinds.FindFish(name); }
+  const ProductObject* Product(const std::string& name) const {
+    return level.kinds.FindProduct(name);
+  }
 
   // Walks the player along the navigation path to the spot of the station `name` and stands
   // still there, as a person steering round the tables would.

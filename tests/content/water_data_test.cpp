@@ -52,8 +52,8 @@ TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
   EXPECT_EQ(water.fieldMin, glm::vec3(30, -6, 40));
   EXPECT_EQ(water.fishNumber, glm::ivec2(10, 40));
   EXPECT_EQ(water.corralNumber, glm::ivec2(5, 25));
-  const FishObject* salmon = level.FindFish("salmon_fish");
-  const FishObject* eel = level.FindFish("eel_fish");
+  const FishObject* salmon = level.kinds.FindFish("salmon_fish");
+  const FishObject* eel = level.kinds.FindFish("eel_fish");
   ASSERT_EQ(water.fishGroups.size(), 3u);
   EXPECT_EQ(water.fishGroups[2], (std::vector<const FishObject*>{eel, salmon}));
   ASSERT_EQ(water.scenery.size(), 2u);
@@ -66,7 +66,7 @@ TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
 
   // The fish template carries its kind and its agent; the tentacle rests where the file says.
   Engine engine;
-  GameObject& fish = engine.Instantiate(*level.FishModel(*salmon));
+  GameObject& fish = engine.Instantiate(*level.kinds.FishModel(*salmon));
   ASSERT_NE(fish.GetComponent<Fish>(), nullptr);
   EXPECT_EQ(fish.GetComponent<Fish>()->item(), salmon);
   EXPECT_EQ(fish.GetComponent<Fish>()->agent.get(), fish.GetComponent<NavAgent>());

@@ -64,13 +64,13 @@ TEST_F(WaterSceneTest, TheFirstDiveBuildsTheFieldOfTheLevelAtDiveZero) {
   EXPECT_EQ(surface.floorAreas()[0].minZ, water.fieldMin.z * -0.5f);
 
   // Only salmon is unlocked at the start: every fish is the salmon template the instance holds.
-  const Prefab* salmon = level.FishModel(*level.FindFish("salmon_fish"));
+  const Prefab* salmon = level.kinds.FishModel(*level.kinds.FindFish("salmon_fish"));
   EXPECT_EQ(Instance::Singleton->availableFish, std::vector<const Prefab*>{salmon});
   EXPECT_EQ(field.availableFish, std::vector<const Prefab*>{salmon});
   const std::vector<Fish*> fish = Swimmers();
   ASSERT_EQ(static_cast<int>(fish.size()), water.fishNumber.x);
   for (const Fish* each : fish) {
-    EXPECT_EQ(each->item(), level.FindFish("salmon_fish"));
+    EXPECT_EQ(each->item(), level.kinds.FindFish("salmon_fish"));
     EXPECT_NEAR(each->transform().position().y, 0.0f, 1e-4f) << "fish swim at height 0";
     EXPECT_LE(std::abs(each->transform().position().x), water.fieldMin.x * 0.5f + 1e-3f);
     ASSERT_TRUE(each->agent);
@@ -95,7 +95,7 @@ TEST_F(WaterSceneTest, TheFirstDiveBuildsTheFieldOfTheLevelAtDiveZero) {
 TEST_F(WaterSceneTest, DeeperDivesAreLargerWithMoreTentaclesAndTheLevelsGroup) {
   store.SetInt("dive_level", 2);
   StartIn("Game");  // the instance loads the levels; tuna is then unlocked on land
-  const Prefab* tuna = level.FishModel(*level.FindFish("tuna_fish"));
+  const Prefab* tuna = level.kinds.FishModel(*level.kinds.FindFish("tuna_fish"));
   Instance::Singleton->availableFish.push_back(tuna);
   StartIn("Water");
   StepFrames(120);  // past the fade

@@ -53,7 +53,7 @@ class CounterScreen : protected testing::ShippedGame, public testing::ScreenRun 
     // The scene is built and runs its first frame, then the counters its purchases show theirs.
     engine.Step();
     engine.Step();
-    const ProductObject* kind = level.FindProduct("salmon_nigiri");
+    const ProductObject* kind = level.kinds.FindProduct("salmon_nigiri");
     for (Service* counter : engine.FindObjectsOfType<Service>()) {
       for (int i = 0; i < nigiri; ++i) counter->stack->Add(kind, false);
     }

@@ -46,7 +46,7 @@ class HoldFullScreen : protected testing::ShippedGame, public testing::ScreenRun
     GameObject* zone = Find(kDiveZone);
     if (instance == nullptr || player == nullptr || zone == nullptr) return;
     if (!filled_) {
-      for (int i = 0; i < kHoldCapacity; ++i) instance->Add(level.fish.front());
+      for (int i = 0; i < kHoldCapacity; ++i) instance->Add(level.kinds.fish.front());
       filled_ = true;
     }
     const glm::vec3 to = zone->transform().position() - player->transform().position();

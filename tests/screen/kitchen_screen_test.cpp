@@ -48,8 +48,8 @@ class KitchenScreen : protected testing::ShippedGame, public testing::ScreenRun 
     testing::StoreTheTutorialFinished(store, level);
     StartGame(engine, "Game");
     engine.Step();  // builds the scene and runs its first frame
-    const ProductObject* salmon = level.FindProduct("salmon");
-    const ProductObject* nigiri = level.FindProduct("salmon_nigiri");
+    const ProductObject* salmon = level.kinds.FindProduct("salmon");
+    const ProductObject* nigiri = level.kinds.FindProduct("salmon_nigiri");
     for (int i = 0; i < 4; ++i) Station<Stack>("SalmonDrop").Add(salmon, false);
     for (int i = 0; i < 5; ++i) ThePlayer().carrier.get()->Add(nigiri);
   }

@@ -77,7 +77,7 @@ class TunaStationScreen : protected testing::ShippedGame,
     engine.Step();
     engine.Step();
     if (GetParam().bought) {
-      const ProductObject* tuna = level.FindProduct("tuna");
+      const ProductObject* tuna = level.kinds.FindProduct("tuna");
       for (int i = 0; i < 3; ++i) Station<Stack>("TunaDrop").Add(tuna, false);
     }
   }

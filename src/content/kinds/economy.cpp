@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "content/level/level_kinds.h"
 #include "content/level/world_bounds.h"
-#include "content/level_data.h"
 #include "core/save_instance.h"
 #include "economy/money_stack.h"
 #include "platform/engine.h"
@@ -279,16 +279,17 @@ std::vector<LayoutKind> MoneyLayoutKinds() {
   return {pile, field};
 }
 
-void LinkMoneyEntries(JsonReader& reader, LevelData& level) {
-  for (LayoutEntry& entry : level.layout.entries) {
+void LinkMoneyEntries(JsonReader& reader, const LevelKinds& kinds, const Prefab* bundle,
+                      Layout& layout) {
+  for (LayoutEntry& entry : layout.entries) {
     if (entry.kind == nullptr) continue;
     if (entry.kind->name == kPileKind) {
-      std::any_cast<MoneyPileValues&>(entry.values).bundle = level.money.bundlePrefab;
+      std::any_cast<MoneyPileValues&>(entry.values).bundle = bundle;
     } else if (entry.kind->name == kFieldKind) {
       auto& values = std::any_cast<PaymentFieldValues&>(entry.values);
       if (values.fish.empty()) continue;
-      const FishObject* fish = level.FindFish(values.fish);
-      values.fishModel = fish != nullptr ? level.FishModel(*fish) : nullptr;
+      const FishObject* fish = kinds.FindFish(values.fish);
+      values.fishModel = fish != nullptr ? kinds.FishModel(*fish) : nullptr;
       if (fish == nullptr) {
         reader.Problem(JsonReader::Join(entry.path, "fish"),
                        fmt::format("no fish kind named \"{}\"",

@@ -10,7 +10,7 @@
 
 namespace sushi {
 
-class LevelData;
+class LevelKinds;
 
 // The values of the money side's layout entries (docs/level-format.md describes them).
 struct MoneyPileValues {
@@ -43,9 +43,10 @@ struct PaymentFieldValues {
 // The kinds "moneyPile" and "paymentField", for the game's kinds table.
 std::vector<LayoutKind> MoneyLayoutKinds();
 
-// Once the whole level is read: points each pile at the level's bundle template and each field at
-// its fish kind's template; a fish name that is no kind is a problem.
-void LinkMoneyEntries(JsonReader& reader, LevelData& level);
+// Once the whole level is read: points each pile of `layout` at the bundle template and each field
+// at its fish kind's template; a fish name that is no kind is a problem.
+void LinkMoneyEntries(JsonReader& reader, const LevelKinds& kinds, const Prefab* bundle,
+                      Layout& layout);
 
 // Names of the parts of a payment field that tests and tools look for.
 inline constexpr const char* kFieldPatchName = "Patch";

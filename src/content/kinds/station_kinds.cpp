@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "content/level/level_kinds.h"
 #include "content/level/world_bounds.h"
-#include "content/level_data.h"
 #include "content/looks/station_models.h"
 #include "core/save_instance.h"
 #include "interaction/interactive.h"
@@ -126,10 +126,10 @@ const Fields<StackValues> kStackFields = {
     field::Custom<StackValues>("axes", ReadAxes),
 };
 
-void ResolveStackType(JsonReader& reader, const LevelData& level, LayoutEntry& entry) {
+void ResolveStackType(JsonReader& reader, const LevelKinds& kinds, LayoutEntry& entry) {
   StackValues& stack = std::any_cast<StackValues&>(entry.values);
   if (!stack.type.empty()) {
-    stack.product = level.FindProduct(stack.type);
+    stack.product = kinds.FindProduct(stack.type);
     if (stack.product == nullptr) {
       reader.Problem(JsonReader::Join(entry.path, "type"),
                      fmt::format("no product kind named \"{}\"",

@@ -16,7 +16,7 @@ namespace sushi {
 
 class Engine;
 class GameObject;
-class LevelData;
+class LevelKinds;
 struct Layout;
 
 // The most entries a layout may have, and so the most names a list of references may hold: each
@@ -85,7 +85,7 @@ struct LayoutKind {
   std::function<void(const LayoutBuild&, const LayoutEntry&)> build;
   // Optional. Checks the names of the level's own kinds (products, fish) that the entry's values
   // hold and points the values at them; run once the whole level is read.
-  std::function<void(JsonReader&, const LevelData&, LayoutEntry&)> resolveLevel;
+  std::function<void(JsonReader&, const LevelKinds&, LayoutEntry&)> resolveLevel;
   // Optional. Wires the entry's objects to the entries it names, once every entry of its scene is
   // built (an entry may name one further down the file).
   std::function<void(const LayoutBuild&, const LayoutEntry&)> link;

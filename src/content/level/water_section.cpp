@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level/kind_templates.h"
+#include "content/level/level_kinds.h"
 #include "content/level/model.h"
 #include "content/level/world_bounds.h"
-#include "content/level_data.h"
-#include "content/looks/sea_models.h"
 
 namespace sushi {
 
@@ -60,7 +60,8 @@ bool CheckPerLevel(JsonReader& reader, const Json& value, const std::string& at,
 // The record as the file gives it; the templates are made once it is read.
 struct WaterRecord {
   WaterSettings settings;
-  LevelData* level = nullptr;
+  LevelKinds* kinds = nullptr;
+  int diveMax = 0;
   TentaclePose tentacle;
 };
 
@@ -78,7 +79,7 @@ void ReadField(JsonReader& reader, const Json& value, const std::string& at, glm
 
 void ReadFishGroups(JsonReader& reader, const Json& value, const std::string& at,
                     WaterRecord& water) {
-  const int diveMax = water.level->instance.catcher.upgrades.diveMax;
+  const int diveMax = water.diveMax;
   if (!CheckPerLevel(reader, value, at, diveMax, "fish groups")) return;
   for (std::size_t level = 0; level < value.size(); ++level) {
     const std::string path = JsonReader::Index(at, level);
@@ -92,7 +93,7 @@ void ReadFishGroups(JsonReader& reader, const Json& value, const std::string& at
     for (std::size_t i = 0; i < group.size(); ++i) {
       const Json& name = group[i];
       const FishObject* fish =
-          name.is_string() ? water.level->FindFish(name.get<std::string>()) : nullptr;
+          name.is_string() ? water.kinds->FindFish(name.get<std::string>()) : nullptr;
       if (fish == nullptr) {
         reader.Problem(JsonReader::Index(path, i),
                        fmt::format("no fish kind named {}", JsonReader::Quote(name)));
@@ -124,13 +125,13 @@ void ReadScenery(JsonReader& reader, const Json& value, const std::string& at, W
         json["model"].empty()) {
       reader.Problem(path + ".model", "expected an array of model parts");
     }
-    water.settings.scenery.push_back(AddSceneryPrefab(*water.level, name, std::move(record.model)));
+    water.settings.scenery.push_back(AddSceneryPrefab(*water.kinds, name, std::move(record.model)));
   }
 }
 
 void ReadTentaclesNumber(JsonReader& reader, const Json& value, const std::string& at,
                          WaterRecord& water) {
-  const int diveMax = water.level->instance.catcher.upgrades.diveMax;
+  const int diveMax = water.diveMax;
   if (!CheckPerLevel(reader, value, at, diveMax, "tentacle counts")) return;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const auto n = reader.IntValue(value[i], JsonReader::Index(at, i), Between(1, kMaxTentacles));
@@ -231,21 +232,23 @@ const Fields<WaterRecord> kWaterFields = {
 
 }  // namespace
 
-void ReadWater(JsonReader& reader, const Json& value, const std::string& path, LevelData& level) {
-  WaterRecord record{level.water, &level, {}};
+void ReadWater(JsonReader& reader, const Json& value, const std::string& path, LevelKinds& kinds,
+               int diveMax, WaterSettings& water) {
+  WaterRecord record{water, &kinds, diveMax, {}};
   reader.Read(value, path, kWaterFields, record);
   if (record.tentacle.look.tipRadius > record.tentacle.look.baseRadius) {
     reader.Problem(JsonReader::Join(path, "tentacle") + ".tipRadius",
                    "must not be above baseRadius: the arm tapers toward its tip");
   }
-  record.settings.tentacle = AddTentaclePrefab(level, record.tentacle);
-  level.water = std::move(record.settings);
+  record.settings.tentacle = AddTentaclePrefab(kinds, record.tentacle);
+  water = std::move(record.settings);
 }
 
-std::vector<std::string> WaterWarnings(const LevelData& level, const std::string& fileName) {
+std::vector<std::string> WaterWarnings(const WaterSettings& water,
+                                       const std::vector<const FishObject*>& unlockable,
+                                       const std::string& fileName) {
   std::vector<std::string> warnings;
-  const std::vector<const FishObject*>& unlockable = level.UnlockableFish();
-  const auto& groups = level.water.fishGroups;
+  const auto& groups = water.fishGroups;
   for (std::size_t dive = 0; dive < groups.size(); ++dive) {
     const bool canSwim = std::any_of(
         groups[dive].begin(), groups[dive].end(), [&unlockable](const FishObject* kind) {

@@ -13,7 +13,7 @@
 
 namespace sushi {
 
-class LevelData;
+class LevelKinds;
 
 // The level data's "underwater": everything the "Water" scene is built from that is not placed
 // by the layout. The field is centred on the origin and sized by the dive, so its pieces have no
@@ -48,13 +48,16 @@ struct WaterSettings {
   std::string hintText = "Swim near the fish: your tentacles catch them for you!";
 };
 
-// Reads `value` at `path` into `level.water`. Needs the fish kinds and the instance's catcher
-// (for the dive maximum) read first; the templates go into the level's storage.
+// Reads `value` at `path` into `water`. Needs the fish kinds and the instance's dive maximum read
+// first; the templates go into the kinds' storage.
 void ReadWater(JsonReader& reader, const nlohmann::json& value, const std::string& path,
-               LevelData& level);
+               LevelKinds& kinds, int diveMax, WaterSettings& water);
 
 // What a designer should know but the game can play with: a dive level whose group has no fish
-// kind that can ever be unlocked (its dives end at once with an empty sea).
-std::vector<std::string> WaterWarnings(const LevelData& level, const std::string& fileName);
+// kind that can ever be unlocked (its dives end at once with an empty sea). `unlockable`: the fish
+// kinds the game can ever unlock.
+std::vector<std::string> WaterWarnings(const WaterSettings& water,
+                                       const std::vector<const FishObject*>& unlockable,
+                                       const std::string& fileName);
 
 }  // namespace sushi

@@ -19,7 +19,7 @@ void BuildInstance(GameObject& root, const LevelData& level, const Prefab& iconT
   instance._catcher = level.instance.catcher;
   instance.iconPrefab = &iconTemplate;
   for (const FishObject* fish : level.instance.availableFish) {
-    if (const Prefab* model = level.FishModel(*fish)) instance.availableFish.push_back(model);
+    if (const Prefab* model = level.kinds.FishModel(*fish)) instance.availableFish.push_back(model);
   }
   // The fade lies above every other canvas and never takes a press.
   Canvas& canvas = ui::ScreenCanvas(root.engine(), "Transition Canvas", 1000, &root);

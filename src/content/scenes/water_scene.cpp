@@ -79,7 +79,7 @@ void BuildField(Engine& engine, const LevelData& level, Fisher& fisher, GameObje
   for (const std::vector<const FishObject*>& group : water.fishGroups) {
     Underwater::FishGroup templates;
     for (const FishObject* kind : group) {
-      if (const Prefab* fish = level.FishModel(*kind)) templates.fish.push_back(fish);
+      if (const Prefab* fish = level.kinds.FishModel(*kind)) templates.fish.push_back(fish);
     }
     field.fish.push_back(std::move(templates));
   }

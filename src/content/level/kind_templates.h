@@ -11,7 +11,7 @@
 
 namespace sushi {
 
-class LevelData;
+class LevelKinds;
 
 // A fish kind's swimming: its navigation agent's speed and radius.
 struct FishSwim {
@@ -32,10 +32,10 @@ struct TentaclePose {
 //
 // A fish kind's template: its model with a Fish (its kind) and a NavAgent on the root. This one
 // template is both what payment fields unlock and what the fish groups name.
-const Prefab* AddFishPrefab(LevelData& level, const FishObject& kind, Model model, FishSwim swim);
+const Prefab* AddFishPrefab(LevelKinds& kinds, const FishObject& kind, Model model, FishSwim swim);
 // A scenery kind: its low-poly model; the field gives it a heading and a size.
-const Prefab* AddSceneryPrefab(LevelData& level, const std::string& name, Model model);
+const Prefab* AddSceneryPrefab(LevelKinds& kinds, const std::string& name, Model model);
 // The tentacle: the root at its rest pose, the arm built by BuildTentacle.
-const Prefab* AddTentaclePrefab(LevelData& level, const TentaclePose& pose);
+const Prefab* AddTentaclePrefab(LevelKinds& kinds, const TentaclePose& pose);
 
 }  // namespace sushi
