@@ -1,5 +1,6 @@
 #include "content/level/kind_templates.h"
 
+#include "content/level/level_kinds.h"
 #include "fishing/fish.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_agent.h"
