@@ -24,8 +24,8 @@ namespace sushi::testing {
 // A scene with the game instance (underwater speed 4 to 8 over 4 speed levels, hold capacity 5),
 // a hub with an upgrades panel, a 40 by 40 floor and a player at (0, 0, 0) with its movement,
 // agent, animator (on the test players' controller), backpack, outfit, rope, camera and stick, on
-// a memory store.
-class PlayerScene : public EngineTest {
+// a memory store. The player's parts are the scene's own members.
+class PlayerScene : public EngineTest, protected TestPlayer {
  protected:
   static constexpr float kRopeHeight = 4.0f;
 
@@ -61,14 +61,7 @@ class PlayerScene : public EngineTest {
     setup.controlHint = hint;
     setup.backpack = true;
     setup.outfitAndRope = true;
-    const TestPlayer built = BuildTestPlayer(engine, setup);
-    player = built.player;
-    agent = built.agent;
-    animator = built.animator;
-    movement = built.movement;
-    backpack = built.backpack;
-    outfit = built.outfit;
-    rope = built.rope;
+    static_cast<TestPlayer&>(*this) = BuildTestPlayer(engine, setup);
     player->cam = Handle<FollowCamera>(*camera);
     player->direction = Handle<GameObject>(*direction);
     player->defRopeHeight = kRopeHeight;
@@ -88,13 +81,6 @@ class PlayerScene : public EngineTest {
   GameObject* hint = nullptr;
   GameObject* direction = nullptr;
   FollowCamera* camera = nullptr;
-  NavAgent* agent = nullptr;
-  Animator* animator = nullptr;
-  Movement* movement = nullptr;
-  Player* player = nullptr;
-  Backpack* backpack = nullptr;
-  GameObject* outfit = nullptr;
-  GameObject* rope = nullptr;
 };
 
 }  // namespace sushi::testing

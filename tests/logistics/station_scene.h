@@ -112,8 +112,8 @@ inline Prefab NoticeModel() {
 // the pool registry, the flight player, a hub with a canvas, a main camera, a 40 by 40 floor and
 // the player at the origin (on the test players' controller) with its carrier on a tray pile of
 // two places per tray, its interaction side with a progress bar and a notice line, its docking
-// side, on one trigger sphere.
-class StationScene : public EngineTest {
+// side, on one trigger sphere. The player's parts are the scene's own members.
+class StationScene : public EngineTest, protected TestPlayer {
  protected:
   StationScene() {
     engine.SetStore(&store);
@@ -150,14 +150,7 @@ class StationScene : public EngineTest {
     setup.controller = TestPlayerController();
     setup.joystick = joystick;
     setup.hands = &hands;
-    const TestPlayer built = BuildTestPlayer(engine, setup);
-    player = built.player;
-    animator = built.animator;
-    movement = built.movement;
-    carrier = built.carrier;
-    interactor = built.interactor;
-    put = built.put;
-    pile = built.pile;
+    static_cast<TestPlayer&>(*this) = BuildTestPlayer(engine, setup);
   }
 
   // A stack at `at` with a docking volume of its own, under a pivot of its own.
@@ -206,13 +199,6 @@ class StationScene : public EngineTest {
   GameManager* hub = nullptr;
   Canvas* canvas = nullptr;
   Joystick* joystick = nullptr;
-  Animator* animator = nullptr;
-  Movement* movement = nullptr;
-  Player* player = nullptr;
-  Carrier* carrier = nullptr;
-  Interactor* interactor = nullptr;
-  Put* put = nullptr;
-  TrayStack* pile = nullptr;
 };
 
 }  // namespace sushi::testing
