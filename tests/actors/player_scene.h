@@ -23,7 +23,7 @@ namespace sushi::testing {
 
 // A scene with the game instance (underwater speed 4 to 8 over 4 speed levels, hold capacity 5),
 // a hub with an upgrades panel, a 40 by 40 floor and a player at (0, 0, 0) with its movement,
-// agent, animator (on the test players' controller), backpack, outfit, rope, camera and stick, on
+// agent, animator (on the game's player controller), backpack, outfit, rope, camera and stick, on
 // a memory store. The player's parts are the scene's own members.
 class PlayerScene : public EngineTest, protected TestPlayer {
  protected:

@@ -110,7 +110,7 @@ inline Prefab NoticeModel() {
 
 // A land scene for stations: the game instance (hold capacity 10) with its interstitial store,
 // the pool registry, the flight player, a hub with a canvas, a main camera, a 40 by 40 floor and
-// the player at the origin (on the test players' controller) with its carrier on a tray pile of
+// the player at the origin (on the game's player controller) with its carrier on a tray pile of
 // two places per tray, its interaction side with a progress bar and a notice line, its docking
 // side, on one trigger sphere. The player's parts are the scene's own members.
 class StationScene : public EngineTest, protected TestPlayer {

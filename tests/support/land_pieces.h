@@ -1,7 +1,7 @@
 #pragma once
 
-// The pieces that the hand-built land scenes of the tests and the benchmarks share. Only engine
-// and game headers: the benchmarks build on it too.
+// The pieces that the hand-built land scenes of the tests and the benchmarks share. It includes
+// only headers of src/: the benchmarks build on it too.
 
 #include <optional>
 #include <string>

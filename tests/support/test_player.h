@@ -1,9 +1,9 @@
 #pragma once
 
 // The one builder of the players that hand-built scenes of the tests and the benchmarks stand on.
-// It wires the companions a scene asks for the way the game's player template wires them, on an
-// object of its own; a bare player is just the player. Only engine and game headers: the
-// benchmarks build on it too.
+// It wires the companions a scene asks for as the game's player template wires them, on the
+// game's own player controller; a bare player is the player alone. It includes only headers of
+// src/: the benchmarks build on it too.
 
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@
 #include "actors/backpack.h"
 #include "actors/movement.h"
 #include "actors/player.h"
+#include "content/looks/player_templates.h"
 #include "economy/purchaser.h"
 #include "interaction/interactor.h"
 #include "interaction/put.h"
@@ -88,16 +89,11 @@ struct TestPlayer {
   TrayStack* pile = nullptr;
 };
 
-// The controller the test players share: the flags "Movement" and "Carry" and the states "Idle"
-// and "Walk" on the base layer; "Jump" and "Go Up" on the layer above; the trigger "Water Jump".
+// The controller the test players share: the game's own player controller (flags "Movement" and
+// "Carry", trigger "Water Jump", the states "Jump" and "Go Up" on the layer above the base).
 inline std::shared_ptr<const AnimatorController> TestPlayerController() {
-  auto controller = std::make_shared<AnimatorController>();
-  controller->flags = {{"Movement", false}, {"Carry", false}};
-  controller->triggers = {"Water Jump"};
-  AnimatorController::Layer base{"Base", {{"Idle"}, {"Walk"}}, {}};
-  AnimatorController::Layer actions{"Actions", {{"Empty"}, {"Jump", 0.65f, false}, {"Go Up"}}, {}};
-  controller->layers = {base, actions};
-  return controller;
+  static const PlayerContent content{PlayerData{}};
+  return content.controller;
 }
 
 namespace test_player_detail {
