@@ -34,7 +34,6 @@
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene_registry.h"
 #include "core/product_object.h"
-#include "core/save_instance.h"
 #include "economy/money.h"
 #include "economy/money_manager.h"
 #include "economy/money_stack.h"
@@ -42,7 +41,6 @@
 #include "logistics/stack.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav/nav_obstacle.h"
 #include "platform/nav/navigation_surface.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
@@ -113,29 +111,16 @@ class RestaurantScene : public BenchLand {
 
  private:
   void AddCounter(int index) {
-    GameObject& object = engine_.CreateObject("counter");
-    object.transform().setPosition({-9.0f + 6.0f * static_cast<float>(index), 0.0f, 0.0f});
-    NavMeshObstacle& table = object.AddComponent<NavMeshObstacle>();
-    table.setCenter({0.0f, 0.5f, 0.0f});
-    table.setSize({3.0f, 1.0f, 1.0f});
-    const Handle<SaveInstance> id = AddSaveId(object, index + 1);
-    Service& service = object.AddComponent<Service>();
-    service.saveInstance = id;
-    service.serviceDuration = 3.0f;
-    for (int s = 0; s < kSeats; ++s) {
-      const float x = static_cast<float>(s - 1);
-      service.places.push_back({{x, 0.0f, -1.2f}, {0.0f, 0.0f, 0.0f}, {x, 0.0f, -0.3f}});
-    }
-    GameObject& stackObject = engine_.CreateObject("stack", &object);
-    stackObject.transform().setLocalPosition({0.0f, 0.8f, 0.0f});
-    Stack& stack = stackObject.AddComponent<Stack>();
-    stack.pivot = Handle<GameObject>(engine_.CreateObject("pivot", &stackObject));
-    stack.saveInstance = AddSaveId(stackObject, 100 + index);
-    service.stack = Handle<Stack>(stack);
-    GameObject& pileObject = engine_.CreateObject("pile", &object);
-    pileObject.transform().setLocalPosition({2.2f, 0.0f, -1.2f});
-    service.moneyStack = Handle<MoneyStack>(MakePile(pileObject, 200 + index));
-    counters_.push_back(&service);
+    testing::CounterPiece piece;
+    piece.position = {-9.0f + 6.0f * static_cast<float>(index), 0.0f, 0.0f};
+    piece.saveId = index + 1;
+    piece.stackSaveId = 100 + index;
+    piece.pileSaveId = 200 + index;
+    piece.seats = kSeats;
+    piece.serviceDuration = 3.0f;
+    piece.tableWidth = 3.0f;
+    piece.pileAt = {2.2f, 0.0f, -1.2f};
+    counters_.push_back(&BenchLand::AddCounter(piece));
   }
 
   // Walker `i` goes back and forth between the spawn line and the far wall, round the counters.

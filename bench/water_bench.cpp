@@ -19,6 +19,9 @@
 #include "platform/nav/navigation_surface.h"
 #include "platform/scenes.h"
 
+// The player the test scenes stand on, shared with them.
+#include "../tests/support/test_player.h"
+
 // The underwater scene at full dive, as a player of the last dive level meets it.
 //   BM_BuildWater: what entering "Water" costs in the frame the scene appears: the field sizes
 //     itself, scatters 350 scenery pieces, spawns 300 fish on the water's navigation surface,
@@ -113,10 +116,10 @@ void RegisterWater(Engine& engine, const WaterContent& content, float cooldown) 
   engine.scenes().Register("Water", [&content, cooldown](Engine& e) {
     e.CreateObject("hub").AddComponent<GameManager>();
     e.CreateObject("water").AddComponent<NavigationSurface>().SetFloor({{-75, -75, 75, 75}}, 0.4f);
-    GameObject& diver = e.CreateObject("player");
-    diver.AddComponent<NavAgent>();
-    Player& player = diver.AddComponent<Player>();
-    player.pivot = Handle<GameObject>(e.CreateObject("pivot", &diver));
+    testing::TestPlayerSetup setup;
+    setup.land = false;
+    Player& player = *testing::BuildTestPlayer(e, setup).player;
+    GameObject& diver = player.gameObject();
     Fisher& fisher = e.CreateObject("fisher", &diver).AddComponent<Fisher>();
     fisher.unit = Handle<Player>(player);
     fisher.tentacle = &content.tentacle;

@@ -25,10 +25,22 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kPlatform = {"platform",         "platform/store", "platform/nav",
                                             "platform/trigger", "platform/tween", "platform/anim",
                                             "platform/camera",  "platform/ui"};
+// The game's folders in the order they build on each other, lowest first, and the level's side
+// and main() above them: a folder includes only folders of earlier tiers (and the engine), so no
+// two of them include each other. The exceptions below are the only includes against it.
+const std::vector<std::vector<std::string>> kOrder = {
+    {"core"},
+    {"actors"},
+    {"fishing", "economy"},
+    {"logistics", "upgrades", "tutorial"},
+    {"interaction", "restaurant"},
+    {"content"},
+    {"app"},
+};
 // The game, by subsystem.
-const std::vector<std::string> kGame = {"core",      "actors",     "interaction",
-                                        "logistics", "restaurant", "economy",
-                                        "fishing",   "upgrades",   "tutorial"};
+const std::vector<std::string> kGame = {"core",     "actors",      "fishing",
+                                        "economy",  "logistics",   "upgrades",
+                                        "tutorial", "interaction", "restaurant"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> groups) {
   std::vector<std::string> all;
@@ -62,28 +74,29 @@ const std::vector<LayerRule>& Rules() {
       // The window and the renderer read the scene and the UI model; nothing of the game.
       {"render", kPlatform},
 
-      // The game: each subsystem includes the engine and the subsystems it builds on. The fish
-      // hold belongs to the game instance, so reaching the hold means including core. The tutorial
-      // sits on top: below it, only the hooks listed among the exceptions include it.
+      // The game: each subsystem includes the engine and the subsystems it builds on, and only
+      // those, each of them used.
       // The hub only names the types of the scene's player, balance and customer flow and is handed
       // them (the player hands itself over), so core includes none of them.
       {"core", kPlatform},
-      // The player's companions: the interaction side, the carrier, the purchaser; the catcher
-      // statistics set its swimming speed, backpack and costume.
-      {"actors", Join({kPlatform, {"core", "interaction", "logistics", "economy", "upgrades"}})},
-      // Zones snap and dive the actor, put into and take from stacks, feed the trash.
-      {"interaction", Join({kPlatform, {"core", "actors", "logistics"}})},
+      // Units and the player read the game instance and the hub.
+      {"actors", Join({kPlatform, {"core"}})},
+      // The fisher rides the diving player; the hold's icons set off from the player.
+      {"fishing", Join({kPlatform, {"core", "actors"}})},
+      // Piles and fields take the player's pickup and payments; the purchaser pays for a unit.
+      {"economy", Join({kPlatform, {"core", "actors"}})},
       // The carrier belongs to an actor; a backpack-mode stack takes fish from the hold.
       {"logistics", Join({kPlatform, {"core", "actors", "fishing"}})},
-      // Counters serve from product stacks and pay onto money piles.
-      {"restaurant", Join({kPlatform, {"core", "logistics", "economy"}})},
-      // Piles take the player's pickup; payment fields bring counters into the customer flow.
-      {"economy", Join({kPlatform, {"core", "actors", "restaurant"}})},
-      // The fisher rides the diving player; the field and the fisher read the catcher statistics.
-      {"fishing", Join({kPlatform, {"core", "actors", "upgrades"}})},
       // Cards take their price from the balance and refresh the fish counter.
       {"upgrades", Join({kPlatform, {"core", "economy", "fishing"}})},
-      {"tutorial", Join({kPlatform, kGame})},
+      // The steps follow the payment fields and the balance, move the camera and watch the player.
+      {"tutorial", Join({kPlatform, {"core", "actors", "economy"}})},
+      // Zones snap and dive the actor, put into and take from stacks, feed the trash, and report to
+      // the tutorial trigger and the money goal banner.
+      {"interaction", Join({kPlatform, {"core", "actors", "logistics", "tutorial"}})},
+      // Counters serve from product stacks and pay onto money piles; payment fields bring counters
+      // into the customer flow.
+      {"restaurant", Join({kPlatform, {"core", "logistics", "economy"}})},
 
       // The level designer's side builds the game's objects; main() builds everything.
       {"content", Join({kPlatform, kGame})},
@@ -100,6 +113,10 @@ struct Exception {
   std::string reason;
 };
 
+constexpr const char* kPlayerWiring =
+    "the player hands itself to its interaction side, its carrier and its purchaser as their "
+    "actor";
+
 const std::vector<Exception>& Exceptions() {
   static const std::vector<Exception> exceptions = {
       {"core/instance.h", "upgrades/catcher.h",
@@ -109,12 +126,11 @@ const std::vector<Exception>& Exceptions() {
        "angles"},
       {"platform/joystick.cpp", "platform/ui/canvas.h",
        "the on-screen stick measures its handle range in its canvas's scale"},
-      // The tutorial's hooks in the layers below it: a finished zone executes the tutorial trigger
-      // on its object and refreshes the money goal banner, a purchased payment field reports to
-      // its tutorial trigger, and every change of the balance refreshes the banner.
-      {"interaction", "tutorial", "zones report to the tutorial trigger and the money goal banner"},
-      {"economy", "tutorial",
-       "payment fields report to the tutorial trigger; the balance refreshes the money goal"},
+      // The player wires its companions on its creation (it hands them itself as their actor), so
+      // the one file of the player reaches up to the sides it drives.
+      {"actors/player.cpp", "interaction/interactor.h", kPlayerWiring},
+      {"actors/player.cpp", "logistics/carrier.h", kPlayerWiring},
+      {"actors/player.cpp", "economy/purchaser.h", kPlayerWiring},
   };
   return exceptions;
 }
@@ -206,19 +222,25 @@ struct Violation {
   std::string message;
 };
 
-const Exception* ExceptionFor(const std::string& file, const std::string& included) {
-  for (const Exception& e : Exceptions()) {
+// The index in `exceptions` of the first that lets `file` include `included`, or -1.
+int ExceptionFor(const std::vector<Exception>& exceptions, const std::string& file,
+                 const std::string& included) {
+  for (std::size_t i = 0; i < exceptions.size(); ++i) {
+    const Exception& e = exceptions[i];
     const bool fromMatches = e.from == file || e.from == LayerOf(file);
     const bool toMatches = e.to == included || e.to == LayerOf(included);
-    if (fromMatches && toMatches) return &e;
+    if (fromMatches && toMatches) return static_cast<int>(i);
   }
-  return nullptr;
+  return -1;
 }
 
 // Checks the includes of one file; `file` is relative to src/, `exists` says whether a path
-// relative to src/ names a file.
+// relative to src/ names a file. An include the table forbids is let through by the first of
+// `exceptions` that covers it, which is marked in `needed` (one flag per exception) when given.
 std::vector<Violation> CheckFile(const std::string& file, const std::string& text,
-                                 const std::function<bool(const std::string&)>& exists) {
+                                 const std::function<bool(const std::string&)>& exists,
+                                 const std::vector<Exception>& exceptions = Exceptions(),
+                                 std::vector<bool>* needed = nullptr) {
   std::vector<Violation> found;
   const std::string layer = LayerOf(file);
   if (layer.empty()) {
@@ -254,11 +276,38 @@ std::vector<Violation> CheckFile(const std::string& file, const std::string& tex
     const bool allowed =
         target == layer ||
         std::find(rule.mayInclude.begin(), rule.mayInclude.end(), target) != rule.mayInclude.end();
-    if (allowed || ExceptionFor(file, included) != nullptr) continue;
+    if (allowed) continue;
+    const int exception = ExceptionFor(exceptions, file, included);
+    if (exception >= 0) {
+      if (needed != nullptr) (*needed)[static_cast<std::size_t>(exception)] = true;
+      continue;
+    }
     found.push_back({number, "includes \"" + included + "\": " + layer +
                                  " may include only itself and " + Listed(rule.mayInclude)});
   }
   return found;
+}
+
+// A file of src/: its path relative to src/ and its text.
+struct SourceText {
+  std::string file;
+  std::string text;
+};
+
+// The exceptions that no include of `sources` needs, because nothing includes what they let
+// through any more or the table itself allows it: each is to be removed.
+std::vector<Exception> UnneededExceptions(const std::vector<SourceText>& sources,
+                                          const std::vector<Exception>& exceptions,
+                                          const std::function<bool(const std::string&)>& exists) {
+  std::vector<bool> needed(exceptions.size(), false);
+  for (const SourceText& source : sources) {
+    CheckFile(source.file, source.text, exists, exceptions, &needed);
+  }
+  std::vector<Exception> unneeded;
+  for (std::size_t i = 0; i < exceptions.size(); ++i) {
+    if (!needed[i]) unneeded.push_back(exceptions[i]);
+  }
+  return unneeded;
 }
 
 fs::path SourceRoot() {
@@ -300,17 +349,75 @@ TEST(LayerRules, EveryIncludeOfTheSourcesPointsTheAllowedWay) {
   }
 }
 
-// A file-to-file exception that nothing needs any more is removed from the list.
-TEST(LayerRules, EveryListedFileExceptionIsStillInUse) {
-  for (const Exception& e : Exceptions()) {
-    if (!ExistsInSource(e.from)) {
-      EXPECT_FALSE(fs::path(e.from).has_extension())
-          << "the exception for " << e.from << " names a file that does not exist";
-      continue;
+std::vector<SourceText> Sources() {
+  std::vector<SourceText> sources;
+  for (const std::string& file : SourceFiles()) {
+    sources.push_back({file, ReadFile(SourceRoot() / file)});
+  }
+  return sources;
+}
+
+// An exception, of a file or of a whole layer, that no include needs any more is removed from the
+// list.
+TEST(LayerRules, EveryListedExceptionIsStillInUse) {
+  for (const Exception& e : UnneededExceptions(Sources(), Exceptions(), ExistsInSource)) {
+    ADD_FAILURE() << "no include of src/ needs the exception " << e.from << " -> " << e.to << " ("
+                  << e.reason << "): remove it";
+  }
+}
+
+// The tier of a layer in the order, or -1 for a layer outside it.
+int TierOf(const std::string& layer) {
+  for (std::size_t tier = 0; tier < kOrder.size(); ++tier) {
+    const std::vector<std::string>& layers = kOrder[tier];
+    if (std::find(layers.begin(), layers.end(), layer) != layers.end()) {
+      return static_cast<int>(tier);
     }
-    const std::string text = ReadFile(SourceRoot() / e.from);
-    EXPECT_NE(text.find("#include \"" + e.to + "\""), std::string::npos)
-        << e.from << " no longer includes " << e.to << ": remove its exception";
+  }
+  return -1;
+}
+
+// The table follows the order: each folder of it may include folders of lower tiers only, so no
+// two of them include each other; the file exceptions are the only includes against it.
+TEST(LayerRules, TheTablePointsDownTheOrderOnly) {
+  for (const std::string& layer : kGame) {
+    EXPECT_GE(TierOf(layer), 0) << layer << " is a game folder with no place in the order";
+  }
+  for (const LayerRule& rule : Rules()) {
+    const int from = TierOf(rule.layer);
+    if (from < 0) continue;
+    for (const std::string& target : rule.mayInclude) {
+      const int to = TierOf(target);
+      EXPECT_LT(to, from) << rule.layer << " may include " << target
+                          << ", which is not below it in the order";
+    }
+  }
+  for (const Exception& e : Exceptions()) {
+    EXPECT_FALSE(TierOf(e.from) >= 0 && TierOf(e.to) >= 0)
+        << "the exception " << e.from << " -> " << e.to
+        << " lets a whole folder include another: a direction down the order goes into the table, "
+           "one against it is a single file's exception";
+  }
+}
+
+// Each direction the table allows between two game folders is taken by at least one include, so
+// that the table says no more than the code does.
+TEST(LayerRules, EveryAllowedDirectionBetweenGameFoldersIsInUse) {
+  std::set<std::pair<std::string, std::string>> used;
+  for (const SourceText& source : Sources()) {
+    std::istringstream lines(source.text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::optional<Include> include = ParseInclude(line);
+      if (include && include->quoted) used.emplace(LayerOf(source.file), LayerOf(include->path));
+    }
+  }
+  for (const std::string& layer : kGame) {
+    for (const std::string& target : RuleOf(layer).mayInclude) {
+      if (std::find(kGame.begin(), kGame.end(), target) == kGame.end()) continue;
+      EXPECT_TRUE(used.count({layer, target}) > 0)
+          << "no file of " << layer << " includes " << target << ": remove it from the table";
+    }
   }
 }
 
@@ -328,7 +435,13 @@ TEST(LayerRules, CheckerCatchesEachKindOfWrongInclude) {
       {"core/hub.cpp", "#include \"platform/ui/ui_group.h\"\n#include \"core/tools.h\"", ""},
       {"core/instance.h", "#include \"upgrades/catcher.h\"", ""},
       {"core/tools.h", "#include \"upgrades/catcher.h\"", "may include only itself"},
-      {"economy/field.cpp", "#include \"tutorial/trigger.h\"", ""},
+      {"economy/field.cpp", "#include \"tutorial/trigger.h\"", "economy may include only"},
+      {"interaction/zone.cpp", "#include \"tutorial/trigger.h\"", ""},
+      {"economy/field.cpp", "#include \"restaurant/service.h\"", "economy may include only"},
+      {"fishing/fisher.cpp", "#include \"upgrades/catcher.h\"", "fishing may include only"},
+      {"actors/unit.cpp", "#include \"economy/purchaser.h\"", "actors may include only"},
+      {"actors/player.cpp", "#include \"economy/purchaser.h\"", ""},
+      {"actors/player.cpp", "#include \"economy/money.h\"", "actors may include only"},
       {"logistics/stack.cpp", "#include \"tutorial/trigger.h\"", "logistics may include only"},
       {"platform/store/x.cpp", "#include \"platform/engine.h\"",
        "platform/store may include only "
@@ -338,6 +451,7 @@ TEST(LayerRules, CheckerCatchesEachKindOfWrongInclude) {
       {"render/draw.cpp", "#include \"content/model.h\"", "render may include only"},
       {"render/draw.cpp", "#include \"platform/ui/ui_image.h\"", ""},
       {"tutorial/step.cpp", "#include \"economy/payment_field.h\"", ""},
+      {"tutorial/step.cpp", "#include \"logistics/stack.h\"", "tutorial may include only"},
       {"app/main.cpp", "#include \"render/window.h\"\n#include \"content/model.h\"", ""},
       {"core/x.cpp", "  #  include \"core/gone.h\"", "which is no file of src/"},
       {"core/x.cpp", "#include \"shaders/x.h\"", "in a folder with no layer rule"},
@@ -364,6 +478,31 @@ TEST(LayerRules, CheckerCatchesEachKindOfWrongInclude) {
       CheckFile("core/x.cpp", "#include \"core/tools.h\"\n\n#include \"economy/money.h\"", exists);
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0].line, 3) << "the violation carries its line";
+}
+
+// The in-use check on made-up files: an exception of a file or of a whole layer is unneeded when no
+// include takes it, or when the table allows what it lets through anyway.
+TEST(LayerRules, InUseCheckFindsEachUnneededException) {
+  const auto exists = [](const std::string&) { return true; };
+  const std::vector<Exception> exceptions = {
+      {"core/instance.h", "upgrades/catcher.h", "taken"},
+      {"core/instance.h", "upgrades/card.h", "no such include"},
+      {"economy", "tutorial", "taken by a whole layer"},
+      {"fishing", "upgrades", "no such include in the layer"},
+      {"interaction", "tutorial", "the table allows it"},
+  };
+  const std::vector<SourceText> sources = {
+      {"core/instance.h", "#include \"upgrades/catcher.h\""},
+      {"economy/field.cpp", "#include \"tutorial/trigger.h\""},
+      {"fishing/fisher.cpp", "#include \"core/instance.h\""},
+      {"interaction/zone.cpp", "#include \"tutorial/trigger.h\""},
+  };
+  std::vector<std::string> unneeded;
+  for (const Exception& e : UnneededExceptions(sources, exceptions, exists)) {
+    unneeded.push_back(e.from + " -> " + e.to);
+  }
+  EXPECT_EQ(unneeded, (std::vector<std::string>{"core/instance.h -> upgrades/card.h",
+                                                "fishing -> upgrades", "interaction -> tutorial"}));
 }
 
 }  // namespace

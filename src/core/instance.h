@@ -20,6 +20,9 @@ class UiImage;
 // The game instance: created by the first scene's hub and kept across every scene load. It owns
 // what must outlive a scene: the catcher statistics, the fish hold, the interstitial store, the
 // unlocked fish kinds, the dive record and the full-screen fade of every scene switch.
+// The fish hold's `Add`, `IsFull`, `GetFish`, `fishProducts` and `FishCollectUI` are defined in
+// fishing/fish_hold.cpp, not in instance.cpp: the icon flight of a catch starts at the player and
+// lands on the fish counter, which core does not include.
 class Instance : public Component {
  public:
   // The one game instance; set on its creation and never cleared (it reads empty only once the

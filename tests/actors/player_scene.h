@@ -10,7 +10,6 @@
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "platform/anim/animator.h"
-#include "platform/anim/blend_shapes.h"
 #include "platform/camera/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/nav/nav_agent.h"
@@ -18,13 +17,15 @@
 #include "platform/store/memory_store.h"
 #include "platform/ui/ui_group.h"
 #include "support/engine_fixture.h"
+#include "support/test_player.h"
 
 namespace sushi::testing {
 
 // A scene with the game instance (underwater speed 4 to 8 over 4 speed levels, hold capacity 5),
 // a hub with an upgrades panel, a 40 by 40 floor and a player at (0, 0, 0) with its movement,
-// agent, animator, backpack, outfit, rope, camera and stick, on a memory store.
-class PlayerScene : public EngineTest {
+// agent, animator (on the game's player controller), backpack, outfit, rope, camera and stick, on
+// a memory store. The player's parts are the scene's own members.
+class PlayerScene : public EngineTest, protected TestPlayer {
  protected:
   static constexpr float kRopeHeight = 4.0f;
 
@@ -52,48 +53,20 @@ class PlayerScene : public EngineTest {
     direction = &engine.CreateObject("direction");
     camera = &engine.CreateObject("camera").AddComponent<FollowCamera>();
 
-    GameObject& object = engine.CreateObject("player");
-    agent = &object.AddComponent<NavAgent>();
-    agent->radius = 0.4f;
-    animator = &object.AddComponent<Animator>(Controller());
-    movement = &object.AddComponent<Movement>();
-    player = &object.AddComponent<Player>();
-    movement->joystick = Handle<Joystick>(*joystick);
-    movement->controlUI = Handle<GameObject>(*hint);
-
-    GameObject& pivot = engine.CreateObject("pivot", &object);
-    GameObject& pack = engine.CreateObject("backpack", &pivot);
-    backpack = &pack.AddComponent<Backpack>();
-    backpack->mesh =
-        Handle<BlendShapes>(pack.AddComponent<BlendShapes>(std::vector<std::string>{"Fill"}));
-    outfit = &engine.CreateObject("outfit", &pivot);
-    rope = &engine.CreateObject("rope", &object);
-
-    player->land = land;
-    player->pivot = Handle<GameObject>(pivot);
-    player->animator = Handle<Animator>(*animator);
-    player->backpack = Handle<Backpack>(*backpack);
-    player->movement = Handle<Movement>(*movement);
-    player->agent = Handle<NavAgent>(*agent);
+    TestPlayerSetup setup;
+    setup.land = land;
+    setup.agentRadius = 0.4f;
+    setup.controller = TestPlayerController();
+    setup.joystick = joystick;
+    setup.controlHint = hint;
+    setup.backpack = true;
+    setup.outfitAndRope = true;
+    static_cast<TestPlayer&>(*this) = BuildTestPlayer(engine, setup);
     player->cam = Handle<FollowCamera>(*camera);
     player->direction = Handle<GameObject>(*direction);
-    player->uniform = {Handle<GameObject>(*outfit)};
-    player->rope = Handle<GameObject>(*rope);
     player->defRopeHeight = kRopeHeight;
     player->waterSplash = &splash;
     player->movementPreference.animationSpeed = {1.5f, 3.0f};
-  }
-
-  // "Movement" on the base layer; "Jump" and "Go Up" on the layer above; the trigger "Water Jump".
-  static std::shared_ptr<const AnimatorController> Controller() {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->flags = {{"Movement", false}, {"Carry", false}};
-    controller->triggers = {"Water Jump"};
-    AnimatorController::Layer base{"Base", {{"Idle"}, {"Walk"}}, {}};
-    AnimatorController::Layer actions{
-        "Actions", {{"Empty"}, {"Jump", 0.65f, false}, {"Go Up"}}, {}};
-    controller->layers = {base, actions};
-    return controller;
   }
 
   void Stick(glm::vec2 value) { engine.input().SetStickOverride(true, value); }
@@ -108,13 +81,6 @@ class PlayerScene : public EngineTest {
   GameObject* hint = nullptr;
   GameObject* direction = nullptr;
   FollowCamera* camera = nullptr;
-  NavAgent* agent = nullptr;
-  Animator* animator = nullptr;
-  Movement* movement = nullptr;
-  Player* player = nullptr;
-  Backpack* backpack = nullptr;
-  GameObject* outfit = nullptr;
-  GameObject* rope = nullptr;
 };
 
 }  // namespace sushi::testing

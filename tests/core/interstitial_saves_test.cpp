@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/interstitial_saves.h"
-#include "core/tools.h"
 #include "support/engine_fixture.h"
 
 namespace sushi {
@@ -41,26 +40,6 @@ TEST_F(Interstitial, MoneyAndProductsWithTheSameIdAreSeparate) {
   EXPECT_TRUE(saves.Get(3)->empty());
   saves.SetCustomers({1, 1, 2});
   EXPECT_EQ(saves.CustomersIn(), (std::vector<int>{1, 1, 2}));
-}
-
-TEST(ToolsTest, PercentageIsAHundredthTimesThePercentage) {
-  EXPECT_FLOAT_EQ(Tools::Percentage(0.4f, 20.0f), 0.08f);
-  EXPECT_FLOAT_EQ(Tools::Percentage(50.0f, 0.0f), 0.0f);
-}
-
-TEST_F(Interstitial, WaitAndInvokeCallsAfterTheTimeUnlessTheOwnerDies) {
-  engine.Step();
-  int calls = 0;
-  saves.StartRoutine(Tools::WaitAndInvokeCoroutine([&] { ++calls; }, 0.5));
-  saves.StartRoutine(Tools::WaitAndInvokeCoroutine(nullptr, 0.5));  // no action: just waits
-  StepSeconds(0.4);
-  EXPECT_EQ(calls, 0);
-  StepSeconds(0.2);
-  EXPECT_EQ(calls, 1);
-  saves.StartRoutine(Tools::WaitAndInvokeCoroutine([&] { ++calls; }, 0.5));
-  saves.gameObject().SetActive(false);
-  StepSeconds(1.0);
-  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/pool_manager.h"
 #include "economy/money_manager.h"
 #include "economy/money_stack.h"
 #include "economy/payment_field.h"
@@ -51,13 +50,6 @@ class EconomyScene : public LandSceneFixture {
   }
 
   MoneyStack& Pile() const { return *run->FindObjectOfType<MoneyStack>(); }
-  PaymentField& Field(const std::string& name) const {
-    for (PaymentField* field : run->FindObjectsOfType<PaymentField>()) {
-      if (field->gameObject().name() == name) return *field;
-    }
-    ADD_FAILURE() << "no field " << name;
-    return *run->FindObjectOfType<PaymentField>();
-  }
   int Bundles() const { return static_cast<int>(Pile().list.size()); }
   int StoredBundles() const { return Saves().GetMoney(kPileId); }
   // From now on, the game's events as they are sent, with their fields, in `sentEvents`.
@@ -78,8 +70,6 @@ class EconomyScene : public LandSceneFixture {
 
  private:
   void BuildLand(Engine& e) override {
-    BuildHub(e);
-    e.CreateObject("pools").AddComponent<PoolManager>();
     BuildBalance(e);
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-20, -20, 20, 20}}, 0.4f);
     BuildPlayer(e, {0.0f, 0.0f, 0.0f}, 0.4f);
@@ -93,19 +83,19 @@ class EconomyScene : public LandSceneFixture {
     }
   }
 
+  // The hub, the pool and the balance, with its label on a screen canvas.
   void BuildBalance(Engine& e) {
+    MoneyManager& balance = BuildMoneyHub(e, note);
     GameObject& screen = e.CreateObject("screen");
     screen.AddComponent<Canvas>();
     GameObject& label = e.CreateObject("Money Text", &screen);
     label.AddComponent<UiRect>();
-    MoneyManager& balance = e.CreateObject("money").AddComponent<MoneyManager>();
-    balance.moneyPrefab = &note;
     balance.moneyText = Handle<UiText>(label.AddComponent<UiText>());
   }
 
   PaymentField& BuildField(Engine& e, const FieldSetup& setup) {
     PaymentField& field =
-        AddField(e, setup.name, setup.position, setup.size, setup.cost, setup.saveId);
+        AddField(e, setup.name, setup.position, setup.cost, setup.saveId, setup.size);
     GameObject& object = field.gameObject();
     field.fish = setup.fish;
     field.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));

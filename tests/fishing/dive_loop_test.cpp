@@ -17,8 +17,6 @@
 #include "fishing/fisher.h"
 #include "fishing/tentacle_arm.h"
 #include "fishing/underwater.h"
-#include "platform/anim/animator.h"
-#include "platform/anim/blend_shapes.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation_surface.h"
 #include "platform/scenes.h"
@@ -26,11 +24,16 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
+#include "support/test_player.h"
 
 namespace sushi {
 namespace {
 
+using testing::BuildTestPlayer;
 using testing::EngineTest;
+using testing::TestPlayer;
+using testing::TestPlayerController;
+using testing::TestPlayerSetup;
 
 // Both scenes, built the way the scene builders will: each with its hub, a floor, a player with
 // its backpack and a fish counter; the water scene also with the fisher on the player and a small
@@ -60,20 +63,14 @@ class DiveLoop : public EngineTest {
   void BuildScene(Engine& e, bool land) {
     e.CreateObject("hub").AddComponent<GameManager>();
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-30, -30, 30, 30}}, 0.4f);
-    GameObject& object = e.CreateObject("player");
-    NavAgent& agent = object.AddComponent<NavAgent>();
-    Animator& animator = object.AddComponent<Animator>(Controller());
-    player = &object.AddComponent<Player>();
-    GameObject& pivot = e.CreateObject("pivot", &object);
-    GameObject& pack = e.CreateObject("backpack", &pivot);
-    backpack = &pack.AddComponent<Backpack>();
-    backpack->mesh =
-        Handle<BlendShapes>(pack.AddComponent<BlendShapes>(std::vector<std::string>{"Fill"}));
-    player->land = land;
-    player->pivot = Handle<GameObject>(pivot);
-    player->animator = Handle<Animator>(animator);
-    player->backpack = Handle<Backpack>(*backpack);
-    player->agent = Handle<NavAgent>(agent);
+    TestPlayerSetup setup;
+    setup.land = land;
+    setup.controller = TestPlayerController();
+    setup.backpack = true;
+    const TestPlayer built = BuildTestPlayer(e, setup);
+    player = built.player;
+    backpack = built.backpack;
+    GameObject& object = player->gameObject();
 
     GameObject& panel = e.CreateObject("counter");
     counter = &panel.AddComponent<FishCounter>();
@@ -94,14 +91,6 @@ class DiveLoop : public EngineTest {
     field._corralNumber = {3, 3};
     field.corrals = {&coral};
     field.fish = std::vector<Underwater::FishGroup>(4, {{&salmon}});
-  }
-
-  static std::shared_ptr<const AnimatorController> Controller() {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->triggers = {"Water Jump"};
-    controller->layers = {{"Base", {{"Idle"}}, {}},
-                          {"Actions", {{"Empty"}, {"Jump", 0.65f, false}, {"Go Up"}}, {}}};
-    return controller;
   }
 
   // Steps until `scene` is active, at most `seconds`; false if it never came.

@@ -11,10 +11,13 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "support/engine_fixture.h"
+#include "support/test_player.h"
 
 namespace sushi {
 namespace {
 
+using testing::BareTestPlayer;
+using testing::BuildTestPlayer;
 using testing::EngineTest;
 
 // Three fish kinds: a and c both become product A, b becomes product B.
@@ -117,7 +120,7 @@ class IconFlight : public FishHold {
     point.transform().setPosition({900, 120, 0});
     hub.canvas = Handle<Canvas>(canvas);
     hub.fishCounterPoint = Handle<GameObject>(point);
-    hub.player = Handle<Player>(engine.CreateObject("player").AddComponent<Player>());
+    hub.player = Handle<Player>(*BuildTestPlayer(engine, BareTestPlayer({0, 0, 0}, false)).player);
     a.icon = Sprite{"a", Sprite::Shape::Fish, {1, 0.5f, 0, 1}};
     engine.Step();
   }

@@ -33,6 +33,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
+#include "support/test_player.h"
 
 namespace sushi::testing {
 
@@ -109,9 +110,10 @@ inline Prefab NoticeModel() {
 
 // A land scene for stations: the game instance (hold capacity 10) with its interstitial store,
 // the pool registry, the flight player, a hub with a canvas, a main camera, a 40 by 40 floor and
-// the player at the origin with its carrier on a tray pile of two places per tray, its
-// interaction side with a progress bar and a notice line, its docking side, on one trigger sphere.
-class StationScene : public EngineTest {
+// the player at the origin (on the game's player controller) with its carrier on a tray pile of
+// two places per tray, its interaction side with a progress bar and a notice line, its docking
+// side, on one trigger sphere. The player's parts are the scene's own members.
+class StationScene : public EngineTest, protected TestPlayer {
  protected:
   StationScene() {
     engine.SetStore(&store);
@@ -142,42 +144,13 @@ class StationScene : public EngineTest {
   }
 
   void BuildPlayer() {
-    GameObject& object = engine.CreateObject("player");
-    object.AddComponent<NavAgent>().radius = 0.4f;
-    animator = &object.AddComponent<Animator>(Controller());
-    movement = &object.AddComponent<Movement>();
-    player = &object.AddComponent<Player>();
-    carrier = &object.AddComponent<Carrier>();
-    interactor = &object.AddComponent<Interactor>();
-    put = &object.AddComponent<Put>();
-    object.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0, 0.5f, 0}, 0.3f});
-    movement->joystick = Handle<Joystick>(*joystick);
-
-    GameObject& pivot = engine.CreateObject("pivot", &object);
-    GameObject& hands = engine.CreateObject("hands", &pivot);
-    hands.transform().setLocalPosition({0, 1, 0.5f});
-    pile = &hands.AddComponent<TrayStack>();
-    pile->tray = &trayModel;
-    pile->pivot = Handle<GameObject>(hands);
-    carrier->trayStack = Handle<TrayStack>(*pile);
-    interactor->_bar = &barModel;
-    interactor->_notice = &noticeModel;
-    put->unit = Handle<Unit>(*player);
-
-    player->land = true;
-    player->pivot = Handle<GameObject>(pivot);
-    player->animator = Handle<Animator>(*animator);
-    player->movement = Handle<Movement>(*movement);
-    player->agent = Handle<NavAgent>(*object.GetComponent<NavAgent>());
-    player->carrier = Handle<Carrier>(*carrier);
-    player->interactor = Handle<Interactor>(*interactor);
-  }
-
-  static std::shared_ptr<const AnimatorController> Controller() {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->flags = {{"Movement", false}, {"Carry", false}};
-    controller->layers = {{"Base", {{"Idle"}, {"Walk"}}, {}}};
-    return controller;
+    const TestHands hands{&trayModel, &barModel, &noticeModel, 0.3f};
+    TestPlayerSetup setup;
+    setup.agentRadius = 0.4f;
+    setup.controller = TestPlayerController();
+    setup.joystick = joystick;
+    setup.hands = &hands;
+    static_cast<TestPlayer&>(*this) = BuildTestPlayer(engine, setup);
   }
 
   // A stack at `at` with a docking volume of its own, under a pivot of its own.
@@ -226,13 +199,6 @@ class StationScene : public EngineTest {
   GameManager* hub = nullptr;
   Canvas* canvas = nullptr;
   Joystick* joystick = nullptr;
-  Animator* animator = nullptr;
-  Movement* movement = nullptr;
-  Player* player = nullptr;
-  Carrier* carrier = nullptr;
-  Interactor* interactor = nullptr;
-  Put* put = nullptr;
-  TrayStack* pile = nullptr;
 };
 
 }  // namespace sushi::testing

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pool_manager.h"
 #include "core/product_object.h"
 #include "economy/money_manager.h"
 #include "economy/money_stack.h"
@@ -14,7 +13,6 @@
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/mesh_renderer.h"
-#include "platform/nav/nav_obstacle.h"
 #include "platform/nav/navigation_surface.h"
 #include "restaurant/customer.h"
 #include "restaurant/customer_figure.h"
@@ -30,9 +28,9 @@ namespace sushi::testing {
 // fields listed in `fields`, and the customer flow with customers built by the game's figure
 // builder.
 //
-// Each counter is a 2 by 1 table (a navigation obstacle) with its seats in a row 1.2 south of it,
-// facing north; its stack (save id 100 + the counter's) stands on the table, its money pile (save
-// id 200 + the counter's) at the east end of the seat row.
+// Each counter is the land pieces' counter: a 2 by 1 table (a navigation obstacle) with its seats
+// in a row 1.2 south of it, facing north; its stack (save id 100 + the counter's) stands on the
+// table, its money pile (save id 200 + the counter's) at the east end of the seat row.
 class RestaurantScene : public LandSceneFixture {
  protected:
   struct CounterSetup {
@@ -51,11 +49,6 @@ class RestaurantScene : public LandSceneFixture {
     // Indices into `counters` of the counters the purchase reveals.
     std::vector<int> reveals;
   };
-
-  static constexpr float kSeatRow = -1.2f;
-  static constexpr float kSeatSpacing = 1.0f;
-  static constexpr glm::vec3 kStackOnTable{0.0f, 0.8f, 0.0f};
-  static constexpr glm::vec3 kPileBeside{1.8f, 0.0f, -1.2f};
 
   // Walks the player straight to `target` on the ground and stands still there.
   void WalkTo(glm::vec3 target) {
@@ -141,10 +134,7 @@ class RestaurantScene : public LandSceneFixture {
   }
 
   void BuildLand(Engine& e) override {
-    BuildHub(e);
-    e.CreateObject("pools").AddComponent<PoolManager>();
-    MoneyManager& balance = e.CreateObject("money").AddComponent<MoneyManager>();
-    balance.moneyPrefab = &note;
+    BuildMoneyHub(e, note);
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-25, -25, 25, 25}},
                                                                        figure.radius);
     BuildPlayer(e, {0.0f, 0.0f, -8.0f}, figure.radius);
@@ -158,40 +148,22 @@ class RestaurantScene : public LandSceneFixture {
   }
 
   Service& BuildCounter(Engine& e, const CounterSetup& setup) {
-    GameObject& object = e.CreateObject(setup.name);
-    object.transform().setPosition(setup.position);
-    NavMeshObstacle& table = object.AddComponent<NavMeshObstacle>();
-    table.setCenter({0.0f, 0.5f, 0.0f});
-    table.setSize({2.0f, 1.0f, 1.0f});
-    const Handle<SaveInstance> id = AddSaveId(object, setup.saveId);
-    Service& service = object.AddComponent<Service>();
-    service.saveInstance = id;
-    service.serviceDuration = setup.serviceDuration;
-    const float first = -0.5f * kSeatSpacing * static_cast<float>(setup.seats - 1);
-    for (int i = 0; i < setup.seats; ++i) {
-      const float x = first + kSeatSpacing * static_cast<float>(i);
-      service.places.push_back({{x, 0.0f, kSeatRow}, {0.0f, 0.0f, 0.0f}, {x, 0.0f, -0.3f}});
-    }
-
-    GameObject& stackObject = e.CreateObject(setup.name + " Stack", &object);
-    stackObject.transform().setLocalPosition(kStackOnTable);
-    GameObject& pivot = e.CreateObject(setup.name + " Stack Pivot", &stackObject);
-    Stack& stack = stackObject.AddComponent<Stack>();
-    stack.pivot = Handle<GameObject>(pivot);
-    stack.saveInstance = AddSaveId(stackObject, 100 + setup.saveId);
-    service.stack = Handle<Stack>(stack);
-
-    GameObject& pileObject = e.CreateObject(setup.name + " Pile", &object);
-    pileObject.transform().setLocalPosition(kPileBeside);
-    service.moneyStack = Handle<MoneyStack>(AddPile(pileObject, 200 + setup.saveId));
-
-    object.SetActive(setup.active);
+    CounterPiece piece;
+    piece.name = setup.name;
+    piece.position = setup.position;
+    piece.saveId = setup.saveId;
+    piece.stackSaveId = 100 + setup.saveId;
+    piece.pileSaveId = 200 + setup.saveId;
+    piece.seats = setup.seats;
+    piece.serviceDuration = setup.serviceDuration;
+    Service& service = AddCounter(e, piece);
+    service.gameObject().SetActive(setup.active);
     return service;
   }
 
   void BuildField(Engine& e, const FieldSetup& setup, const std::vector<Service*>& made) {
     PaymentField& field =
-        AddField(e, setup.name, setup.position, {2.0f, 2.0f}, setup.cost, setup.saveId);
+        AddField(e, setup.name, setup.position, setup.cost, setup.saveId, glm::vec2(2.0f));
     for (int index : setup.reveals) {
       field.builds.emplace_back(made[static_cast<std::size_t>(index)]->gameObject());
     }

@@ -8,32 +8,27 @@
 #include <string_view>
 #include <vector>
 
-#include "actors/movement.h"
 #include "actors/player.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
-#include "core/save_instance.h"
-#include "economy/money.h"
 #include "economy/money_manager.h"
-#include "economy/money_stack.h"
 #include "economy/payment_field.h"
-#include "economy/purchaser.h"
 #include "platform/engine.h"
 #include "platform/joystick.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
-#include "platform/trigger/trigger_volume.h"
+#include "support/land_pieces.h"
+#include "support/test_player.h"
 
 namespace sushi::testing {
 
 // What every hand-built land scene of the tests shares, on a store that outlives each run (so a
 // second run finds what the first saved): a fixture builds "Game" in `BuildLand` from the pieces
-// below, the hub first, whose game instance is kept across scene switches; "Water" is an empty
-// scene with its hub, so that a dive goes there and back. Errors of the debug log are collected,
-// not printed.
-class LandSceneFixture : public ::testing::Test {
+// of `LandPieces` and the player below, the hub first, whose game instance is kept across scene
+// switches; "Water" is an empty scene with its hub, so that a dive goes there and back. Errors of
+// the debug log are collected, not printed.
+class LandSceneFixture : public ::testing::Test, protected LandPieces {
  protected:
   ~LandSceneFixture() override { run.reset(); }
   // The engine goes before the fixture's own templates, which its objects still point to.
@@ -96,68 +91,28 @@ class LandSceneFixture : public ::testing::Test {
   // Builds "Game", starting with `BuildHub`.
   virtual void BuildLand(Engine& e) = 0;
 
-  void BuildHub(Engine& e) {
-    GameManager& hub = e.CreateObject("hub").AddComponent<GameManager>();
-    hub.instance = &instanceTemplate;
+  // The player with its stick and its navigation agent, and, with `purchaser`, its purchaser on
+  // a small trigger sphere.
+  TestPlayer BuildPlayer(Engine& e, glm::vec3 position, float radius, bool purchaser = true) {
+    TestPlayerSetup setup;
+    setup.position = position;
+    setup.agentRadius = radius;
+    setup.joystick = &e.CreateObject("stick").AddComponent<Joystick>();
+    setup.purchaseReach = purchaser ? 0.2f : 0.0f;
+    return BuildTestPlayer(e, setup);
   }
 
-  // The player with its stick, its navigation agent, its purchaser and a small trigger sphere.
-  void BuildPlayer(Engine& e, glm::vec3 position, float radius) {
-    Joystick& joystick = e.CreateObject("stick").AddComponent<Joystick>();
-    GameObject& object = e.CreateObject("player");
-    object.transform().setPosition(position);
-    object.AddComponent<NavAgent>().radius = radius;
-    Movement& movement = object.AddComponent<Movement>();
-    movement.joystick = Handle<Joystick>(joystick);
-    Purchaser& purchaser = object.AddComponent<Purchaser>();
-    object.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0.0f, 0.5f, 0.0f}, 0.2f});
-    Player& player = object.AddComponent<Player>();
-    player.land = true;
-    player.movement = Handle<Movement>(movement);
-    player.purchaser = Handle<Purchaser>(purchaser);
-    player.agent = Handle<NavAgent>(*object.GetComponent<NavAgent>());
-    player.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));
-  }
-
-  static Handle<SaveInstance> AddSaveId(GameObject& object, int id) {
-    SaveInstance& save = object.AddComponent<SaveInstance>();
-    save.id = id;
-    return Handle<SaveInstance>(save);
-  }
-
-  // Makes `object` a money pile of `bundle`s, saved under `saveId`.
-  MoneyStack& AddPile(GameObject& object, int saveId) {
-    const Handle<SaveInstance> id = AddSaveId(object, saveId);
-    MoneyStack& pile = object.AddComponent<MoneyStack>();
-    pile.prefab = &bundle;
-    pile.saveInstance = id;
-    return pile;
-  }
-
-  // A payment field with its trigger box, saved under `saveId`; what it reveals is the caller's.
-  static PaymentField& AddField(Engine& e, const std::string& name, glm::vec3 position,
-                                glm::vec2 size, int cost, int saveId) {
-    GameObject& object = e.CreateObject(name);
-    object.transform().setPosition(position);
-    const Handle<SaveInstance> id = AddSaveId(object, saveId);
-    TriggerVolume& volume = object.AddComponent<TriggerVolume>(TriggerVolume::Box{});
-    PaymentField& field = object.AddComponent<PaymentField>();
-    field.field = size;
-    field.cost = cost;
-    field.saveInstance = id;
-    field.box = Handle<TriggerVolume>(volume);
-    return field;
+  PaymentField& Field(const std::string& name) const {
+    for (PaymentField* field : run->FindObjectsOfType<PaymentField>()) {
+      if (field->gameObject().name() == name) return *field;
+    }
+    ADD_FAILURE() << "no field " << name;
+    return *run->FindObjectOfType<PaymentField>();
   }
 
   MemoryStore store;
   std::vector<std::string> errors;
   std::unique_ptr<Engine> run;
-
-  Prefab bundle{"bundle", [](GameObject& root) { root.AddComponent<Money>(); }};
-  Prefab instanceTemplate{"instance", [](GameObject& root) {
-                            root.AddComponent<InterstitialSaves>();
-                            root.AddComponent<Instance>();
-                          }};
 };
 
 }  // namespace sushi::testing

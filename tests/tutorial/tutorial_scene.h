@@ -7,41 +7,33 @@
 #include <vector>
 
 #include "actors/game_camera.h"
-#include "actors/movement.h"
-#include "actors/player.h"
-#include "core/game_manager.h"
 #include "core/instance.h"
 #include "core/interstitial_saves.h"
 #include "core/return_struct.h"
-#include "core/save_instance.h"
 #include "economy/money_manager.h"
 #include "economy/payment_field.h"
 #include "platform/engine.h"
-#include "platform/joystick.h"
-#include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation_surface.h"
-#include "platform/scenes.h"
-#include "platform/store/memory_store.h"
-#include "platform/trigger/trigger_volume.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
+#include "support/land_scene_fixture.h"
 #include "tutorial/money_goal.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_trigger.h"
 
 namespace sushi::testing {
 
-// The land scene of the tutorial, on a store that outlives each run (a second Launch is a
-// restart): the hub, the game instance, the balance, a floor, the player at the origin with its
-// arrow, three payment fields ("Field A" at (5, 0, 0) costing 100, "Field B" at (0, 0, 5) costing
-// 200, "Field C" at (-5, 0, 0) costing 300), a bare "Zone" at (0, 0, -5) for a step that is no
-// field (its reports made by hand, as a zone makes them when it fires), the money goal banner on a
-// screen canvas, and, when `withTutorial`, the tutorial with one step per field (targets, costs,
-// texts and focus from `steps`), its hint box, arrows and camera. With `backFromDive` the player
-// starts as it comes back from a dive: without control, which it gets back once it has jumped
-// ashore. Trace events are recorded.
-class TutorialScene : public ::testing::Test {
+// The land scene of the tutorial, on the shared land fixture's store that outlives each run (a
+// second Launch is a restart): the hub, the game instance, the balance, a floor, the player at the
+// origin with its arrow, three payment fields ("Field A" at (5, 0, 0) costing 100, "Field B" at (0,
+// 0, 5) costing 200, "Field C" at (-5, 0, 0) costing 300), a bare "Zone" at (0, 0, -5) for a step
+// that is no field (its reports made by hand, as a zone makes them when it fires), the money goal
+// banner on a screen canvas, and, when `withTutorial`, the tutorial with one step per field
+// (targets, costs, texts and focus from `steps`), its hint box, arrows and camera. With
+// `backFromDive` the player starts as it comes back from a dive: without control, which it gets
+// back once it has jumped ashore. Trace events are recorded.
+class TutorialScene : public LandSceneFixture {
  protected:
   struct Step {
     std::string target;
@@ -54,50 +46,22 @@ class TutorialScene : public ::testing::Test {
     std::string fields;
   };
 
-  ~TutorialScene() override { run.reset(); }
-
-  // A new run on the same store; the first frame has run when it returns.
-  Engine& Launch() {
-    run.reset();
-    Instance::Singleton.reset();
-    events.clear();
-    run = std::make_unique<Engine>();
-    run->log().SetEchoToStderr(false);
-    run->SetStore(&store);
-    run->events().SetSink(
-        [this](std::string_view name, GameEvents::Fields fields) {
-          events.push_back({std::string(name), fields.dump()});
-        },
-        nullptr);
-    run->scenes().Register("Game", [this](Engine& e) { BuildLand(e); });
-    run->scenes().Load("Game");
-    run->Step();
-    return *run;
+  TutorialScene() {
+    instanceTemplate.build = [this](GameObject& root) {
+      root.AddComponent<InterstitialSaves>();
+      Instance& instance = root.AddComponent<Instance>();
+      // The dive record the dive zone leaves: in the water, off the origin.
+      if (backFromDive) instance.returnStruct = ReturnStruct({0, 0, -3}, {});
+    };
   }
 
-  void StepFrames(int frames) {
-    for (int i = 0; i < frames; ++i) run->Step();
-  }
-  void StepSeconds(double seconds) {
-    StepFrames(static_cast<int>(std::llround(seconds / Engine::kFixedStep)));
-  }
   // Steps until the game clock reaches `time`, the frame at that time included.
   void StepUntil(double time) {
     while (run->clock().NextFrameTime(Engine::kFixedStep) <= time + 1e-9) run->Step();
   }
-  double Now() const { return run->clock().time(); }
 
-  Player& ThePlayer() const { return *run->FindObjectOfType<Player>(); }
-  MoneyManager& Balance() const { return *GameManager::Singleton->money; }
   MoneyGoal& Banner() const { return *MoneyGoal::Instance; }
   TutorialManager& Tutorial() const { return *TutorialManager::Instance; }
-  PaymentField& Field(const std::string& name) const {
-    for (PaymentField* field : run->FindObjectsOfType<PaymentField>()) {
-      if (field->gameObject().name() == name) return *field;
-    }
-    ADD_FAILURE() << "no field " << name;
-    return *run->FindObjectOfType<PaymentField>();
-  }
   GameObject& Object(const std::string& name) const {
     for (const auto& object : run->objects()) {
       if (object->name() == name && !object->IsDestroyQueued()) return *object;
@@ -128,7 +92,6 @@ class TutorialScene : public ::testing::Test {
     return lines;
   }
 
-  MemoryStore store;
   bool withTutorial = true;
   bool backFromDive = false;
   std::vector<Step> steps = {{"Field A", 0, "Buy the counter", true},
@@ -142,23 +105,28 @@ class TutorialScene : public ::testing::Test {
     bool focus = true;
   } hint;
   std::vector<Event> events;
-  std::unique_ptr<Engine> run;
-  Prefab instanceTemplate{"instance", [this](GameObject& root) {
-                            root.AddComponent<InterstitialSaves>();
-                            Instance& instance = root.AddComponent<Instance>();
-                            // The dive record the dive zone leaves: in the water, off the origin.
-                            if (backFromDive) instance.returnStruct = ReturnStruct({0, 0, -3}, {});
-                          }};
 
  private:
-  void BuildLand(Engine& e) {
-    e.CreateObject("hub").AddComponent<GameManager>().instance = &instanceTemplate;
+  // A new run starts with no game instance and no events.
+  void Listen(Engine& e) override {
+    Instance::Singleton.reset();
+    events.clear();
+    e.events().SetSink(
+        [this](std::string_view name, GameEvents::Fields fields) {
+          events.push_back({std::string(name), fields.dump()});
+        },
+        nullptr);
+  }
+
+  void BuildLand(Engine& e) override {
+    BuildHub(e);
     e.CreateObject("money").AddComponent<MoneyManager>();
     e.CreateObject("floor").AddComponent<NavigationSurface>().SetFloor({{-20, -20, 20, 20}}, 0.4f);
-    GameObject& player = BuildPlayer(e);
-    BuildField(e, "Field A", {5, 0, 0}, 100, 1);
-    BuildField(e, "Field B", {0, 0, 5}, 200, 2);
-    BuildField(e, "Field C", {-5, 0, 0}, 300, 3);
+    // The tutorial's payments are made by hand: the player has no purchaser.
+    GameObject& player = BuildPlayer(e, {0, 0, 0}, 0.4f, false).player->gameObject();
+    AddField(e, "Field A", {5, 0, 0}, 100, 1, glm::vec2(1.0f));
+    AddField(e, "Field B", {0, 0, 5}, 200, 2, glm::vec2(1.0f));
+    AddField(e, "Field C", {-5, 0, 0}, 300, 3, glm::vec2(1.0f));
     e.CreateObject("Zone").transform().setPosition({0, 0, -5});
     GameObject& screen = e.CreateObject("screen");
     screen.AddComponent<Canvas>();
@@ -181,32 +149,6 @@ class TutorialScene : public ::testing::Test {
     trigger._content.targetObject = Named(e, hint.target);
     trigger._content.context = hint.text;
     trigger._content.focus = hint.focus;
-  }
-
-  GameObject& BuildPlayer(Engine& e) {
-    Joystick& joystick = e.CreateObject("stick").AddComponent<Joystick>();
-    GameObject& object = e.CreateObject("player");
-    object.AddComponent<NavAgent>().radius = 0.4f;
-    Movement& movement = object.AddComponent<Movement>();
-    movement.joystick = Handle<Joystick>(joystick);
-    Player& player = object.AddComponent<Player>();
-    player.land = true;
-    player.movement = Handle<Movement>(movement);
-    player.agent = Handle<NavAgent>(*object.GetComponent<NavAgent>());
-    player.pivot = Handle<GameObject>(e.CreateObject("pivot", &object));
-    return object;
-  }
-
-  void BuildField(Engine& e, const std::string& name, glm::vec3 position, int cost, int id) {
-    GameObject& object = e.CreateObject(name);
-    object.transform().setPosition(position);
-    SaveInstance& saveId = object.AddComponent<SaveInstance>();
-    saveId.id = id;
-    TriggerVolume& volume = object.AddComponent<TriggerVolume>(TriggerVolume::Box{});
-    PaymentField& field = object.AddComponent<PaymentField>();
-    field.cost = cost;
-    field.saveInstance = Handle<SaveInstance>(saveId);
-    field.box = Handle<TriggerVolume>(volume);
   }
 
   void BuildBanner(Engine& e, GameObject& screen) {
