@@ -26,9 +26,9 @@ const std::vector<std::string> kPlatform = {"platform",         "platform/store"
                                             "platform/trigger", "platform/tween", "platform/anim",
                                             "platform/camera",  "platform/ui"};
 // The game, by subsystem.
-const std::vector<std::string> kGame = {"core",      "actors",     "interaction",
-                                        "logistics", "restaurant", "economy",
-                                        "fishing",   "upgrades",   "tutorial"};
+const std::vector<std::string> kGame = {"core",       "actors",  "interaction", "logistics",
+                                        "restaurant", "economy", "fishing",     "upgrades",
+                                        "staff",      "tutorial"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> groups) {
   std::vector<std::string> all;
@@ -83,6 +83,8 @@ const std::vector<LayerRule>& Rules() {
       {"fishing", Join({kPlatform, {"core", "actors", "upgrades"}})},
       // Cards take their price from the balance and refresh the fish counter.
       {"upgrades", Join({kPlatform, {"core", "economy", "fishing"}})},
+      // Helpers are actors that carry between stacks and dock at them as the player does.
+      {"staff", Join({kPlatform, {"core", "actors", "interaction", "logistics"}})},
       {"tutorial", Join({kPlatform, kGame})},
 
       // The level designer's side builds the game's objects; main() builds everything.
