@@ -13,6 +13,7 @@
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/trigger/trigger_volume.h"
 
 namespace sushi {
 
@@ -146,7 +147,17 @@ void Helper::Arrive() {
     task_ = task_ == Task::ToSource ? Task::Loading : Task::Unloading;
     return;
   }
-  if (!(walker->DistanceToDestination() < walker->stoppingDistance)) return;
+  if (!(walker->DistanceToDestination() < walker->stoppingDistance)) {
+    const bool walking =
+        walker->remainingDistance() > 0.0f || glm::length(walker->velocity()) > 0.0f;
+    if (walking) return;
+    // The walk ended short of the spot (something stands on it): near enough when it stands in
+    // the stack's docking area, as the player's reach would be; otherwise it gives the trip up.
+    if (!IsInDockingArea(*stack)) {
+      Rest();
+      return;
+    }
+  }
   SetWalking(false);
   if (task_ == Task::ToSource) {
     // The targets may have filled on the way: it takes only what they can still hold.
@@ -162,6 +173,14 @@ void Helper::Arrive() {
   }
   side->stacks.emplace_back(*stack);
   side->AssignWait(*stack);
+}
+
+bool Helper::IsInDockingArea(const Stack& stack) const {
+  const TriggerVolume* area = stack.gameObject().GetComponent<TriggerVolume>();
+  if (area == nullptr) return false;
+  const TriggerShape body =
+      TriggerShape::Sphere(transform().position() + kReach.center, kReach.radius);
+  return area->WorldShape().Overlaps(body);
 }
 
 void Helper::Load() {

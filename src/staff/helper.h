@@ -6,6 +6,7 @@
 #include "core/product_object.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/trigger/trigger_volume.h"
 
 namespace sushi {
 
@@ -65,10 +66,13 @@ class Helper : public Component, public HelperSettings {
  private:
   // While idle it looks for work this often, not every frame.
   static constexpr double kLookSeconds = 0.5;
+  // What its body takes up for a stack's docking area, as the player's does.
+  static constexpr TriggerVolume::Sphere kReach{{0.0f, 0.5f, 0.0f}, 0.3f};
 
   void Plan();
   void WalkTo(Task walking, Stack& stack);
   void Arrive();
+  bool IsInDockingArea(const Stack& stack) const;
   void Load();
   void Unload();
   void Rest();

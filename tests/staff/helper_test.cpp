@@ -216,6 +216,35 @@ TEST_F(HelperAtWork, StandsStillWhenNothingIsToCarryAndGoesAgainWhenThereIs) {
   EXPECT_EQ(StackNamed("Bar B").count(), 1);
 }
 
+// The source's spot inside a box nobody can stand in: the walk ends at the box's side.
+TEST_F(HelperAtWork, ASpotItCannotStandOnItServesFromTheDockingAreaOrNotAtAll) {
+  struct Case {
+    const char* what;
+    const char* reach;
+    int outAfter;
+  };
+  const std::vector<Case> cases = {
+      {"the docking area reaches past the box: it docks there", "[4, 4]", 0},
+      {"the docking area lies inside the box: it gives the trip up and stands", "[1, 1]", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = testing::Replace(StaffLevel(), R"("take": true,)",
+                                        std::string(R"("take": true, "reach": )") + c.reach + ",");
+    text = testing::Replace(
+        text, R"({ "kind": "spawn")",
+        R"({ "kind": "obstacle", "name": "Box", "position": [-4, 0, 0], "size": [2, 1, 2] },
+           { "kind": "spawn")");
+    Launch(text);
+    Fill("Out", "sushi", 2);
+    StepSeconds(20.0);
+    EXPECT_EQ(StackNamed("Out").count(), c.outAfter);
+    EXPECT_EQ(StackNamed("Bar A").count(), 2 - c.outAfter);
+    EXPECT_EQ(Waiter().task(), Helper::Task::Idle);
+    EXPECT_FALSE(Find("Waiter")->GetComponent<NavAgent>()->hasDestination());
+  }
+}
+
 TEST_F(HelperAtWork, WhatItCarriesSurvivesADive) {
   Launch(StaffLevel());
   Fill("Out", "sushi", 3);

@@ -33,8 +33,9 @@ constexpr float kHelperArrival = 0.2f;
 // walking round the stations like the player and docking its hands at them as the player does.
 // It fetches from the first source whose products a target has room for, and only as many as
 // the targets can hold; it brings them to the first target with room. When nothing is to carry
-// it waits where it stands. Placed: it starts at its position facing its heading (y is ignored).
-// A payment field that builds it puts it to work once bought.
+// it waits where it stands. A stack whose spot it cannot reach it serves from the edge of the
+// docking area, or not at all when that is out of reach too. Placed: it starts at its position
+// facing its heading (y is ignored). A payment field that builds it puts it to work once bought.
 //   saveId    whole, at least 0, unique in the layout; required: what it carries is kept under it
 //             across a dive
 //   sources   names of stack entries with "take"; required, at least one: where it fetches
