@@ -34,13 +34,14 @@ const std::vector<std::vector<std::string>> kOrder = {
     {"fishing", "economy"},
     {"logistics", "upgrades", "tutorial"},
     {"interaction", "restaurant"},
+    {"staff"},
     {"content"},
     {"app"},
 };
 // The game, by subsystem.
-const std::vector<std::string> kGame = {"core",     "actors",      "fishing",
-                                        "economy",  "logistics",   "upgrades",
-                                        "tutorial", "interaction", "restaurant"};
+const std::vector<std::string> kGame = {"core",       "actors",   "fishing",  "economy",
+                                        "logistics",  "upgrades", "tutorial", "interaction",
+                                        "restaurant", "staff"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> groups) {
   std::vector<std::string> all;
@@ -97,6 +98,8 @@ const std::vector<LayerRule>& Rules() {
       // Counters serve from product stacks and pay onto money piles; payment fields bring counters
       // into the customer flow.
       {"restaurant", Join({kPlatform, {"core", "logistics", "economy"}})},
+      // Helpers are actors that carry between stacks and dock at them as the player does.
+      {"staff", Join({kPlatform, {"core", "actors", "interaction", "logistics"}})},
 
       // The level designer's side builds the game's objects; main() builds everything.
       {"content", Join({kPlatform, kGame})},

@@ -68,7 +68,7 @@ void Carrier::Changed() {
     actor->ScaleTween(kBounceSeconds);
   }
   GameEvents& events = engine().events();
-  if (events.IsOn()) events.Emit("carry", {{"count", count()}});
+  if (traced && events.IsOn()) events.Emit("carry", {{"count", count()}});
 }
 
 }  // namespace sushi

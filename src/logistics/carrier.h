@@ -21,6 +21,9 @@ class Carrier : public Component {
   Handle<Unit> unit;
   // Designer value: the tray pile that shows the carried products.
   Handle<TrayStack> trayStack;
+  // Designer value: whether changes go to the trace as `carry`, which reports the player's hands.
+  // A helper's hands stay out of it: its pickups and drops have events of their own.
+  bool traced = true;
 
   std::vector<const ProductObject*> productList;
 

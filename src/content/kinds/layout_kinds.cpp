@@ -6,6 +6,7 @@
 
 #include "content/kinds/economy.h"
 #include "content/kinds/restaurant.h"
+#include "content/kinds/staff.h"
 #include "content/kinds/station_kinds.h"
 #include "content/level/world_bounds.h"
 #include "platform/engine.h"
@@ -104,6 +105,7 @@ std::vector<LayoutKind> MakeGameKinds() {
   for (LayoutKind& station : StationLayoutKinds()) kinds.push_back(std::move(station));
   for (LayoutKind& kind : MoneyLayoutKinds()) kinds.push_back(std::move(kind));
   for (LayoutKind& kind : RestaurantLayoutKinds()) kinds.push_back(std::move(kind));
+  for (LayoutKind& kind : StaffLayoutKinds()) kinds.push_back(std::move(kind));
   return kinds;
 }
 
