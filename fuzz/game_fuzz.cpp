@@ -14,7 +14,7 @@
 #include "actors/player.h"
 #include "app/application.h"
 #include "app/scenario.h"
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/interaction.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/water_scene.h"

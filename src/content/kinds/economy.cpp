@@ -32,7 +32,8 @@ constexpr float kDisplayHeight = 0.02f;
 constexpr float kPriceSize = 0.38f;
 constexpr glm::vec4 kBorderColor{0.22f, 0.16f, 0.12f, 0.85f};
 
-void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, MoneyPileValues& pile) {
+void ReadPileAxes(JsonReader& reader, const Json& value, const std::string& at,
+                  MoneyPileValues& pile) {
   const auto n = reader.FloatsValue(value, at, 2, AtLeast(1));
   if (!n) return;
   for (const Json& number : value) {
@@ -62,7 +63,7 @@ const Fields<MoneyPileValues> kPileFields = {
     LayoutSaveId("saveId", &MoneyPileValues::saveId).Required(),
     field::Vec("offset", &MoneyPileValues::offset, WorldCoordinate()),
     field::Vec("scale", &MoneyPileValues::scale, WorldLength()),
-    field::Custom<MoneyPileValues>("axes", ReadAxes),
+    field::Custom<MoneyPileValues>("axes", ReadPileAxes),
     field::Float("duration", &MoneyPileValues::duration, Seconds()),
     field::Float("space", &MoneyPileValues::space, Seconds()),
 };
@@ -268,15 +269,18 @@ void BuildField(const LayoutBuild& build, const LayoutEntry& entry,
 
 }  // namespace
 
-std::vector<LayoutKind> MoneyLayoutKinds() {
-  LayoutKind pile = MakeLayoutKind<MoneyPileValues>(kPileKind, kPileFields, BuildPile);
+LayoutKind MoneyPileKind() {
+  return MakeLayoutKind<MoneyPileValues>(kPileKind, kPileFields, BuildPile);
+}
+
+LayoutKind PaymentFieldKind() {
   LayoutKind field = MakeLayoutKind<PaymentFieldValues>(kFieldKind, kFieldFields, BuildField);
   field.resolve = [names = field.resolve](JsonReader& reader, const Layout& layout,
                                           const LayoutEntry& entry) {
     names(reader, layout, entry);
     CheckField(reader, layout, entry);
   };
-  return {pile, field};
+  return field;
 }
 
 void LinkMoneyEntries(JsonReader& reader, const LevelKinds& kinds, const Prefab* bundle,

@@ -41,7 +41,8 @@ struct PaymentFieldValues {
 };
 
 // The kinds "moneyPile" and "paymentField", for the game's kinds table.
-std::vector<LayoutKind> MoneyLayoutKinds();
+LayoutKind MoneyPileKind();
+LayoutKind PaymentFieldKind();
 
 // Once the whole level is read: points each pile of `layout` at the bundle template and each field
 // at its fish kind's template; a fish name that is no kind is a problem.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,25 +36,11 @@ struct TableValues {
   glm::vec3 pointOffset{0.0f};
   glm::vec3 size{2.4f, 0.9f, 0.9f};
 };
-struct ZoneValues {
-  float duration = 1.0f;
-  bool loop = false;
-  bool bar = true;
-  std::string trash;
-  std::string stack;
-  std::string event;
-  glm::vec3 water{0.0f};
-  float radius = 1.0f;
-  float speed = 0.5f;
-  glm::vec2 size{1.5f, 1.5f};
-  glm::vec4 color{1.0f, 1.0f, 1.0f, 0.55f};
-};
 struct TrashValues {};
 
-// The station kinds: "stack", "table", "zone" and "trash", for GameLayoutKinds().
-std::vector<LayoutKind> StationLayoutKinds();
-
-// The event tags a zone may send.
-inline constexpr const char* kDiveEvent = "dive";
+// The kinds "stack", "table" and "trash", for the game's kinds table.
+LayoutKind StackKind();
+LayoutKind TableKind();
+LayoutKind TrashKind();
 
 }  // namespace sushi

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 #include "content/level_data.h"
 #include "core/save_instance.h"
 #include "economy/money.h"
