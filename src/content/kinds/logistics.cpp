@@ -10,8 +10,6 @@
 #include "content/level/world_bounds.h"
 #include "content/looks/station_models.h"
 #include "core/save_instance.h"
-#include "logistics/stack.h"
-#include "logistics/sushi_table.h"
 #include "logistics/trash.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
@@ -71,20 +69,22 @@ void ReadStackAxes(JsonReader& reader, const Json& value, const std::string& at,
 //   perOffset    [x, y, z]; default [0, 0, 0]: extra gap per column, layer and row
 //   scale        [x, y, z], each above 0; default [0.15, 0.15, 0.15]: one place of the pile
 //   axes         [columns, rows], whole, each 1 to 1000; default [1, 1]: places in one layer
+// The defaults of limit, backpack, take, interactive and the pile's grid are the stack's own
+// (StackSettings).
 const Fields<StackValues> kStackFields = {
     field::String("type", &StackValues::type),
     LayoutSaveId("saveId", &StackValues::saveId).Required(),
-    field::Int("limit", &StackValues::limit, AtLeast(0)),
-    field::Bool("backpack", &StackValues::backpack),
-    field::Bool("take", &StackValues::take),
-    field::Bool("interactive", &StackValues::interactive),
+    field::Int<StackValues>("limit", &StackValues::limit, AtLeast(0)),
+    field::Bool<StackValues>("backpack", &StackValues::backpack),
+    field::Bool<StackValues>("take", &StackValues::take),
+    field::Bool<StackValues>("interactive", &StackValues::interactive),
     field::Vec("pile", &StackValues::pile, WorldCoordinate()),
     field::Vec("reach", &StackValues::reach, WorldSize()),
     field::Bool("crate", &StackValues::crate),
-    field::Vec("offset", &StackValues::offset, WorldCoordinate()),
-    field::Vec("rotation", &StackValues::rotation, Between(-360, 360)),
-    field::Vec("perOffset", &StackValues::perOffset, WorldCoordinate()),
-    field::Vec("scale", &StackValues::scale, WorldSize()),
+    field::Vec<StackValues, 3>("offset", &StackValues::offset, WorldCoordinate()),
+    field::Vec<StackValues, 3>("rotation", &StackValues::rotation, Between(-360, 360)),
+    field::Vec<StackValues, 3>("perOffset", &StackValues::perOffset, WorldCoordinate()),
+    field::Vec<StackValues, 3>("scale", &StackValues::scale, WorldSize()),
     field::Custom<StackValues>("axes", ReadStackAxes),
 };
 
@@ -133,17 +133,9 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
   station_models::BuildFloorMark(mark, values.reach * 0.8f, kStackMark, false);
 
   Stack& stack = root.AddComponent<Stack>();
+  static_cast<StackSettings&>(stack) = values;
   stack.type = values.product;
   stack.pivot = Handle<GameObject>(pile);
-  stack.interactive = values.interactive;
-  stack.limit = values.limit;
-  stack.backpack = values.backpack;
-  stack.take = values.take;
-  stack.offset = values.offset;
-  stack.rotation = values.rotation;
-  stack.perOffset = values.perOffset;
-  stack.scale = values.scale;
-  stack.axes = values.axes;
   if (values.product != nullptr) {
     // The product's icon lies on the floor mark, so that the player sees what the stack is for.
     GameObject& label = build.engine.CreateObject("Icon", &root);
@@ -175,11 +167,12 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 //                output start, from the table's position
 //   size         [x, y, z] world units, each above 0; default [2.4, 0.9, 0.9]: the worktop's
 //                width, height and depth
+// The defaults of cooldown and pointOffset are the table's own (SushiTableSettings).
 const Fields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}).Required(),
-    field::Float("cooldown", &TableValues::cooldown, Seconds()),
-    field::Vec("pointOffset", &TableValues::pointOffset, WorldCoordinate()),
+    field::Float<TableValues>("cooldown", &TableValues::cooldown, Seconds()),
+    field::Vec<TableValues, 3>("pointOffset", &TableValues::pointOffset, WorldCoordinate()),
     field::Vec("size", &TableValues::size, WorldSize()),
 };
 
@@ -218,8 +211,7 @@ void BuildTable(const LayoutBuild& build, const LayoutEntry& entry, const TableV
   station_models::BuildPreparation(preparation);
 
   SushiTable& table = root.AddComponent<SushiTable>();
-  table.pointOffset = values.pointOffset;
-  table.cooldown = values.cooldown;
+  static_cast<SushiTableSettings&>(table) = values;
   table.cheff = Handle<Animator>(chef);
   table.preparationObject = Handle<GameObject>(preparation);
 }
