@@ -8,7 +8,6 @@
 #include "content/level/world_bounds.h"
 #include "content/looks/station_models.h"
 #include "core/return_struct.h"
-#include "interaction/interactive.h"
 #include "logistics/stack.h"
 #include "logistics/trash.h"
 #include "platform/engine.h"
@@ -28,7 +27,13 @@ void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, Zon
                                    tag->substr(0, JsonReader::kMaxQuoted), kDiveEvent));
     return;
   }
-  zone.event = *tag;
+  zone.eventTag = *tag;
+}
+
+// The water point is the only part of the zone's dive record the level gives.
+void ReadWater(JsonReader& reader, const Json& value, const std::string& at, ZoneValues& zone) {
+  const auto n = reader.FloatsValue(value, at, 3, WorldCoordinate());
+  if (n) zone.returnStruct = ReturnStruct({(*n)[0], (*n)[1], (*n)[2]}, glm::vec3(0.0f));
 }
 
 // "zone": an interaction zone, a spot where the player does something by standing still. Placed:
@@ -49,16 +54,18 @@ void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, Zon
 //   size      [x, z] world units, each above 0; default [1.5, 1.5]: the area that takes the
 //             player, and its floor mark
 //   color     colour; default "#ffffff8c": of the floor mark
+// The defaults of duration, loop, bar, event, water, radius and speed are the zone's own
+// (InteractiveSettings).
 const Fields<ZoneValues> kZoneFields = {
-    field::Float("duration", &ZoneValues::duration, Seconds()),
-    field::Bool("loop", &ZoneValues::loop),
-    field::Bool("bar", &ZoneValues::bar),
+    field::Float<ZoneValues>("duration", &ZoneValues::duration, Seconds()),
+    field::Bool<ZoneValues>("loop", &ZoneValues::loop),
+    field::Bool<ZoneValues>("bar", &ZoneValues::bar),
     LayoutRef("trash", &ZoneValues::trash, {"trash"}),
     LayoutRef("stack", &ZoneValues::stack, {"stack"}),
     field::Custom<ZoneValues>("event", ReadEvent),
-    field::Vec("water", &ZoneValues::water, WorldCoordinate()),
-    field::Float("radius", &ZoneValues::radius, WorldLength()),
-    field::Float("speed", &ZoneValues::speed),
+    field::Custom<ZoneValues>("water", ReadWater),
+    field::Float<ZoneValues>("radius", &ZoneValues::radius, WorldLength()),
+    field::Float<ZoneValues>("speed", &ZoneValues::speed),
     field::Vec("size", &ZoneValues::size, WorldSize()),
     field::Color("color", &ZoneValues::color),
 };
@@ -71,14 +78,8 @@ void BuildZone(const LayoutBuild& build, const LayoutEntry& entry, const ZoneVal
       TriggerVolume::Box{{0.0f, kStationVolumeHeight / 2, 0.0f},
                          {values.size.x, kStationVolumeHeight, values.size.y}});
   Interactive& zone = root.AddComponent<Interactive>();
-  zone.bar = values.bar;
-  zone.loop = values.loop;
-  zone.duration = values.duration;
+  static_cast<InteractiveSettings&>(zone) = values;
   zone.pivot = Handle<GameObject>(mark);
-  zone.radius = values.radius;
-  zone.speed = values.speed;
-  zone.returnStruct = ReturnStruct(values.water, glm::vec3(0.0f));
-  zone.eventTag = values.event;
 }
 
 void LinkZone(const LayoutBuild& build, const LayoutEntry& entry) {

@@ -5,20 +5,15 @@
 #include <glm/glm.hpp>
 
 #include "content/level/layout.h"
+#include "interaction/interactive.h"
 
 namespace sushi {
 
-// The values of a zone entry (docs/level-format.md describes them).
-struct ZoneValues {
-  float duration = 1.0f;
-  bool loop = false;
-  bool bar = true;
+// The values of a zone entry (docs/level-format.md describes them): the component's own designer
+// values, and what only the level knows.
+struct ZoneValues : InteractiveSettings {
   std::string trash;
   std::string stack;
-  std::string event;
-  glm::vec3 water{0.0f};
-  float radius = 1.0f;
-  float speed = 0.5f;
   glm::vec2 size{1.5f, 1.5f};
   glm::vec4 color{1.0f, 1.0f, 1.0f, 0.55f};
 };
