@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
+#include "content/kinds/logistics.h"
 #include "content/kinds/restaurant.h"
-#include "content/kinds/station_kinds.h"
 #include "content/level_data.h"
 #include "platform/nav/nav_box.h"
 

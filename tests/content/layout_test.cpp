@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "content/kinds/ground.h"
 #include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/logistics.h"
 #include "content/level/world_bounds.h"
 #include "content/looks/staff_models.h"
 #include "content/looks/station_models.h"
@@ -150,7 +150,7 @@ void LinkHelper(const LayoutBuild& build, const LayoutEntry& entry) {
 
 }  // namespace
 
-std::vector<LayoutKind> StaffLayoutKinds() {
+LayoutKind HelperKind() {
   LayoutKind helper = MakeLayoutKind<HelperValues>(kHelperKind, kHelperFields, BuildHelper);
   const auto resolveRefs = helper.resolve;
   helper.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
@@ -159,7 +159,7 @@ std::vector<LayoutKind> StaffLayoutKinds() {
     CheckHelperStacks(reader, layout, entry);
   };
   helper.link = LinkHelper;
-  return {helper};
+  return helper;
 }
 
 }  // namespace sushi
