@@ -182,7 +182,7 @@ void CheckSpawnLine(JsonReader& reader, const CustomerSettings& customers,
 }  // namespace
 
 void CheckCustomerFloor(JsonReader& reader, const LevelData& level) {
-  const float radius = level.customers.figure.radius;
+  const float radius = level.customers.radius;
   for (const std::string& scene : LayoutScenes()) {
     const auto counters = level.layout.InScene(scene, kCounterKind);
     if (counters.empty()) continue;
