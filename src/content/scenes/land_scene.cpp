@@ -60,10 +60,8 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
 // The customer flow: it sends the level's customers to the counters of the layout.
 void BuildCustomerFlow(Engine& engine, const CustomerSettings& customers) {
   CustomerManager& flow = engine.CreateObject(kCustomerManagerName).AddComponent<CustomerManager>();
+  static_cast<CustomerFlowSettings&>(flow) = customers;
   flow._customer = customers.prefab;
-  flow.offset = customers.offset;
-  flow.width = customers.width;
-  flow.cooldown = customers.cooldown;
 }
 
 }  // namespace
