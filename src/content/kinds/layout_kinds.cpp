@@ -11,11 +11,21 @@ namespace sushi {
 
 const std::vector<LayoutKind>& GameLayoutKinds() {
   static const std::vector<LayoutKind> kinds = {
-      FloorKind(),        ObstacleKind(),
-      SpawnKind(),        StackKind(),
-      TableKind(),        ZoneKind(),
-      TrashKind(),        MoneyPileKind(),
-      PaymentFieldKind(), RestaurantLayoutKinds().front(),
+      // ground
+      FloorKind(),
+      ObstacleKind(),
+      SpawnKind(),
+      // logistics and interaction
+      StackKind(),
+      TableKind(),
+      ZoneKind(),
+      TrashKind(),
+      // economy
+      MoneyPileKind(),
+      PaymentFieldKind(),
+      // restaurant
+      CounterKind(),
+      // staff
       HelperKind(),
   };
   return kinds;

@@ -146,11 +146,11 @@ void LinkCounter(const LayoutBuild& build, const LayoutEntry& entry) {
 
 }  // namespace
 
-std::vector<LayoutKind> RestaurantLayoutKinds() {
+LayoutKind CounterKind() {
   LayoutKind counter = MakeLayoutKind<CounterValues>(kCounterKind, kCounterFields, BuildCounter);
   counter.link = LinkCounter;
   counter.footprints = CounterFootprints;
-  return {counter};
+  return counter;
 }
 
 }  // namespace sushi

@@ -21,7 +21,7 @@ struct CounterValues : ServiceSettings {
 };
 
 // The kind "counter", for the game's kinds table.
-std::vector<LayoutKind> RestaurantLayoutKinds();
+LayoutKind CounterKind();
 
 // The most seats one counter has.
 inline constexpr int kMaxSeats = 16;
