@@ -95,6 +95,9 @@ glm::vec2 CentreOf(Engine& engine, const std::string& name) {
   return glm::vec2(0.0f);
 }
 
+// A minute and a bit of play.
+constexpr int kFrames = 3900;
+
 TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
   TempFolder folder;
   LevelData level;
@@ -139,15 +142,22 @@ TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
         {220, [&](Engine& e) { hand->MoveTo(CentreOf(e, "CloseUpgrades")); }},
         {221, [&](Engine&) { hand->Button(true); }},
         {224, [&](Engine&) { hand->Button(false); }},
-        {260, [&](Engine&) { hand->MoveTo(grip); }},
-        {261, [&](Engine&) { hand->Button(true); }},
-        {263, [&](Engine&) { hand->MoveTo(grip + glm::vec2(0.0f, 100.0f)); }},
-        {320, [&](Engine&) { hand->Button(false); }},
+        {900, [&](Engine&) { hand->MoveTo(grip); }},
+        {901, [&](Engine&) { hand->Button(true); }},
+        {903, [&](Engine&) { hand->MoveTo(grip + glm::vec2(100.0f, 0.0f)); }},
+        {990, [&](Engine&) { hand->Button(false); }},
+        {1500, [&](Engine&) { hand->MoveTo(grip); }},
+        {1501, [&](Engine&) { hand->Button(true); }},
+        {1503, [&](Engine&) { hand->MoveTo(grip + glm::vec2(0.0f, -100.0f)); }},
+        {1700, [&](Engine&) { hand->MoveTo(grip + glm::vec2(100.0f, 0.0f)); }},
+        {1900, [&](Engine&) { hand->MoveTo(grip + glm::vec2(0.0f, 100.0f)); }},
+        {2100, [&](Engine&) { hand->MoveTo(grip + glm::vec2(-100.0f, 0.0f)); }},
+        {2300, [&](Engine&) { hand->Button(false); }},
     };
     int frame = 0;
     WindowOptions window;
     window.screenshotPath = (folder / "last.png").string();
-    window.frames = 600;
+    window.frames = kFrames;
     const int code = WindowLoop::Run(app.engine(), window, [&](Engine& engine) {
       if (!hand) hand = std::make_unique<XPointer>();
       if (const auto act = plan.find(frame++); act != plan.end()) act->second(engine);
@@ -169,7 +179,9 @@ TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
   // The hand did what it meant to, or the comparison would say little.
   EXPECT_THAT(windowTrace, HasSubstr(R"("key":"position_x")"));
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"upgrade","kind":"speed")"));
-  EXPECT_THAT(windowTrace, HasSubstr(R"("key":"purchase201_payment")"));
+  EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"field.purchased","id":201)"));
+  EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"player.dive")"));
+  EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"catch")"));
   EXPECT_TRUE(windowTrace == replayTrace) << FirstDifferentLine(windowTrace, replayTrace);
 }
 
