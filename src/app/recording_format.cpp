@@ -260,10 +260,10 @@ void ReadFrameLine(const std::string& line, const std::string& where, Scenario& 
     return;
   }
   Scenario::FrameInput frame;
-  frame.path = where;
   // A field's place reads as in a scenario, after the line: "line 5: $.pointer[0]".
+  frame.path = where + ": $";
   const bool isRead = RecordingFormat::ReadFrame(
-      value, where + ": $", frame,
+      value, frame.path, frame,
       [&](const std::string& at, const std::string& what) { problems.Add(at, what); });
   if (!isRead) return;
   if (!value.contains("step")) {

@@ -155,6 +155,26 @@ TEST_F(RecordingRun, AScenarioGivesInputFrameByFrame) {
   EXPECT_TRUE(isWDown);
 }
 
+TEST_F(RecordingRun, APressOfAControlTheGameHasNotIsAProblemNamingItsPlace) {
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {R"({"frames": [{"frame": 4, "press": ["OpenUpgrades", "Nope"]}]})",
+       "s: $.frames[0].press[1]: no control named \"Nope\" in the game"},
+      {RecordingOf(R"({"recording":1,"level":"x"})", 1) + "{\"frame\":1,\"step\":" + kStep +
+           ",\"press\":[\"Nope\"]}\n",
+       "s: line 3: $.press[0]: no control named \"Nope\" in the game"},
+  };
+  for (const auto& each : cases) {
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(each.text, "s", scenario, error)) << error;
+    EXPECT_FALSE(CheckScenarioNames(scenario, level, "s", error));
+    EXPECT_THAT(error, HasSubstr(each.problem));
+  }
+}
+
 TEST(ScenarioFrames, BadFramesAreProblemsNamingTheirPlace) {
   const struct {
     const char* text;
