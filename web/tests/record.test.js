@@ -70,3 +70,51 @@ test("a game played by touch replays natively to the page's trace", { timeout },
     rmSync(folder, { recursive: true, force: true });
   }
 });
+
+// What the page hands the browser to download, caught as the link is clicked.
+function catchDownloads() {
+  window.caughtDownloads = [];
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    if (!this.download) return click.call(this);
+    window.caughtDownloads.push(fetch(this.href).then((answer) => answer.text())
+      .then((text) => ({ name: this.download, text })));
+    return undefined;
+  };
+}
+
+function downloads(page) {
+  return page.evaluate(() => Promise.all(window.caughtDownloads));
+}
+
+test("a long press in the lower left corner downloads the recording; a short one does not",
+  { timeout }, async () => {
+    await withGame(async ({ page }) => {
+      await waitForGame(page, 5);
+      const corner = [{ x: 20, y: 824, id: 3, radiusX: 8, radiusY: 8, force: 1 }];
+      const press = async (milliseconds) => {
+        await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: corner });
+        await new Promise((done) => setTimeout(done, milliseconds));
+        await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      };
+      await press(300);
+      assert.equal((await downloads(page)).length, 0, "a short press downloads nothing");
+      await press(2000);
+      const [file] = await downloads(page);
+      assert.equal(file?.name, "sushi-recording.jsonl");
+      assert.match(file.text, /^\{"recording":1,/);
+      assert.match(file.text, /\{"frame":5,/);
+      // F8 too, on a desktop browser.
+      await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "F8", code: "F8",
+        windowsVirtualKeyCode: 119 });
+      assert.equal((await downloads(page)).length, 2);
+    }, { query: "?record", beforeLoad: (page) => page.addInitScript(catchDownloads) });
+  });
+
+test("without ?record the page records nothing", { timeout }, async () => {
+  await withGame(async ({ page }) => {
+    await waitForGame(page, 5);
+    const recording = await page.evaluate(() => Module.ccall("sushi_recording", "string", [], []));
+    assert.equal(recording, "");
+  });
+});
