@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/recording_format.h"
@@ -183,6 +184,29 @@ TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"player.dive")"));
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"catch")"));
   EXPECT_TRUE(windowTrace == replayTrace) << FirstDifferentLine(windowTrace, replayTrace);
+}
+
+TEST(RecordingScreen, AScreenshotRunRecordsAHeaderAndALineForEveryFrame) {
+  TempFolder folder;
+  const testing::ProcessResult run = RunProcess(
+      "env ASAN_OPTIONS=detect_leaks=0 " + std::string(SUSHI_EXE) +
+      " --memory-store --screenshot " + (folder / "shot.png").string() + " --frames 30 --record " +
+      (folder / "r.jsonl").string() + " --trace " + (folder / "window.jsonl").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::istringstream lines(ReadFile(folder / "r.jsonl"));
+  std::vector<std::string> recorded;
+  for (std::string line; std::getline(lines, line);) recorded.push_back(line);
+  ASSERT_EQ(recorded.size(), 31u);
+  EXPECT_THAT(recorded[0], HasSubstr(R"({"recording":1,"level":"fnv1a64:)"));
+  EXPECT_THAT(recorded[1],
+              HasSubstr(R"({"frame":0,"step":0.016666666666666666,"screen":[540.0,960.0]})"));
+  EXPECT_THAT(recorded[30], HasSubstr(R"({"frame":29,)"));
+
+  const testing::ProcessResult replay =
+      RunProcess(std::string(SUSHI_EXE) + " --headless --scenario " +
+                 (folder / "r.jsonl").string() + " --trace " + (folder / "replay.jsonl").string());
+  ASSERT_EQ(replay.exitCode, 0) << replay.output;
+  EXPECT_EQ(ReadFile(folder / "window.jsonl"), ReadFile(folder / "replay.jsonl"));
 }
 
 }  // namespace
