@@ -341,8 +341,8 @@ bool RecordingFormat::Parse(const std::string& text, const std::string& name, Sc
     if (end == std::string::npos) {
       // Every line is written whole, with its end: one without is a file cut short.
       problems.Add(where,
-                   "the line has no end: the recording is cut short here (a whole line "
-                   "ends with a line break)");
+                   "the line has no end: the recording is cut short here (a game killed "
+                   "while writing it): remove the line to replay the frames before it");
       break;
     }
     if (number == 1) {

@@ -22,7 +22,7 @@ using ::testing::StartsWith;
 using testing::TempFolder;
 using testing::WriteFile;
 
-constexpr const char* kStep = "0.016666666666666666";
+constexpr const char* kRecordedStep = "0.016666666666666666";
 
 std::string ShippedLevelPath() {
   return std::string(SUSHI_TESTS_DIR) + "/../assets/level.json";
@@ -32,7 +32,7 @@ std::string ShippedLevelPath() {
 std::string RecordingOf(const std::string& header, int frames) {
   std::string text = header + "\n";
   for (int i = 0; i < frames; ++i) {
-    text += "{\"frame\":" + std::to_string(i) + ",\"step\":" + kStep + "}\n";
+    text += "{\"frame\":" + std::to_string(i) + ",\"step\":" + kRecordedStep + "}\n";
   }
   return text;
 }
@@ -127,9 +127,9 @@ TEST_F(RecordingRun, TheHeaderHoldsTheSaveTheGameFoundAndEveryFrameHasALine) {
   EXPECT_THAT(header, HasSubstr(R"("position_x":1.5)"));
   EXPECT_THAT(header, HasSubstr(R"("speed_level":2)"));
   // The first frame gives the screen; a frame with nothing new gives its number and step.
-  EXPECT_THAT(recording, HasSubstr("{\"frame\":0,\"step\":" + std::string(kStep) +
+  EXPECT_THAT(recording, HasSubstr("{\"frame\":0,\"step\":" + std::string(kRecordedStep) +
                                    ",\"screen\":[1080.0,1920.0]}\n"));
-  EXPECT_THAT(recording, HasSubstr("{\"frame\":2,\"step\":" + std::string(kStep) + "}\n"));
+  EXPECT_THAT(recording, HasSubstr("{\"frame\":2,\"step\":" + std::string(kRecordedStep) + "}\n"));
 }
 
 TEST_F(RecordingRun, AScenarioGivesInputFrameByFrame) {
@@ -162,7 +162,7 @@ TEST_F(RecordingRun, APressOfAControlTheGameHasNotIsAProblemNamingItsPlace) {
   } cases[] = {
       {R"({"frames": [{"frame": 4, "press": ["OpenUpgrades", "Nope"]}]})",
        "s: $.frames[0].press[1]: no control named \"Nope\" in the game"},
-      {RecordingOf(R"({"recording":1,"level":"x"})", 1) + "{\"frame\":1,\"step\":" + kStep +
+      {RecordingOf(R"({"recording":1,"level":"x"})", 1) + "{\"frame\":1,\"step\":" + kRecordedStep +
            ",\"press\":[\"Nope\"]}\n",
        "s: line 3: $.press[0]: no control named \"Nope\" in the game"},
   };
@@ -201,7 +201,7 @@ TEST(ScenarioFrames, BadFramesAreProblemsNamingTheirPlace) {
 TEST(RecordingReader, BadRecordingsAreProblemsNamingTheLine) {
   const std::string header = R"({"recording":1,"level":"fnv1a64:0000000000000000","seed":1})";
   const std::string good = RecordingOf(header, 2);
-  const std::string frame1 = "{\"frame\":1,\"step\":" + std::string(kStep);
+  const std::string frame1 = "{\"frame\":1,\"step\":" + std::string(kRecordedStep);
   const struct {
     std::string what;
     std::string text;
@@ -218,18 +218,19 @@ TEST(RecordingReader, BadRecordingsAreProblemsNamingTheLine) {
       {"bad store", RecordingOf(R"({"recording":1,"level":"x","store":{"money":"lots"}})", 1),
        "r.jsonl: line 1: $.store.money: expected a number"},
       {"a frame left out",
-       header + "\n{\"frame\":0,\"step\":" + kStep + "}\n{\"frame\":2,\"step\":" + kStep + "}\n",
+       header + "\n{\"frame\":0,\"step\":" + kRecordedStep +
+           "}\n{\"frame\":2,\"step\":" + kRecordedStep + "}\n",
        "r.jsonl: line 3: expected frame 1 (the frames follow one another from 0), found frame 2"},
       {"edited into bad JSON",
-       header + "\n{\"frame\":0,\"step\":" + kStep + "}\n" + frame1 + ",}\n",
+       header + "\n{\"frame\":0,\"step\":" + kRecordedStep + "}\n" + frame1 + ",}\n",
        "r.jsonl: line 3: not valid JSON"},
       {"another step", header + "\n{\"frame\":0,\"step\":0.02}\n",
        "r.jsonl: line 2: $.step: expected the game's fixed step of 1/60 s"},
       {"no step", header + "\n{\"frame\":0}\n", "r.jsonl: line 2: missing \"step\""},
-      {"an unknown field", header + "\n{\"frame\":0,\"step\":" + kStep + ",\"mouse\":1}\n",
+      {"an unknown field", header + "\n{\"frame\":0,\"step\":" + kRecordedStep + ",\"mouse\":1}\n",
        "r.jsonl: line 2: $.mouse: unknown field"},
       {"a bad pointer",
-       header + "\n{\"frame\":0,\"step\":" + kStep + ",\"pointer\":[[\"down\",0]]}\n",
+       header + "\n{\"frame\":0,\"step\":" + kRecordedStep + ",\"pointer\":[[\"down\",0]]}\n",
        "r.jsonl: line 2: $.pointer[0]: expected [kind, pointer id, x, y]"},
       {"an empty line", header + "\n\n", "r.jsonl: line 2: an empty line"},
       // A trace handed over for a recording: its first line is no header, so it reads as a
@@ -272,7 +273,7 @@ TEST(RecordingCommandLine, AReplayRunsAsLongAsTheRecordingWithoutSeconds) {
   ASSERT_TRUE(RecordingFormat::ReadLevelIdentity(ShippedLevelPath(), identity, error));
   // A press at the last frame that cannot be pressed ashore leaves a line in the trace there.
   std::string text = RecordingOf(R"({"recording":1,"level":")" + identity + R"(","seed":2})", 29);
-  text += "{\"frame\":29,\"step\":" + std::string(kStep) + ",\"press\":[\"CloseHint\"]}\n";
+  text += "{\"frame\":29,\"step\":" + std::string(kRecordedStep) + ",\"press\":[\"CloseHint\"]}\n";
   WriteFile(folder / "r.jsonl", text);
   const testing::ProcessResult run =
       RunProcess(std::string(SUSHI_EXE) + " --headless --scenario " +

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -99,7 +101,22 @@ glm::vec2 CentreOf(Engine& engine, const std::string& name) {
 // A minute and a bit of play.
 constexpr int kFrames = 3900;
 
+// The hand moves the X server's one pointer, and the screen tests that run beside this one share
+// the display: their windows would take its events. So the test runs itself again on a virtual
+// display of its own, and plays there.
+constexpr const char* kOwnDisplay = "SUSHI_OWN_DISPLAY";
+
 TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
+  if (std::getenv(kOwnDisplay) == nullptr) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const testing::ProcessResult run =
+        RunProcess(std::string("xvfb-run -a -s \"-screen 0 1280x1024x24\" env ") + kOwnDisplay +
+                   "=1 " + std::filesystem::read_symlink("/proc/self/exe").string() +
+                   " --gtest_filter=" + test->test_suite_name() + "." + test->name());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("[  PASSED  ] 1 test.")) << run.output;
+    return;
+  }
   TempFolder folder;
   LevelData level;
   std::string error;
