@@ -58,7 +58,7 @@ void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, Mone
 //   duration  seconds a bundle flies onto the pile; default 0.4, 0 to kMaxSeconds
 //   space     seconds between two bundles of one payment; default 0.1, 0 to kMaxSeconds
 // The bundle's look and reach come from the level's "money".
-const Fields<MoneyPileValues> kPileFields = {
+const LayoutFields<MoneyPileValues> kPileFields = {
     LayoutSaveId("saveId", &MoneyPileValues::saveId).Required(),
     field::Vec("offset", &MoneyPileValues::offset, WorldCoordinate()),
     field::Vec("scale", &MoneyPileValues::scale, WorldLength()),
@@ -114,7 +114,7 @@ const Fields<PaymentField::PaymentProcess> kPacingFields = {
 //                rate ([start, after lifespan] seconds between payments, [0.2, 0.1]),
 //                scaleSpeed ([start, after lifespan] pulse frequency, [5, 15])
 //   color, fillColor, textColor  colours of the patch, of the paid share and of the price
-const Fields<PaymentFieldValues> kFieldFields = {
+const LayoutFields<PaymentFieldValues> kFieldFields = {
     field::Vec("size", &PaymentFieldValues::size, WorldSize()),
     field::Int("cost", &PaymentFieldValues::cost, AtLeast(0)),
     LayoutSaveId("saveId", &PaymentFieldValues::saveId).Required(),

@@ -109,7 +109,7 @@ void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, Zon
 //   perOffset    [x, y, z]; default [0, 0, 0]: extra gap per column, layer and row
 //   scale        [x, y, z], each above 0; default [0.15, 0.15, 0.15]: one place of the pile
 //   axes         [columns, rows], whole, each 1 to 1000; default [1, 1]: places in one layer
-const Fields<StackValues> kStackFields = {
+const LayoutFields<StackValues> kStackFields = {
     field::String("type", &StackValues::type),
     LayoutSaveId("saveId", &StackValues::saveId).Required(),
     field::Int("limit", &StackValues::limit, AtLeast(0)),
@@ -212,7 +212,7 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 //                output start, from the table's position
 //   size         [x, y, z] world units, each above 0; default [2.4, 0.9, 0.9]: the worktop's
 //                width, height and depth
-const Fields<TableValues> kTableFields = {
+const LayoutFields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}).Required(),
     field::Float("cooldown", &TableValues::cooldown, Seconds()),
@@ -291,7 +291,7 @@ void LinkTable(const LayoutBuild& build, const LayoutEntry& entry) {
 //   size      [x, z] world units, each above 0; default [1.5, 1.5]: the area that takes the
 //             player, and its floor mark
 //   color     colour; default "#ffffff8c": of the floor mark
-const Fields<ZoneValues> kZoneFields = {
+const LayoutFields<ZoneValues> kZoneFields = {
     field::Float("duration", &ZoneValues::duration, Seconds()),
     field::Bool("loop", &ZoneValues::loop),
     field::Bool("bar", &ZoneValues::bar),

@@ -48,15 +48,6 @@ struct Field {
   std::string key;
   Read read;
   bool required = false;
-  // Set on a field that names another entry of the level's layout (see LayoutRef): the kinds it
-  // may name and how to get the name from the record.
-  std::vector<std::string> refersTo;
-  std::function<std::string(const T&)> refName;
-  // The same for a field holding a list of names (see LayoutRefs).
-  std::function<std::vector<std::string>(const T&)> refNames;
-  // Set on a field that holds a station's save id (see LayoutSaveId): how to get it from the
-  // record. Save ids are unique across the whole layout.
-  std::function<int(const T&)> saveIdOf;
 
   Field Required() const {
     Field copy = *this;
@@ -90,19 +81,20 @@ class JsonReader {
   std::string Report() const;
 
   // Reads `object` at `path` into `record` with its field table: unknown keys and missing
-  // required ones are problems, each present key is read by its field.
-  template <class T>
-  void Read(const Json& object, const std::string& path, const Fields<T>& fields, T& record) {
+  // required ones are problems, each present key is read by its field. `fields` is a Fields<T>
+  // or a table of fields made from them (a layout kind's).
+  template <class FieldList, class T>
+  void Read(const Json& object, const std::string& path, const FieldList& fields, T& record) {
     if (!object.is_object()) {
       Problem(path, "expected an object");
       return;
     }
     for (const auto& [key, value] : object.items()) {
       bool known = false;
-      for (const Field<T>& field : fields) known = known || field.key == key;
+      for (const auto& field : fields) known = known || field.key == key;
       if (!known) Problem(Join(path, key), "unknown field");
     }
-    for (const Field<T>& field : fields) {
+    for (const auto& field : fields) {
       const auto found = object.find(field.key);
       if (found != object.end()) {
         // A field without a reader only names a key that another reader takes.
