@@ -19,10 +19,15 @@ struct Check {
   double min = std::numeric_limits<double>::lowest();
   double max = std::numeric_limits<double>::max();
   bool aboveMin = false;  // the minimum itself is not allowed
+  // What the number counts ("seconds", "world units"), where the range implies it; for the
+  // format page.
+  const char* unit = "";
 
   bool Passes(double value) const;
   // "at least 0", "above 0", "between -360 and 360"; empty for any number.
   std::string Describe() const;
+  // The same as the format page writes it: "at least 0", "above 0, at most 5000", "0 to 600".
+  std::string Range() const;
 };
 inline Check AnyNumber() {
   return {};
@@ -37,10 +42,65 @@ inline Check Between(double min, double max) {
   return {min, max};
 }
 
+// What the format page says of one key, as its field reads it: the unit and range its check
+// gives, the default that a record keeps when the key is left out, and for a key holding a
+// record (or an array of them) that record's keys.
+struct FieldPage {
+  std::string key;
+  std::string unit;
+  std::string range;
+  // "required", the default as the page writes it, or empty where the table cannot write it (a
+  // model, a list of records).
+  std::string byDefault;
+  std::vector<FieldPage> parts;
+};
+
+// Values as the format page writes them: numbers in their shortest form, vectors "[0.2, 0.2]",
+// colours "#rrggbb" (with "aa" when not opaque), an empty text "none".
+std::string PageText(int value);
+std::string PageText(float value);
+std::string PageText(bool value);
+std::string PageText(const std::string& value);
+std::string PageText(const char* value);  // not taken for a bool
+std::string PageText(glm::ivec2 value);
+std::string PageText(const float* values, int count);
+template <int N>
+std::string PageText(glm::vec<N, float> value) {
+  return PageText(&value[0], N);
+}
+// A list: "none" when empty; a list with entries by default is not written (empty).
+template <class V>
+std::string PageText(const std::vector<V>& list) {
+  return list.empty() ? "none" : "";
+}
+std::string ColorText(glm::vec4 color);
+// A colour handed to Field::Shows, which writes it as a colour, not as four numbers.
+struct ShownColor {
+  glm::vec4 rgba;
+};
+inline std::string PageText(ShownColor color) {
+  return ColorText(color.rgba);
+}
+
 class JsonReader;
 
+template <class T>
+struct Field;
+// A record's field table: the keys it allows and how each is read, written once.
+template <class T>
+using Fields = std::vector<Field<T>>;
+
+// The format page's view of a field table: each field's page, its default taken from `record`.
+template <class FieldList, class T>
+std::vector<FieldPage> PageOf(const FieldList& fields, const T& record) {
+  std::vector<FieldPage> page;
+  for (const auto& field : fields) page.push_back(field.Page(record));
+  return page;
+}
+
 // One key of a record: how its value is read into the record `T`. A key left out keeps the
-// record's own default, unless the field is required.
+// record's own default, unless the field is required. The field makers also give what the format
+// page says of the key (see FieldPage).
 template <class T>
 struct Field {
   using Read = std::function<void(JsonReader&, const nlohmann::json& value, const std::string& path,
@@ -48,16 +108,59 @@ struct Field {
   std::string key;
   Read read;
   bool required = false;
+  std::string unit;
+  std::string range;
+  // Writes the member's value in `record` as the page does; empty where the maker cannot.
+  std::function<std::string(const T&)> shown;
+  // The keys of the record the field holds, with their defaults taken from `record`.
+  std::function<std::vector<FieldPage>(const T&)> parts;
 
   Field Required() const {
     Field copy = *this;
     copy.required = true;
     return copy;
   }
+  // A unit only the table line can say.
+  Field Unit(std::string text) const {
+    Field copy = *this;
+    copy.unit = std::move(text);
+    return copy;
+  }
+  // For a field read by hand: what its reader checks, and the value it fills (`get` gives it
+  // from a record), so that the page can be checked against them.
+  template <class Get>
+  Field Shows(Get get, Check check = AnyNumber()) const {
+    Field copy = *this;
+    copy.shown = [get](const T& record) { return PageText(get(record)); };
+    copy.unit = check.unit;
+    copy.range = check.Range();
+    return copy;
+  }
+  // For a field read by hand that holds a record, or an array of them, read with `fields`: their
+  // keys, with the defaults of a record of their own.
+  template <class FieldList>
+  Field Holds(const FieldList& fields) const {
+    Field copy = *this;
+    copy.parts = [&fields](const T&) {
+      return PageOf(fields, typename FieldList::value_type::Record{});
+    };
+    return copy;
+  }
+
+  // The same for a record whose table its own file keeps: `page` gives its keys.
+  Field HoldsPage(std::vector<FieldPage> (*page)()) const {
+    Field copy = *this;
+    copy.parts = [page](const T&) { return page(); };
+    return copy;
+  }
+
+  FieldPage Page(const T& record) const {
+    return {key, unit, range, required ? "required" : (shown ? shown(record) : std::string()),
+            parts ? parts(record) : std::vector<FieldPage>()};
+  }
+  // The record type, for tables of records held by hand.
+  using Record = T;
 };
-// A record's field table: the keys it allows and how each is read, written once.
-template <class T>
-using Fields = std::vector<Field<T>>;
 
 // Reads values out of a JSON document for the level data, collecting every problem with the
 // file name and the JSON path of the place, instead of stopping at the first.
@@ -151,23 +254,43 @@ class JsonReader {
   std::vector<std::string> problems_;
 };
 
-// Field makers: each reads one key into a member of the record, checked.
+// Field makers: each reads one key into a member of the record, checked, and gives the page its
+// unit and range (from the check) and the member's default.
 namespace field {
+
+// A field of `key` read by `read` into `member`, shown by `show`.
+template <class T, class V, class Show>
+Field<T> Shown(const char* key, V T::*member, typename Field<T>::Read read, Show show) {
+  Field<T> made{key, std::move(read)};
+  made.shown = [member, show](const T& record) { return show(record.*member); };
+  return made;
+}
 
 template <class T>
 Field<T> Int(const char* key, int T::*member, Check check = AnyNumber()) {
-  return {key, [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at,
-                               T& record) {
-            if (auto n = r.IntValue(v, at, check)) record.*member = *n;
-          }};
+  Field<T> made = Shown(
+      key, member,
+      [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        if (auto n = r.IntValue(v, at, check)) record.*member = *n;
+      },
+      [](int value) { return PageText(value); });
+  made.unit = check.unit;
+  const std::string range = check.Range();
+  made.range = range.empty() ? "whole" : "whole, " + range;
+  return made;
 }
 
 template <class T>
 Field<T> Float(const char* key, float T::*member, Check check = AnyNumber()) {
-  return {key, [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at,
-                               T& record) {
-            if (auto n = r.FloatValue(v, at, check)) record.*member = *n;
-          }};
+  Field<T> made = Shown(
+      key, member,
+      [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        if (auto n = r.FloatValue(v, at, check)) record.*member = *n;
+      },
+      [](float value) { return PageText(value); });
+  made.unit = check.unit;
+  made.range = check.Range();
+  return made;
 }
 
 // A key read by one of the reader's checks that need nothing but the value: a wrong value is a
@@ -175,10 +298,12 @@ Field<T> Float(const char* key, float T::*member, Check check = AnyNumber()) {
 template <class T, class V>
 Field<T> Value(const char* key, V T::*member,
                std::optional<V> (JsonReader::*read)(const nlohmann::json&, const std::string&)) {
-  return {key,
-          [member, read](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-            if (auto value = (r.*read)(v, at)) record.*member = *value;
-          }};
+  return Shown(
+      key, member,
+      [member, read](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        if (auto value = (r.*read)(v, at)) record.*member = *value;
+      },
+      [](const V& value) { return PageText(value); });
 }
 
 template <class T>
@@ -194,12 +319,18 @@ Field<T> String(const char* key, std::string T::*member) {
 // A vector of N floats (glm::vec2, vec3, vec4), each passing `check`.
 template <class T, int N>
 Field<T> Vec(const char* key, glm::vec<N, float> T::*member, Check check = AnyNumber()) {
-  return {key, [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at,
-                               T& record) {
-            if (auto n = r.FloatsValue(v, at, N, check)) {
-              for (int i = 0; i < N; ++i) (record.*member)[i] = (*n)[static_cast<std::size_t>(i)];
-            }
-          }};
+  Field<T> made = Shown(
+      key, member,
+      [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        if (auto n = r.FloatsValue(v, at, N, check)) {
+          for (int i = 0; i < N; ++i) (record.*member)[i] = (*n)[static_cast<std::size_t>(i)];
+        }
+      },
+      [](glm::vec<N, float> value) { return PageText(value); });
+  made.unit = check.unit;
+  const std::string range = check.Range();
+  if (!range.empty()) made.range = "each " + range;
+  return made;
 }
 
 // A pair of counts or prices: two whole numbers of at least 0 that fit an int.
@@ -210,14 +341,16 @@ Field<T> WholePair(const char* key, glm::ivec2 T::*member) {
 
 template <class T>
 Field<T> Color(const char* key, glm::vec4 T::*member) {
-  return Value(key, member, &JsonReader::ColorValue);
+  Field<T> made = Value(key, member, &JsonReader::ColorValue);
+  made.shown = [member](const T& record) { return ColorText(record.*member); };
+  return made;
 }
 
 // One of the names in `choices`, stored as the value it stands for.
 template <class T, class V>
 Field<T> Choice(const char* key, V T::*member, const std::map<std::string, V>& choices) {
-  return {
-      key,
+  return Shown(
+      key, member,
       [member, &choices](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
         const auto name = r.StringValue(v, at);
         if (!name) return;
@@ -229,20 +362,47 @@ Field<T> Choice(const char* key, V T::*member, const std::map<std::string, V>& c
         std::string known;
         for (const auto& [each, value] : choices) known += (known.empty() ? "" : ", ") + each;
         r.Problem(at, "\"" + name->substr(0, JsonReader::kMaxQuoted) + "\" is not one of " + known);
-      }};
+      },
+      [&choices](const V& value) {
+        for (const auto& [name, each] : choices) {
+          if (each == value) return name;
+        }
+        return std::string();
+      });
 }
 
 // A nested record read with its own field table (which must outlive the field).
 template <class T, class M>
 Field<T> Record(const char* key, M T::*member, const Fields<M>& fields) {
-  return {key, [member, &fields](JsonReader& r, const nlohmann::json& v, const std::string& at,
-                                 T& record) { r.Read(v, at, fields, record.*member); }};
+  Field<T> made{key,
+                [member, &fields](JsonReader& r, const nlohmann::json& v, const std::string& at,
+                                  T& record) { r.Read(v, at, fields, record.*member); }};
+  made.parts = [member, &fields](const T& record) { return PageOf(fields, record.*member); };
+  return made;
 }
 
 // A key read by hand, for values with a shape of their own.
 template <class T>
 Field<T> Custom(const char* key, typename Field<T>::Read read) {
   return {key, std::move(read)};
+}
+
+// A field of the record `M` held in the member `member` of `T`, read and shown there.
+template <class T, class M>
+Field<T> Within(M T::*member, const Field<M>& inner) {
+  Field<T> made{inner.key, nullptr, inner.required, inner.unit, inner.range};
+  if (inner.read) {
+    made.read = [member, read = inner.read](JsonReader& r, const nlohmann::json& v,
+                                            const std::string& at,
+                                            T& record) { read(r, v, at, record.*member); };
+  }
+  if (inner.shown) {
+    made.shown = [member, show = inner.shown](const T& record) { return show(record.*member); };
+  }
+  if (inner.parts) {
+    made.parts = [member, parts = inner.parts](const T& record) { return parts(record.*member); };
+  }
+  return made;
 }
 
 }  // namespace field

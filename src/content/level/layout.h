@@ -94,6 +94,8 @@ struct LayoutKind {
   // player and the customers walk around. The same boxes its builder gives the navigation surface,
   // for the checks of where people can stand, which run before anything is built.
   std::function<std::vector<NavObstacle>(const LayoutEntry&)> footprints;
+  // The keys its table reads, as the format page gives them (see FieldPage).
+  std::function<std::vector<FieldPage>()> page;
 };
 
 // The level's placed entries, in the file's order, every name unique and every reference
@@ -122,6 +124,12 @@ struct LayoutField : private Field<T> {
   using Field<T>::key;
   using Field<T>::read;
   using Field<T>::required;
+  using Field<T>::unit;
+  using Field<T>::range;
+  using Field<T>::shown;
+  using Field<T>::parts;
+  using Field<T>::Page;
+  using typename Field<T>::Record;
 
   // Set on a field that names another entry of the level's layout (see LayoutRef): the kinds it
   // may name and how to get the name from the record.
@@ -170,6 +178,7 @@ LayoutField<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
           }
         }
       });
+  refs.shown = [member](const T& record) { return PageText(record.*member); };
   refs.refersTo = std::move(kinds);
   refs.refNames = [member](const T& record) { return record.*member; };
   return refs;
@@ -205,6 +214,7 @@ LayoutKind MakeLayoutKindOf(
     reader.Read(values, path, fields, record);
     return std::any(std::move(record));
   };
+  kind.page = [&fields] { return PageOf(fields, T{}); };
   if constexpr (std::is_same_v<FieldList, LayoutFields<T>>) {
     kind.resolve = [&fields](JsonReader& reader, const Layout& layout, const LayoutEntry& entry) {
       for (const LayoutField<T>& field : fields) {
@@ -251,6 +261,10 @@ LayoutKind MakeLayoutKind(
     std::function<void(const LayoutBuild&, const LayoutEntry&, const T&)> build) {
   return MakeLayoutKindOf<T>(std::move(name), fields, std::move(build));
 }
+
+// The keys every layout entry has (the placed kinds' "position" and "heading" among them), as
+// the format page gives them.
+std::vector<FieldPage> LayoutEntryPage();
 
 // Reads the layout array `value` at `path` in two passes: every entry with its kind's field
 // table, then the names and save ids (unique) and references (to an entry of an allowed kind) and
