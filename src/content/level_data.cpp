@@ -290,7 +290,7 @@ const Fields<LevelData> kLevelFields = {
         .Required()
         .Holds(kInstanceFields),
     // "player" is read by the player's own reader, below.
-    field::Custom<LevelData>("player", nullptr),
+    field::Custom<LevelData>("player", nullptr).HoldsPage(PlayerPage),
     field::Record("camera", &LevelData::camera, CameraFields()),
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
     field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),

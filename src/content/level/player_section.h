@@ -68,6 +68,9 @@ struct PlayerData {
   Splash splash;
 };
 
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> PlayerPage();
+
 // Reads the section into `data`, reporting problems to `reader` with their JSON paths. Sections
 // and fields left out keep their defaults.
 void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
