@@ -299,7 +299,7 @@ const LayoutFields<ZoneValues> kZoneFields = {
     LayoutRef("stack", &ZoneValues::stack, {"stack"}),
     field::Custom<ZoneValues>("event", ReadEvent),
     field::Vec("water", &ZoneValues::water, WorldCoordinate()),
-    field::Float("radius", &ZoneValues::radius, WorldLength()),
+    field::Float("radius", &ZoneValues::radius, WorldLength()).Unit("share of the mark's size"),
     field::Float("speed", &ZoneValues::speed),
     field::Vec("size", &ZoneValues::size, WorldSize()),
     field::Color("color", &ZoneValues::color),
