@@ -221,6 +221,17 @@ TEST(LevelFormatPage, GivesEveryKindsKeysAsItsTableReadsThem) {
     }
   }
   page.Check({"layout"}, LayoutEntryPage());
+  // The layout's "kind" row names every kind, and no other.
+  const PageTable* layout = page.Find("layout");
+  ASSERT_NE(layout, nullptr);
+  const auto kindRow = std::find_if(layout->rows.begin(), layout->rows.end(),
+                                    [](const PageRow& row) { return row.key == "kind"; });
+  ASSERT_NE(kindRow, layout->rows.end());
+  std::string names;
+  for (const LayoutKind& kind : GameLayoutKinds()) {
+    names += (names.empty() ? "`" : ", `") + kind.name + "`";
+  }
+  EXPECT_EQ(kindRow->cells.back(), names);
 }
 
 // The same for each section of the file and the records within them, and for a model's parts.
