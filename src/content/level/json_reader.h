@@ -108,12 +108,10 @@ struct Field {
   std::string key;
   Read read;
   bool required = false;
-  std::string unit;
-  std::string range;
-  // Writes the member's value in `record` as the page does; empty where the maker cannot.
-  std::function<std::string(const T&)> shown;
-  // The keys of the record the field holds, with their defaults taken from `record`.
-  std::function<std::vector<FieldPage>(const T&)> parts;
+  // The key's unit, range and default as the page writes them, from a record's values, and the
+  // keys of a record it holds; set by the makers, amended by Unit, Shows and Holds. Kept in one
+  // slot, so that a table stays small for the reader, which goes through it for every key.
+  std::function<FieldPage(const T&)> page;
 
   Field Required() const {
     Field copy = *this;
@@ -122,44 +120,52 @@ struct Field {
   }
   // A unit only the table line can say.
   Field Unit(std::string text) const {
-    Field copy = *this;
-    copy.unit = std::move(text);
-    return copy;
+    return Amended([text](FieldPage& made, const T&) { made.unit = text; });
   }
   // For a field read by hand: what its reader checks, and the value it fills (`get` gives it
   // from a record), so that the page can be checked against them.
   template <class Get>
   Field Shows(Get get, Check check = AnyNumber()) const {
-    Field copy = *this;
-    copy.shown = [get](const T& record) { return PageText(get(record)); };
-    copy.unit = check.unit;
-    copy.range = check.Range();
-    return copy;
+    return Amended([get, unit = std::string(check.unit), range = check.Range()](FieldPage& made,
+                                                                                const T& record) {
+      made.unit = unit;
+      made.range = range;
+      made.byDefault = PageText(get(record));
+    });
   }
   // For a field read by hand that holds a record, or an array of them, read with `fields`: their
   // keys, with the defaults of a record of their own.
   template <class FieldList>
   Field Holds(const FieldList& fields) const {
-    Field copy = *this;
-    copy.parts = [&fields](const T&) {
-      return PageOf(fields, typename FieldList::value_type::Record{});
-    };
-    return copy;
+    return Amended([&fields](FieldPage& made, const T&) {
+      made.parts = PageOf(fields, typename FieldList::value_type::Record{});
+    });
   }
-
-  // The same for a record whose table its own file keeps: `page` gives its keys.
-  Field HoldsPage(std::vector<FieldPage> (*page)()) const {
-    Field copy = *this;
-    copy.parts = [page](const T&) { return page(); };
-    return copy;
+  // The same for a record whose table its own file keeps: `keys` gives them.
+  Field HoldsPage(std::vector<FieldPage> (*keys)()) const {
+    return Amended([keys](FieldPage& made, const T&) { made.parts = keys(); });
   }
 
   FieldPage Page(const T& record) const {
-    return {key, unit, range, required ? "required" : (shown ? shown(record) : std::string()),
-            parts ? parts(record) : std::vector<FieldPage>()};
+    FieldPage made = page ? page(record) : FieldPage{};
+    made.key = key;
+    if (required) made.byDefault = "required";
+    return made;
   }
   // The record type, for tables of records held by hand.
   using Record = T;
+
+ private:
+  template <class Change>
+  Field Amended(Change change) const {
+    Field copy = *this;
+    copy.page = [before = page, change](const T& record) {
+      FieldPage made = before ? before(record) : FieldPage{};
+      change(made, record);
+      return made;
+    };
+    return copy;
+  }
 };
 
 // Reads values out of a JSON document for the level data, collecting every problem with the
@@ -258,39 +264,42 @@ class JsonReader {
 // unit and range (from the check) and the member's default.
 namespace field {
 
-// A field of `key` read by `read` into `member`, shown by `show`.
+// A field of `key` read by `read` into `member`, whose default `show` writes, with its unit and
+// range.
 template <class T, class V, class Show>
-Field<T> Shown(const char* key, V T::*member, typename Field<T>::Read read, Show show) {
+Field<T> Shown(const char* key, V T::*member, typename Field<T>::Read read, Show show,
+               std::string unit = "", std::string range = "") {
   Field<T> made{key, std::move(read)};
-  made.shown = [member, show](const T& record) { return show(record.*member); };
+  made.page = [member, show, unit = std::move(unit), range = std::move(range)](const T& record) {
+    return FieldPage{"", unit, range, show(record.*member), {}};
+  };
   return made;
+}
+
+// A check's range after `prefix` ("whole, ", "each "), or `none` for any number.
+inline std::string RangeOf(const Check& check, const std::string& prefix, std::string none = "") {
+  const std::string range = check.Range();
+  return range.empty() ? none : prefix + range;
 }
 
 template <class T>
 Field<T> Int(const char* key, int T::*member, Check check = AnyNumber()) {
-  Field<T> made = Shown(
+  return Shown(
       key, member,
       [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
         if (auto n = r.IntValue(v, at, check)) record.*member = *n;
       },
-      [](int value) { return PageText(value); });
-  made.unit = check.unit;
-  const std::string range = check.Range();
-  made.range = range.empty() ? "whole" : "whole, " + range;
-  return made;
+      [](int value) { return PageText(value); }, check.unit, RangeOf(check, "whole, ", "whole"));
 }
 
 template <class T>
 Field<T> Float(const char* key, float T::*member, Check check = AnyNumber()) {
-  Field<T> made = Shown(
+  return Shown(
       key, member,
       [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
         if (auto n = r.FloatValue(v, at, check)) record.*member = *n;
       },
-      [](float value) { return PageText(value); });
-  made.unit = check.unit;
-  made.range = check.Range();
-  return made;
+      [](float value) { return PageText(value); }, check.unit, check.Range());
 }
 
 // A key read by one of the reader's checks that need nothing but the value: a wrong value is a
@@ -319,18 +328,15 @@ Field<T> String(const char* key, std::string T::*member) {
 // A vector of N floats (glm::vec2, vec3, vec4), each passing `check`.
 template <class T, int N>
 Field<T> Vec(const char* key, glm::vec<N, float> T::*member, Check check = AnyNumber()) {
-  Field<T> made = Shown(
+  return Shown(
       key, member,
       [member, check](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
         if (auto n = r.FloatsValue(v, at, N, check)) {
           for (int i = 0; i < N; ++i) (record.*member)[i] = (*n)[static_cast<std::size_t>(i)];
         }
       },
-      [](glm::vec<N, float> value) { return PageText(value); });
-  made.unit = check.unit;
-  const std::string range = check.Range();
-  if (!range.empty()) made.range = "each " + range;
-  return made;
+      [](glm::vec<N, float> value) { return PageText(value); }, check.unit,
+      RangeOf(check, "each "));
 }
 
 // A pair of counts or prices: two whole numbers of at least 0 that fit an int.
@@ -341,9 +347,12 @@ Field<T> WholePair(const char* key, glm::ivec2 T::*member) {
 
 template <class T>
 Field<T> Color(const char* key, glm::vec4 T::*member) {
-  Field<T> made = Value(key, member, &JsonReader::ColorValue);
-  made.shown = [member](const T& record) { return ColorText(record.*member); };
-  return made;
+  return Shown(
+      key, member,
+      [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
+        if (auto color = r.ColorValue(v, at)) record.*member = *color;
+      },
+      [](glm::vec4 color) { return ColorText(color); });
 }
 
 // One of the names in `choices`, stored as the value it stands for.
@@ -377,7 +386,9 @@ Field<T> Record(const char* key, M T::*member, const Fields<M>& fields) {
   Field<T> made{key,
                 [member, &fields](JsonReader& r, const nlohmann::json& v, const std::string& at,
                                   T& record) { r.Read(v, at, fields, record.*member); }};
-  made.parts = [member, &fields](const T& record) { return PageOf(fields, record.*member); };
+  made.page = [member, &fields](const T& record) {
+    return FieldPage{"", "", "", "", PageOf(fields, record.*member)};
+  };
   return made;
 }
 
@@ -390,18 +401,13 @@ Field<T> Custom(const char* key, typename Field<T>::Read read) {
 // A field of the record `M` held in the member `member` of `T`, read and shown there.
 template <class T, class M>
 Field<T> Within(M T::*member, const Field<M>& inner) {
-  Field<T> made{inner.key, nullptr, inner.required, inner.unit, inner.range};
+  Field<T> made{inner.key, nullptr, inner.required};
   if (inner.read) {
     made.read = [member, read = inner.read](JsonReader& r, const nlohmann::json& v,
                                             const std::string& at,
                                             T& record) { read(r, v, at, record.*member); };
   }
-  if (inner.shown) {
-    made.shown = [member, show = inner.shown](const T& record) { return show(record.*member); };
-  }
-  if (inner.parts) {
-    made.parts = [member, parts = inner.parts](const T& record) { return parts(record.*member); };
-  }
+  made.page = [member, inner](const T& record) { return inner.Page(record.*member); };
   return made;
 }
 

@@ -124,10 +124,7 @@ struct LayoutField : private Field<T> {
   using Field<T>::key;
   using Field<T>::read;
   using Field<T>::required;
-  using Field<T>::unit;
-  using Field<T>::range;
-  using Field<T>::shown;
-  using Field<T>::parts;
+  using Field<T>::page;
   using Field<T>::Page;
   using typename Field<T>::Record;
 
@@ -165,20 +162,19 @@ LayoutField<T> LayoutRef(const char* key, std::string T::*member, std::vector<st
 template <class T>
 LayoutField<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
                           std::vector<std::string> kinds) {
-  LayoutField<T> refs = field::Custom<T>(
-      key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-        if (!v.is_array()) {
-          r.Problem(at, "expected an array of entry names");
-          return;
-        }
-        if (!r.WithinLimit(v, at, kMaxLayoutEntries, "entry names")) return;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-          if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
-            (record.*member).push_back(*name);
-          }
-        }
-      });
-  refs.shown = [member](const T& record) { return PageText(record.*member); };
+  LayoutField<T> refs = field::Custom<T>(key, [member](JsonReader& r, const nlohmann::json& v,
+                                                       const std::string& at, T& record) {
+                          if (!v.is_array()) {
+                            r.Problem(at, "expected an array of entry names");
+                            return;
+                          }
+                          if (!r.WithinLimit(v, at, kMaxLayoutEntries, "entry names")) return;
+                          for (std::size_t i = 0; i < v.size(); ++i) {
+                            if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
+                              (record.*member).push_back(*name);
+                            }
+                          }
+                        }).Shows([member](const T& record) { return record.*member; });
   refs.refersTo = std::move(kinds);
   refs.refNames = [member](const T& record) { return record.*member; };
   return refs;

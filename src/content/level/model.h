@@ -47,8 +47,7 @@ Field<T> ModelField(const char* key, Model T::*member) {
   Field<T> made{key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at,
                               T& record) { record.*member = ReadModelValue(r, v, at); }};
   // An empty model is "none"; the game's own looks are not written.
-  made.shown = [member](const T& record) { return PageText(record.*member); };
-  return made;
+  return made.Shows([member](const T& record) { return record.*member; });
 }
 
 // A part as the builders write them: what it is, where, how large, its colour, and optionally

@@ -207,7 +207,9 @@ Field<WaterRecord> Settings(const char* key, const Fields<M>& fields) {
       key, [&fields](JsonReader& r, const Json& v, const std::string& at, WaterRecord& w) {
         r.Read(v, at, fields, w.settings);
       });
-  made.parts = [&fields](const WaterRecord& w) { return PageOf(fields, w.settings); };
+  made.page = [&fields](const WaterRecord& w) {
+    return FieldPage{"", "", "", "", PageOf(fields, w.settings)};
+  };
   return made;
 }
 
