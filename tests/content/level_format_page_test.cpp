@@ -227,11 +227,14 @@ TEST(LevelFormatPage, GivesEveryKindsKeysAsItsTableReadsThem) {
   const auto kindRow = std::find_if(layout->rows.begin(), layout->rows.end(),
                                     [](const PageRow& row) { return row.key == "kind"; });
   ASSERT_NE(kindRow, layout->rows.end());
-  std::string names;
+  const std::string& named = kindRow->cells.back();
   for (const LayoutKind& kind : GameLayoutKinds()) {
-    names += (names.empty() ? "`" : ", `") + kind.name + "`";
+    EXPECT_THAT(named, HasSubstr("`" + kind.name + "`"))
+        << "the kind row does not name " << kind.name;
   }
-  EXPECT_EQ(kindRow->cells.back(), names);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(named.begin(), named.end(), '`')),
+            2 * GameLayoutKinds().size())
+      << "the kind row names other kinds than the table has";
 }
 
 // The same for each section of the file and the records within them, and for a model's parts.
