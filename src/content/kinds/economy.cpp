@@ -60,11 +60,13 @@ void ReadPileAxes(JsonReader& reader, const Json& value, const std::string& at,
 //   space     seconds between two bundles of one payment; default 0.1, 0 to kMaxSeconds
 // The bundle's look and reach come from the level's "money". The defaults but the save id's are
 // the pile's own (MoneyStackSettings).
-const Fields<MoneyPileValues> kPileFields = {
+const LayoutFields<MoneyPileValues> kPileFields = {
     LayoutSaveId("saveId", &MoneyPileValues::saveId).Required(),
     field::Vec<MoneyPileValues, 3>("offset", &MoneyPileValues::offset, WorldCoordinate()),
     field::Vec<MoneyPileValues, 3>("scale", &MoneyPileValues::scale, WorldLength()),
-    field::Custom<MoneyPileValues>("axes", ReadPileAxes),
+    field::Custom<MoneyPileValues>("axes", ReadPileAxes).Shows([](const MoneyPileValues& pile) {
+      return pile.axes;
+    }),
     field::Float<MoneyPileValues>("duration", &MoneyPileValues::duration, Seconds()),
     field::Float<MoneyPileValues>("space", &MoneyPileValues::space, Seconds()),
 };
@@ -113,7 +115,7 @@ const Fields<PaymentFieldSettings::PaymentProcess> kPacingFields = {
 //                scaleSpeed ([start, after lifespan] pulse frequency, [5, 15])
 //   color, fillColor, textColor  colours of the patch, of the paid share and of the price
 // The defaults of size, cost and pacing are the field's own (PaymentFieldSettings).
-const Fields<PaymentFieldValues> kFieldFields = {
+const LayoutFields<PaymentFieldValues> kFieldFields = {
     field::Vec<PaymentFieldValues, 2>("size", &PaymentFieldValues::field, WorldSize()),
     field::Int<PaymentFieldValues>("cost", &PaymentFieldValues::cost, AtLeast(0)),
     LayoutSaveId("saveId", &PaymentFieldValues::saveId).Required(),

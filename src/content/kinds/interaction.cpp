@@ -56,7 +56,7 @@ void ReadWater(JsonReader& reader, const Json& value, const std::string& at, Zon
 //   color     colour; default "#ffffff8c": of the floor mark
 // The defaults of duration, loop, bar, event, water, radius and speed are the zone's own
 // (InteractiveSettings).
-const Fields<ZoneValues> kZoneFields = {
+const LayoutFields<ZoneValues> kZoneFields = {
     field::Float<ZoneValues>("duration", &ZoneValues::duration, Seconds()),
     field::Bool<ZoneValues>("loop", &ZoneValues::loop),
     field::Bool<ZoneValues>("bar", &ZoneValues::bar),
@@ -64,8 +64,9 @@ const Fields<ZoneValues> kZoneFields = {
     LayoutRef("stack", &ZoneValues::stack, {"stack"}),
     field::Custom<ZoneValues>("event", ReadEvent),
     field::Custom<ZoneValues>("water", ReadWater),
-    field::Float<ZoneValues>("radius", &ZoneValues::radius, WorldLength()),
-    field::Float<ZoneValues>("speed", &ZoneValues::speed),
+    field::Float<ZoneValues>("radius", &ZoneValues::radius, WorldLength())
+        .Unit("share of the mark's size"),
+    field::Float<ZoneValues>("speed", &ZoneValues::speed).Unit("radians per second"),
     field::Vec("size", &ZoneValues::size, WorldSize()),
     field::Color("color", &ZoneValues::color),
 };

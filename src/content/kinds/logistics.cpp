@@ -71,7 +71,7 @@ void ReadStackAxes(JsonReader& reader, const Json& value, const std::string& at,
 //   axes         [columns, rows], whole, each 1 to 1000; default [1, 1]: places in one layer
 // The defaults of limit, backpack, take, interactive and the pile's grid are the stack's own
 // (StackSettings).
-const Fields<StackValues> kStackFields = {
+const LayoutFields<StackValues> kStackFields = {
     field::String("type", &StackValues::type),
     LayoutSaveId("saveId", &StackValues::saveId).Required(),
     field::Int<StackValues>("limit", &StackValues::limit, AtLeast(0)),
@@ -82,10 +82,12 @@ const Fields<StackValues> kStackFields = {
     field::Vec("reach", &StackValues::reach, WorldSize()),
     field::Bool("crate", &StackValues::crate),
     field::Vec<StackValues, 3>("offset", &StackValues::offset, WorldCoordinate()),
-    field::Vec<StackValues, 3>("rotation", &StackValues::rotation, Between(-360, 360)),
+    field::Vec<StackValues, 3>("rotation", &StackValues::rotation, Degrees()),
     field::Vec<StackValues, 3>("perOffset", &StackValues::perOffset, WorldCoordinate()),
     field::Vec<StackValues, 3>("scale", &StackValues::scale, WorldSize()),
-    field::Custom<StackValues>("axes", ReadStackAxes),
+    field::Custom<StackValues>("axes", ReadStackAxes).Shows([](const StackValues& stack) {
+      return stack.axes;
+    }),
 };
 
 void ResolveStackType(JsonReader& reader, const LevelKinds& kinds, LayoutEntry& entry) {
@@ -168,7 +170,7 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 //   size         [x, y, z] world units, each above 0; default [2.4, 0.9, 0.9]: the worktop's
 //                width, height and depth
 // The defaults of cooldown and pointOffset are the table's own (SushiTableSettings).
-const Fields<TableValues> kTableFields = {
+const LayoutFields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}).Required(),
     field::Float<TableValues>("cooldown", &TableValues::cooldown, Seconds()),

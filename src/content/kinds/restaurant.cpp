@@ -69,11 +69,11 @@ void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
 //   size             [x, y, z] world units of the table, each above 0 and at most kWorldExtent;
 //                    default [1.6, 0.8, 0.8]
 //   color            colour of the table's top (its foot is darker); default "#b88052"
-const Fields<CounterValues> kCounterFields = {
+const LayoutFields<CounterValues> kCounterFields = {
     LayoutSaveId("saveId", &CounterValues::saveId).Required(),
     LayoutRef("stack", &CounterValues::stack, {"stack"}).Required(),
     LayoutRef("pile", &CounterValues::pile, {"moneyPile"}).Required(),
-    field::Custom<CounterValues>("seats", ReadSeats).Required(),
+    field::Custom<CounterValues>("seats", ReadSeats).Required().Holds(kSeatFields),
     field::Float<CounterValues>("serviceDuration", &CounterValues::serviceDuration, Seconds()),
     field::Vec("size", &CounterValues::size, WorldSize()),
     field::Color("color", &CounterValues::color),

@@ -44,7 +44,7 @@ constexpr float kHelperArrival = 0.2f;
 //   capacity  whole, 1 to kMaxHelperCapacity; default 4: products carried on one trip
 //   speed     world units per second, above 0, at most kMaxSpeed; default 2.5: its walk
 //   color     colour of its shirt and headband; default "#338c80"
-const Fields<HelperValues> kHelperFields = {
+const LayoutFields<HelperValues> kHelperFields = {
     LayoutSaveId<HelperValues>("saveId", &HelperValues::saveId).Required(),
     LayoutRefs<HelperValues>("sources", &HelperValues::sources, {"stack"}).Required(),
     LayoutRefs<HelperValues>("targets", &HelperValues::targets, {"stack"}).Required(),

@@ -115,6 +115,10 @@ const Fields<PlayerData> kPlayerFields = {
 
 }  // namespace
 
+std::vector<FieldPage> PlayerPage() {
+  return PageOf(kPlayerFields, PlayerData{});
+}
+
 Model DefaultFigure() {
   Model figure;
   for (float side : {-1.0f, 1.0f}) {

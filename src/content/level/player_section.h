@@ -67,6 +67,9 @@ struct PlayerData {
   Splash splash;
 };
 
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> PlayerPage();
+
 // Reads the section "player" of the level data `root` into `data`, reporting problems to `reader`
 // with their JSON paths. Records and fields left out keep their defaults.
 void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
