@@ -21,6 +21,8 @@ struct Options {
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
+  bool bot = false;           // the autoplay bot takes the stick
+  std::string botReportPath;  // empty: no bot report file
 };
 
 // Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,
