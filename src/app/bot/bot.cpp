@@ -135,7 +135,7 @@ void Bot::CheckStall(const BotView& view, double now) {
       BotReport::Stall{now, view.scene, view.position, intent_.task, brain_.WaitsFor(view)};
   std::fprintf(stderr,
                "bot: no purchase and no card for %.0f s; at (%.1f, %.1f) in the %s scene it %s; "
-               "it waits for %s\n",
+               "it needs %s\n",
                stallSeconds_, view.position.x, view.position.z, view.scene.c_str(),
                intent_.task.empty() ? "stands" : intent_.task.c_str(),
                report_.stall->waitsFor.c_str());

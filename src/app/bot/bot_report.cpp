@@ -26,6 +26,7 @@ double BotReport::LongestWait() const {
   for (const Purchase& p : purchases) times.push_back(p.t);
   for (const CardLevel& c : cards) times.push_back(c.t);
   std::sort(times.begin(), times.end());
+  times.push_back(completedAt.value_or(seconds));
   double longest = 0.0;
   double last = 0.0;
   for (const double t : times) {
@@ -66,7 +67,7 @@ std::string BotReport::Summary() const {
                       ShownClock(waterSeconds));
   text += fmt::format("  longest wait for a purchase or card {}\n", ShownClock(LongestWait()));
   if (stall) {
-    text += fmt::format("  STALLED at {} in {} at ({:.1f}, {:.1f}): {}; waits for {}\n",
+    text += fmt::format("  stalled at {} in {} at ({:.1f}, {:.1f}): it {}; it needs {}\n",
                         ShownClock(stall->t), stall->scene, stall->position.x, stall->position.z,
                         stall->doing, stall->waitsFor);
   }

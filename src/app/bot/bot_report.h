@@ -44,7 +44,8 @@ class BotReport {
   void AddCard(double t, const std::string& kind, int level) { cards.push_back({t, kind, level}); }
   void AddSample(const Sample& sample) { samples.push_back(sample); }
 
-  // The longest stretch without a purchase or a card, from the start to the last one.
+  // The longest stretch without a purchase or a card, from the start to the end of the run (to
+  // the level's completion, when it was completed).
   double LongestWait() const;
   // Money earned per minute between two times.
   double IncomePerMinute(double from, double to) const;
