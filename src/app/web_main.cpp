@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/bot/bot.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
 #include "core/instance.h"
@@ -21,6 +22,7 @@
 #include "platform/frame_clock.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_button.h"
 #include "render/renderer.h"
 #include "render/web_canvas.h"
 
@@ -35,6 +37,10 @@ constexpr const char* kLevelFile = "/assets/level.json";
 EM_JS(void, TellPage, (const char* what, const char* detail), {
   if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
 });
+
+// Whether the page's address asks for the autoplay bot (`?bot`): the demo that plays by itself.
+EM_JS(int, PageAsksForBot, (),
+      { return new URLSearchParams(window.location.search).has("bot") ? 1 : 0; });
 
 // The game of the page, from the first frame until the page goes.
 class WebGame {
@@ -51,6 +57,7 @@ class WebGame {
 
   LevelData level_;  // outlives the application, which points into it
   Application app_;
+  std::unique_ptr<Bot> bot_;  // goes before the application it plays
   std::unique_ptr<WebCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
   FrameClock clock_{FrameClock::Pace::RealTime};
@@ -65,6 +72,10 @@ bool WebGame::Start(std::string& error) {
   if (!renderer_) return false;
   AppSettings settings;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  if (PageAsksForBot() != 0) {
+    bot_ = std::make_unique<Bot>(ClickControl, settings.seed);
+    bot_->Attach(app_.engine());
+  }
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
   return true;
