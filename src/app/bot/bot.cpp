@@ -83,7 +83,15 @@ void Bot::Observe(double now, double step) {
 
 void Bot::Look(double now) {
   sight_.Refresh(*engine_);
-  const BotView view = BotView::Read(*engine_, sight_);
+  BotView view = BotView::Read(*engine_, sight_);
+  // A new land scene's cards show nothing until the panel opens; as a person does, the bot
+  // remembers what they said, which changes only when it buys one.
+  if (view.cardsKnown) {
+    knownCards_ = view.cards;
+  } else if (view.scene == "Game" && !knownCards_.empty()) {
+    view.cards = knownCards_;
+    view.cardsKnown = true;
+  }
   Track(view, now);
   // Before the game has settled, what the save restores is still rising: the bot looks on.
   if (!settled_ || IsDone()) {

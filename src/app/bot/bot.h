@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/bot/bot_brain.h"
 #include "app/bot/bot_report.h"
@@ -75,6 +76,7 @@ class Bot {
   double lastProgress_ = 0.0;
   std::set<std::string> purchased_;
   std::map<std::string, int> cardLevels_;
+  std::vector<BotView::Card> knownCards_;
   const MoneyManager* balanceSeen_ = nullptr;
   int lastBalance_ = 0;
   std::size_t lastHold_ = 0;
