@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "actors/player.h"
@@ -109,7 +110,10 @@ void Bot::Look(double now) {
 // The purchases and cards since the last look, and whether the level is done.
 void Bot::Track(const BotView& view, double now) {
   if (settled_) CheckStall(view, now);
-  if (view.scene != "Game" || !view.hasPlayer || stalled()) return;
+  if (view.scene != "Game" || !view.hasPlayer || stalled()) {
+    lastLandLook_ = -1.0;
+    return;
+  }
   if (!settled_) {
     if (now < kSettleSeconds) return;
     for (const BotView::Field& field : view.fields) {
@@ -134,7 +138,23 @@ void Bot::Track(const BotView& view, double now) {
       lastProgress_ = now;
     }
   }
+  TrackIdle(view, now);
   if (view.IsComplete()) report_.completedAt = now;
+}
+
+// How long each built fish stack and counter stack has stood empty, in land time: a dive stops
+// the count, which goes on from the return.
+void Bot::TrackIdle(const BotView& view, double now) {
+  const double step = lastLandLook_ < 0.0 ? 0.0 : now - lastLandLook_;
+  lastLandLook_ = now;
+  const auto track = [&](const BotView::Station& station) {
+    double& idle = idleSince_[station.name];
+    idle = station.count == 0 ? idle + step : 0.0;
+    double& longest = report_.longestIdle[station.name];
+    longest = std::max(longest, idle);
+  };
+  for (const BotView::Station& drop : view.drops) track(drop);
+  for (const BotView::Counter& counter : view.counters) track(counter.stack);
 }
 
 void Bot::CheckStall(const BotView& view, double now) {

@@ -59,6 +59,7 @@ class Bot {
   void Look(double now);
   void Track(const BotView& view, double now);
   void CheckStall(const BotView& view, double now);
+  void TrackIdle(const BotView& view, double now);
 
   PressControl press_;
   double stallSeconds_ = kStallSeconds;
@@ -77,6 +78,8 @@ class Bot {
   std::set<std::string> purchased_;
   std::map<std::string, int> cardLevels_;
   std::vector<BotView::Card> knownCards_;
+  std::map<std::string, double> idleSince_;
+  double lastLandLook_ = -1.0;  // the time of the last look ashore; -1: the last was not
   const MoneyManager* balanceSeen_ = nullptr;
   int lastBalance_ = 0;
   std::size_t lastHold_ = 0;

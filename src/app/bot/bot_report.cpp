@@ -66,6 +66,13 @@ std::string BotReport::Summary() const {
   text += fmt::format("  on land {}, under water {}\n", ShownClock(landSeconds),
                       ShownClock(waterSeconds));
   text += fmt::format("  longest wait for a purchase or card {}\n", ShownClock(LongestWait()));
+  const auto idlest =
+      std::max_element(longestIdle.begin(), longestIdle.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (idlest != longestIdle.end()) {
+    text += fmt::format("  longest a station stood empty {} ({})\n", ShownClock(idlest->second),
+                        idlest->first);
+  }
   if (stall) {
     text += fmt::format("  stalled at {} in {} at ({:.1f}, {:.1f}): it {}; it needs {}\n",
                         ShownClock(stall->t), stall->scene, stall->position.x, stall->position.z,
@@ -95,6 +102,8 @@ std::string BotReport::Json() const {
   out["landSeconds"] = Rounded(landSeconds);
   out["waterSeconds"] = Rounded(waterSeconds);
   out["longestWait"] = Rounded(LongestWait());
+  out["longestIdle"] = nlohmann::ordered_json::object();
+  for (const auto& [name, idle] : longestIdle) out["longestIdle"][name] = Rounded(idle);
   out["samples"] = nlohmann::ordered_json::array();
   for (const Sample& s : samples) {
     out["samples"].push_back(

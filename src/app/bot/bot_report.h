@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,9 @@ class BotReport {
   double landSeconds = 0.0;
   double waterSeconds = 0.0;
   std::vector<Sample> samples;
+  // Per fish stack and counter stack, from when it is built: the longest stretch of land time in
+  // which it stood empty (a table with nothing to cut, a counter with nothing to serve).
+  std::map<std::string, double> longestIdle;
   std::optional<Stall> stall;
 };
 
