@@ -46,6 +46,13 @@ int CounterRoom(const BotView& view) {
   return room;
 }
 
+// Whether customers sit with nothing to eat at a counter other than `counter`.
+bool OthersWait(const BotView& view, const BotView::Counter& counter) {
+  return std::any_of(view.counters.begin(), view.counters.end(), [&](const BotView::Counter& c) {
+    return &c != &counter && c.seated > c.stack.count && !c.stack.IsFull();
+  });
+}
+
 int HoldFor(const BotView& view, const BotView::Station& drop) {
   int count = 0;
   for (const FishObject* fish : view.hold) {
@@ -146,8 +153,10 @@ std::optional<BotIntent> BotBrain::Continue(const BotView& view, double now) con
       break;
     }
     case Job::Put: {
+      // Once this counter's seated customers have theirs, the rest goes where others wait.
       const BotView::Counter* counter = FindCounter(view, current_.target);
-      goesOn = counter != nullptr && view.carried > 0 && !counter->stack.IsFull();
+      goesOn = counter != nullptr && view.carried > 0 && !counter->stack.IsFull() &&
+               (counter->stack.count < counter->seated || !OthersWait(view, *counter));
       break;
     }
     case Job::Drop: {

@@ -158,7 +158,9 @@ TEST(BotBrain, DoesWhatAPlayerDoesNext) {
 }
 
 // Under water it swims toward the nearest free fish; a walk that failed leaves its target alone
-// for a while, and the task in hand goes on while standing there still does something.
+// for a while, and the task in hand goes on while standing there still does something: taking
+// sushi while there is more and room for it, putting it down while the counter's customers lack
+// it.
 TEST(BotBrain, SwimsToTheNearestFishLeavesAFailedTargetAndKeepsATaskInHand) {
   BotBrain brain;
   BotView water = QuietAshore();
@@ -186,6 +188,20 @@ TEST(BotBrain, SwimsToTheNearestFishLeavesAFailedTargetAndKeepsATaskInHand) {
   EXPECT_EQ(brain.Decide(taking, 30.1).job, IntentJob::Take);
   taking.outputs[0].count = 0;
   EXPECT_EQ(brain.Decide(taking, 30.2).job, IntentJob::Put);
+
+  // Putting goes on while the counter's seated customers lack sushi; once they have theirs, the
+  // rest goes to a counter where others wait.
+  BotView putting = QuietAshore();
+  putting.carried = 5;
+  putting.counters[0].seated = 4;
+  putting.counters[1].seated = 1;
+  EXPECT_EQ(brain.Decide(putting, 40.0).target, "Near Counter Sushi");
+  putting.carried = 2;
+  putting.counters[0].stack.count = 3;
+  EXPECT_EQ(brain.Decide(putting, 40.1).target, "Near Counter Sushi");
+  putting.carried = 1;
+  putting.counters[0].stack.count = 4;
+  EXPECT_EQ(brain.Decide(putting, 40.2).target, "Far Counter Sushi");
 }
 
 }  // namespace
