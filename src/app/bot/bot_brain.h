@@ -25,13 +25,13 @@ struct BotIntent {
   std::string task;     // what it does, in words: "take sushi from SalmonSushi"
 };
 
-// The bot's decisions: a player's rules of thumb over what it sees. On land, in this order: keep
-// on with the task in hand while it still pays; buy the cheaper of the best field (the one the
-// tutorial points at, else the cheapest) and the cheapest card once the balance covers it; pick up
-// money; carry sushi to the counter whose seated customers lack it most; drop the hold's fish at
-// their tables; take sushi off the tables; dive when the kitchen needs fish; pay what it has into
-// a field when no card is within reach; else wait. Under water: close the hint, then swim toward
-// the nearest fish until the hold is full.
+// The bot's decisions: a player's rules of thumb over what it sees. On land, in this order: buy
+// the cheaper of the best field (the one the tutorial points at, else the cheapest) and the
+// cheapest card once the balance covers it; keep on with the task in hand while it still pays;
+// pick up money; carry sushi to the counter whose seated customers lack it most; drop the hold's
+// fish at their tables; take sushi off the tables; dive when the kitchen needs fish; pay what it
+// has into a field when no card is within reach; else wait. Under water: close the hint, then
+// swim toward the nearest fish until the hold is full.
 class BotBrain {
  public:
   // How long a walk may take before the bot gives up on its target for a while.
