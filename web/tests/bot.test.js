@@ -10,7 +10,12 @@ const timeout = 240_000;
 
 test("a page opened with ?bot plays by itself and buys the first field", { timeout }, async () => {
   await withGame(async ({ page, url }) => {
+    await waitForGame(page, 5);
     await page.goto(`${url}?bot`);
+    // The page the address loads anew: its game's functions exist once its script has run.
+    await page.waitForFunction(
+      () => typeof Module !== "undefined" && typeof Module._sushi_frames === "function",
+      undefined, { timeout: 60_000 });
     await waitForGame(page, 5);
     const [startX, , startZ] = await objectPosition(page, "Player");
     // The first field (save id 201) is bought within seconds of a new game.
