@@ -61,6 +61,11 @@ int ParseOptions(int argc, char** argv, Options& options) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--font", options.fontPath, "The font file for the game's texts");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  auto* bot =
+      cli.add_flag("--bot", options.bot, "The autoplay bot plays from whatever the save holds");
+  cli.add_option("--bot-report", options.botReportPath,
+                 "Write the bot's report as JSON to this file (needs --bot)")
+      ->needs(bot);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

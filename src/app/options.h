@@ -23,6 +23,8 @@ struct Options {
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
+  bool bot = false;           // the autoplay bot takes the stick
+  std::string botReportPath;  // empty: no bot report file
 };
 
 // The message for a headless run without a length.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/bot/bot.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
@@ -25,6 +26,7 @@
 #include "platform/frame_clock.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_button.h"
 #include "render/renderer.h"
 #include "render/web_canvas.h"
 
@@ -62,6 +64,7 @@ class WebGame {
 
   LevelData level_;  // outlives the application, which points into it
   Application app_;
+  std::unique_ptr<Bot> bot_;  // goes before the application it plays
   std::unique_ptr<WebCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
   FrameClock clock_{FrameClock::Pace::RealTime};
@@ -85,6 +88,10 @@ bool WebGame::Start(std::string& error) {
     app_.trace().SetSink([this](const std::string& line) { trace_ += line + "\n"; });
   }
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  if (PageAsks("bot") != 0) {
+    bot_ = std::make_unique<Bot>(ClickControl, settings.seed);
+    bot_->Attach(app_.engine());
+  }
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
   return true;
