@@ -314,6 +314,9 @@ const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>(
         "tutorial", [](JsonReader& r, const Json& v, const std::string& at,
                        LevelData& level) { ReadTutorial(r, v, at, level.layout, level.tutorial); }),
+    field::Custom<LevelData>("sounds",
+                             [](JsonReader& r, const Json& v, const std::string& at,
+                                LevelData& level) { ReadSounds(r, v, at, level.sounds); }),
 };
 
 }  // namespace
