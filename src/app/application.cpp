@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
 #include "content/scenes/scene_registry.h"
+#include "platform/audio/openal_backend.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/save_folder.h"
@@ -41,6 +44,7 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   // What the level reader let through but the designer should hear about.
   for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
   if (!OpenStore(settings, error)) return false;
+  StartSound(settings, level);
   content_ = std::make_unique<GameContent>(level);
   RegisterScenes(*engine_, *content_);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
@@ -127,6 +131,20 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
   });
   engine_->SetPublisher(publisher_.get());
   return true;
+}
+
+void Application::StartSound(const AppSettings& settings, const LevelData& level) {
+  if (settings.playsSound) {
+    std::string why;
+    std::unique_ptr<OpenAlBackend> device = OpenAlBackend::Open(why);
+    if (device) {
+      engine_->audio().SetBackend(std::move(device));
+    } else {
+      // On standard error only: the trace of a run stays the same with sound or without.
+      std::fprintf(stderr, "log: no sound: %s; the game plays silently\n", why.c_str());
+    }
+  }
+  engine_->audio().Load(level.sounds);
 }
 
 void Application::WireTrace() {

@@ -22,6 +22,9 @@ struct AppSettings {
   std::string storePath;     // empty: the default save in the user's data folder
   bool memoryStore = false;  // a store that lives only as long as the run
   std::string tracePath;     // empty: no trace file
+  // The sounds play on the machine's audio device (the window, the browser); otherwise, and
+  // where no device opens, they play silently.
+  bool playsSound = false;
 };
 
 // One running game: the engine with its store, publisher and trace wired up, the scenes
@@ -49,6 +52,7 @@ class Application {
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
+  void StartSound(const AppSettings& settings, const LevelData& level);
   void WireTrace();
 
   std::unique_ptr<GameContent> content_;

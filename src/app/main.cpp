@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   settings.storePath = options.storePath;
   settings.memoryStore = options.memoryStore;
   settings.tracePath = options.tracePath;
+  settings.playsSound = !options.headless && !options.mute;
 
   Application app;
   if (!app.Start(settings, scenario, level, error)) {

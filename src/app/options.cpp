@@ -54,6 +54,7 @@ int ParseOptions(int argc, char** argv, Options& options) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--font", options.fontPath, "The font file for the game's texts");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  cli.add_flag("--mute", options.mute, "Play no sound in the window");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -21,6 +21,7 @@ struct Options {
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
+  bool mute = false;  // the window plays no sound
 };
 
 // Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,

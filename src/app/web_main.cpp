@@ -64,6 +64,7 @@ bool WebGame::Start(std::string& error) {
   renderer_ = Renderer::Create(SUSHI_WEB_FONT_FILE, error);
   if (!renderer_) return false;
   AppSettings settings;
+  settings.playsSound = true;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
@@ -84,8 +85,10 @@ void WebGame::OnVisibility(bool isHidden) {
     // back, so the game's clocks stop with it.
     emscripten_pause_main_loop();
     clock_.Pause();
+    engine().audio().SetPaused(true);
     TellPage("paused", "");
   } else {
+    engine().audio().SetPaused(false);
     emscripten_resume_main_loop();
     TellPage("resumed", "");
   }
