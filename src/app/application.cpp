@@ -6,6 +6,8 @@
 
 #include "content/scenes/scene_registry.h"
 #include "platform/audio/openal_backend.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/audio/wav_file.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/save_folder.h"
@@ -23,6 +25,9 @@ namespace {
 constexpr std::string_view kGameName = "sushi";
 // Beside the native save; the browser build writes no publisher file.
 [[maybe_unused]] constexpr std::string_view kPublisherFile = "publisher.jsonl";
+// One fixed step of sound.
+[[maybe_unused]] constexpr std::size_t kSamplesPerStep = kSoundSampleRate / 60;
+static_assert(kSamplesPerStep * 60 == kSoundSampleRate, "a step holds a whole number of samples");
 }  // namespace
 
 Application::Application() : engine_(std::make_unique<Engine>()), trace_(engine_->clock()) {}
@@ -44,7 +49,7 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   // What the level reader let through but the designer should hear about.
   for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
   if (!OpenStore(settings, error)) return false;
-  StartSound(settings, level);
+  if (!StartSound(settings, level, error)) return false;
   content_ = std::make_unique<GameContent>(level);
   RegisterScenes(*engine_, *content_);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
@@ -133,8 +138,22 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
   return true;
 }
 
-void Application::StartSound(const AppSettings& settings, const LevelData& level) {
-  if (settings.playsSound) {
+bool Application::StartSound(const AppSettings& settings, const LevelData& level,
+                             std::string& error) {
+#ifndef __EMSCRIPTEN__
+  if (!settings.soundRecordingPath.empty()) {
+    std::string why;
+    std::unique_ptr<OpenAlBackend> loopback = OpenAlBackend::OpenLoopback(kSoundSampleRate, why);
+    if (!loopback) {
+      error = fmt::format("cannot record the sound to {}: {}", settings.soundRecordingPath, why);
+      return false;
+    }
+    recorder_ = loopback.get();
+    recordingPath_ = settings.soundRecordingPath;
+    engine_->audio().SetBackend(std::move(loopback));
+  }
+#endif
+  if (settings.playsSound && recorder_ == nullptr) {
     std::string why;
     std::unique_ptr<OpenAlBackend> device = OpenAlBackend::Open(why);
     if (device) {
@@ -145,6 +164,7 @@ void Application::StartSound(const AppSettings& settings, const LevelData& level
     }
   }
   engine_->audio().Load(level.sounds);
+  return true;
 }
 
 void Application::WireTrace() {
@@ -167,9 +187,17 @@ void Application::WireTrace() {
 
 void Application::Step() {
   engine_->Step(Engine::kFixedStep);
+#ifndef __EMSCRIPTEN__
+  if (recorder_ != nullptr) {
+    // What the speakers would have played during the step.
+    const std::size_t from = recording_.size();
+    recording_.resize(from + kSamplesPerStep);
+    recorder_->Render(std::span<std::int16_t>(recording_).subspan(from));
+  }
+#endif
 }
 
-void Application::Finish() {
+std::string Application::Finish() {
   if (store_) {
     store_->Commit();
     if (!store_->commitError().empty()) {
@@ -178,6 +206,11 @@ void Application::Finish() {
     }
   }
   trace_.Flush();
+  if (recordingPath_.empty()) return {};
+  const std::string written =
+      WavFile{.sampleRate = kSoundSampleRate, .samples = recording_}.Write(recordingPath_);
+  if (!written.empty()) engine_->log().LogError(written);
+  return written;
 }
 
 }  // namespace sushi

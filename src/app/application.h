@@ -11,6 +11,7 @@
 #include "app/trace.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
+#include "platform/audio/openal_backend.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 
@@ -25,6 +26,9 @@ struct AppSettings {
   // The sounds play on the machine's audio device (the window, the browser); otherwise, and
   // where no device opens, they play silently.
   bool playsSound = false;
+  // With a path (native builds): the sounds play into memory instead, one frame's worth each
+  // step, and Finish writes what was heard to this WAV file.
+  std::string soundRecordingPath;
 };
 
 // One running game: the engine with its store, publisher and trace wired up, the scenes
@@ -44,15 +48,16 @@ class Application {
   // Runs one fixed step (`Engine::kFixedStep`, the only step the game runs at); the scenario's
   // input plays at the start of each step, whoever steps the engine.
   void Step();
-  // Commits the last writes and flushes the trace.
-  void Finish();
+  // Commits the last writes, flushes the trace and writes the sound recording. Returns an empty
+  // string, or what could not be written.
+  std::string Finish();
 
   Engine& engine() { return *engine_; }
   Trace& trace() { return trace_; }
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
-  void StartSound(const AppSettings& settings, const LevelData& level);
+  bool StartSound(const AppSettings& settings, const LevelData& level, std::string& error);
   void WireTrace();
 
   std::unique_ptr<GameContent> content_;
@@ -62,6 +67,10 @@ class Application {
   std::unique_ptr<FilePublisher> publisher_;
   Scenario scenario_;
   std::unique_ptr<ScenarioPlayer> player_;
+  // The sound recording: the loopback device the sounds play into, and what it played so far.
+  OpenAlBackend* recorder_ = nullptr;
+  std::string recordingPath_;
+  std::vector<std::int16_t> recording_;
 };
 
 }  // namespace sushi

@@ -44,16 +44,14 @@ int main(int argc, char** argv) {
   settings.memoryStore = options.memoryStore;
   settings.tracePath = options.tracePath;
   settings.playsSound = !options.headless && !options.mute;
+  settings.soundRecordingPath = options.soundRecordingPath;
 
   Application app;
   if (!app.Start(settings, scenario, level, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  if (options.headless) {
-    RunHeadless(app, options.seconds);
-    return 0;
-  }
+  if (options.headless) return RunHeadless(app, options.seconds).empty() ? 0 : 1;
 #ifdef SUSHI_WINDOW_READY
   WindowOptions window;
   window.screenshotPath = options.screenshotPath;

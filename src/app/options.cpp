@@ -55,6 +55,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--font", options.fontPath, "The font file for the game's texts");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--mute", options.mute, "Play no sound in the window");
+  cli.add_option("--record-sound", options.soundRecordingPath,
+                 "Write the sound of a headless run to this WAV file");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -70,6 +72,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr,
                  "--headless needs --seconds N: the number of simulated seconds to run (for "
                  "example --seconds 60)\n");
+    return 2;
+  }
+  if (!options.soundRecordingPath.empty() && !options.headless) {
+    std::fprintf(stderr, "--record-sound needs --headless: the window plays its sound aloud\n");
     return 2;
   }
   if (options.headless && !options.screenshotPath.empty()) {

@@ -21,7 +21,8 @@ struct Options {
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
-  bool mute = false;  // the window plays no sound
+  bool mute = false;               // the window plays no sound
+  std::string soundRecordingPath;  // a headless run's sound, as a WAV file
 };
 
 // Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,

@@ -64,6 +64,13 @@ const std::vector<std::int16_t>& Audio::SamplesOf(std::string_view name) const {
   return sound ? sound->samples : kNoSamples;
 }
 
+std::string_view Audio::NameOfBuffer(int buffer) const {
+  for (const Sound& sound : sounds_) {
+    if (sound.buffer == buffer) return sound.name;
+  }
+  return {};
+}
+
 const Audio::Sound* Audio::Find(std::string_view name) const {
   for (const Sound& sound : sounds_) {
     if (sound.name == name) return &sound;

@@ -48,6 +48,8 @@ class Audio {
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   // The samples a sound was made of; empty for a name the level has not.
   const std::vector<std::int16_t>& SamplesOf(std::string_view name) const;
+  // The name of the sound whose samples are the backend's `buffer`; empty for another buffer.
+  std::string_view NameOfBuffer(int buffer) const;
 
   // Starts a sound once. `volume` scales its own; `pitch` 2 plays it an octave up and twice as
   // fast. A name the level has no sound for plays nothing.
