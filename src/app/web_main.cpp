@@ -31,6 +31,15 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kLevelFile = "/assets/level.json";
 
+// The state of the audio context emscripten's OpenAL plays on: browsers keep it suspended (1)
+// until the page's first touch or key, which resumes it (2, running); 0 before there is one or
+// once it is closed.
+EM_JS(int, AudioContextState, (), {
+  if (typeof AL == = "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  var state = AL.currentCtx.audioCtx.state;
+  return state == = "running" ? 2 : state == = "suspended" ? 1 : 0;
+});
+
 // Hands a word (and a line of detail) to the page's script, if it listens.
 EM_JS(void, TellPage, (const char* what, const char* detail), {
   if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
@@ -137,6 +146,15 @@ EMSCRIPTEN_KEEPALIVE int sushi_frames() {
 
 EMSCRIPTEN_KEEPALIVE int sushi_is_paused() {
   return theGame && theGame->IsPaused() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int sushi_is_muted() {
+  return theGame && theGame->engine().audio().IsMuted() ? 1 : 0;
+}
+
+// 0 no audio context, 1 suspended (before the first touch), 2 running.
+EMSCRIPTEN_KEEPALIVE int sushi_audio_state() {
+  return AudioContextState();
 }
 
 EMSCRIPTEN_KEEPALIVE int sushi_store_has(const char* key) {
