@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+
 #ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
 #endif
@@ -49,6 +51,11 @@ const LoopbackCalls& Loopback() {
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
+#ifndef __EMSCRIPTEN__
+  // OpenAL Soft would print its own lines about a missing device; the game says it once. Read
+  // when the library first starts, and left alone when the user set it.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+#endif
   ALCdevice* device = alcOpenDevice(nullptr);
   if (device == nullptr) {
     error = "no audio device could be opened";
