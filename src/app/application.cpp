@@ -139,7 +139,7 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
 }
 
 bool Application::StartSound(const AppSettings& settings, const LevelData& level,
-                             std::string& error) {
+                             [[maybe_unused]] std::string& error) {
 #ifndef __EMSCRIPTEN__
   if (!settings.soundRecordingPath.empty()) {
     std::string why;

@@ -35,9 +35,25 @@ constexpr const char* kLevelFile = "/assets/level.json";
 // until the page's first touch or key, which resumes it (2, running); 0 before there is one or
 // once it is closed.
 EM_JS(int, AudioContextState, (), {
-  if (typeof AL == = "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  if (typeof AL == "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
   var state = AL.currentCtx.audioCtx.state;
-  return state == = "running" ? 2 : state == = "suspended" ? 1 : 0;
+  return state == "running" ? 2 : state == "suspended" ? 1 : 0;
+});
+
+// Resumes that audio context on the page's first touch, click or key. Emscripten's OpenAL tries
+// on touchstart, which browsers do not count as a gesture that may start sound; the end of a
+// touch, a pointer's release and a key do count. The listeners go once the sound runs.
+EM_JS(void, ResumeAudioOnFirstGesture, (), {
+  var kinds = [ "touchend", "pointerup", "mousedown", "keydown" ];
+  function resume() {
+    var context = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (!context || context.state != "suspended") {
+      kinds.forEach(function(kind) { document.removeEventListener(kind, resume, true); });
+      return;
+    }
+    context.resume();
+  }
+  kinds.forEach(function(kind) { document.addEventListener(kind, resume, true); });
 });
 
 // Hands a word (and a line of detail) to the page's script, if it listens.
@@ -75,6 +91,7 @@ bool WebGame::Start(std::string& error) {
   AppSettings settings;
   settings.playsSound = true;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  ResumeAudioOnFirstGesture();
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
   return true;
