@@ -139,6 +139,8 @@ int OpenAlBackend::AddVoice() {
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
   sources_.push_back(source);
+  // Room for every voice to wait through a pause: a start while paused allocates nothing.
+  held_.reserve(sources_.size());
   return static_cast<int>(sources_.size()) - 1;
 }
 
