@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
   settings.tracePath = options.tracePath;
   settings.recordPath = options.recordPath;
   settings.levelIdentity = levelIdentity;
+  settings.playsSound = !options.headless && !options.mute;
+  settings.soundRecordingPath = options.soundRecordingPath;
 
   Application app;
   if (!app.Start(settings, scenario, level, error)) {
@@ -83,8 +85,7 @@ int main(int argc, char** argv) {
   }
   if (options.headless) {
     if (bot) return BotRun::Headless(app, *bot, options.seconds, options.botReportPath);
-    RunHeadless(app, options.seconds);
-    return 0;
+    return RunHeadless(app, options.seconds).empty() ? 0 : 1;
   }
 #ifdef SUSHI_WINDOW_READY
   WindowOptions window;
