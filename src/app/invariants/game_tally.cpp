@@ -1,0 +1,131 @@
+#include "app/invariants/game_tally.h"
+
+#include "core/game_manager.h"
+#include "core/instance.h"
+#include "economy/money_manager.h"
+#include "economy/money_stack.h"
+#include "economy/payment_field.h"
+#include "logistics/carrier.h"
+#include "logistics/stack.h"
+#include "logistics/sushi_table.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scenes.h"
+#include "platform/store/store.h"
+#include "tutorial/money_goal.h"
+#include "tutorial/tutorial_manager.h"
+#include "upgrades/card.h"
+#include "upgrades/upgrade_manager.h"
+
+namespace sushi {
+namespace {
+
+// The card kinds and their stored level keys.
+struct TallyCardKind {
+  const char* kind;
+  const char* key;
+  Handle<Card> UpgradeManager::*card;
+};
+constexpr TallyCardKind kTallyCards[] = {
+    {"speed", "speed_level", &UpgradeManager::speed},
+    {"capacity", "capacity_level", &UpgradeManager::capacity},
+    {"dive", "dive_level", &UpgradeManager::dive},
+};
+
+// Calls `each` with every component T of the scene, switched on or off: a hidden stack or pile
+// still holds what it holds.
+template <class T, class F>
+void ForEachTallied(const Engine& engine, F each) {
+  std::vector<T*> found;
+  for (const auto& object : engine.objects()) {
+    if (object->IsDestroyQueued()) continue;
+    found.clear();
+    object->GetComponents(found);
+    for (T* component : found) each(*component);
+  }
+}
+
+}  // namespace
+
+void GameTally::Hear(const std::string& event, int amount, int step) {
+  if (event == "catch") {
+    ++caught;
+  } else if (event == "customer.served") {
+    ++served;
+  } else if (event == "customer.paid") {
+    ++paid;
+    paidBundles += amount;
+  } else if (event == "money.pickup") {
+    ++pickups;
+  } else if (event == "tutorial.show") {
+    stepsShown.push_back(step);
+  }
+}
+
+void GameTally::Read(Engine& engine) {
+  frame = engine.clock().frameCount();
+  time = engine.clock().time();
+  scene = engine.scenes().activeName();
+  objects = engine.objects().size();
+
+  const GameManager* hub = GameManager::Singleton.get();
+  const MoneyManager* money = hub != nullptr ? hub->money.get() : nullptr;
+  hasBalance = money != nullptr;
+  if (money != nullptr) {
+    cheats = money->cheats;
+    balance = money->money;
+    stackCash = money->stackCash;
+    notesInFlight = static_cast<int>(money->InFlight());
+  }
+
+  const auto stored = [&engine](const std::string& key) {
+    return engine.hasStore() ? engine.store().GetInt(key, 0) : 0;
+  };
+  const auto isStored = [&engine](const std::string& key) {
+    return engine.hasStore() && engine.store().HasKey(key);
+  };
+  bool everyFieldBought = true;
+  bool anyField = false;
+  ForEachTallied<PaymentField>(engine, [&](const PaymentField& field) {
+    anyField = true;
+    fieldsPaid += field.paidCash();
+    everyFieldBought = everyFieldBought && field.purchased();
+    const std::string key = PaymentField::PurchaseKey(field.SaveId());
+    progress[key] = stored(key);
+  });
+  bool everyCardFull = true;
+  const UpgradeManager* upgrades = engine.FindObjectOfType<UpgradeManager>();
+  for (const TallyCardKind& kind : kTallyCards) {
+    progress[kind.key] = stored(kind.key);
+    const sushi::Card* card = upgrades != nullptr ? (upgrades->*kind.card).get() : nullptr;
+    if (card == nullptr) {
+      everyCardFull = false;
+      continue;
+    }
+    cards[kind.kind] = {card->level(), card->cost()};
+    // A card's maximum is known once the panel has shown it.
+    everyCardFull = everyCardFull && card->max() > 0 && !card->IsBelowMax();
+  }
+  complete = anyField && everyFieldBought && upgrades != nullptr && everyCardFull;
+
+  if (const TutorialManager* tutorial = engine.FindObjectOfType<TutorialManager>()) {
+    for (int step = 0; step <= static_cast<int>(tutorial->executeArray.size()); ++step) {
+      const std::string key = MoneyGoal::GoalKey(step);
+      if (!isStored(key)) continue;
+      progress[key] = 1;
+      goalsStored.push_back(step);
+    }
+  }
+
+  ForEachTallied<MoneyStack>(engine,
+                             [&](const MoneyStack& pile) { pileBundles += pile.StoredCount(); });
+  if (const Instance* instance = Instance::Singleton.get()) {
+    hold = static_cast<int>(instance->FishList().size());
+  }
+  ForEachTallied<Stack>(engine, [&](const Stack& stack) { onStacks += stack.count(); });
+  ForEachTallied<Carrier>(engine, [&](const Carrier& carrier) { carried += carrier.count(); });
+  ForEachTallied<SushiTable>(
+      engine, [&](const SushiTable& table) { handOuts += table.HandOutsInFlight(); });
+}
+
+}  // namespace sushi
