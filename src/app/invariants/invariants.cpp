@@ -37,14 +37,16 @@ std::string BalanceInvariant::Check(const GameTally& now) {
   const long long intoFields = now.fieldsPaid - fieldsBase_;
   const long long landed = now.balance - base_ + intoFields + cardsSpent_;
   const long long inAir = static_cast<long long>(now.notesInFlight) * now.stackCash;
-  if (landed > pickedCash_ || landed < pickedCash_ - inAir) {
+  // At the top, landing cash is cut off: less may land than was picked up.
+  const bool atTop = now.balance == MoneyManager::kMaxMoney;
+  if (landed > pickedCash_ || (landed < pickedCash_ - inAir && !atTop)) {
     return fmt::format(
         "the balance went from {0} to {1} with {2} paid into fields and {3} for cards, so {4} "
         "landed from pickups, but {5} was picked up and at most {6} is in the air",
         base_, now.balance, intoFields, cardsSpent_, landed, pickedCash_, inAir);
   }
-  // At the top, landing cash is cut off: the count starts again from there.
-  if (now.balance == MoneyManager::kMaxMoney) counting_ = false;
+  // The count starts again from the top.
+  if (atTop) counting_ = false;
   return {};
 }
 

@@ -141,6 +141,30 @@ std::string InvariantCaseName(const ::testing::TestParamInfo<InvariantCase>& par
 INSTANTIATE_TEST_SUITE_P(Frames, InvariantBreaks, ::testing::ValuesIn(kInvariantCases),
                          InvariantCaseName);
 
+// At the top of the balance landing cash is cut off: less lands than was picked up, and the
+// count starts again from there, so a later unexplained rise still breaks.
+TEST(BalanceInvariant, CashCutOffAtTheTopIsNoBreak) {
+  InvariantChecker checker;
+  GameTally tally = LandFrame(1);
+  tally.balance = 99990;
+  tally.pileBundles = 4;
+  ASSERT_TRUE(checker.Check(tally)) << checker.message();
+  tally.frame = 2;
+  tally.pickups = 4;  // $20 picked up, $9 of it lands
+  tally.pileBundles = 0;
+  tally.balance = 99999;
+  EXPECT_TRUE(checker.Check(tally)) << checker.message();
+  tally.frame = 3;
+  tally.pickups = 0;
+  tally.balance = 99990;
+  tally.fieldsPaid = 9;
+  EXPECT_TRUE(checker.Check(tally)) << checker.message();
+  tally.frame = 4;
+  tally.balance = 99995;
+  EXPECT_FALSE(checker.Check(tally));
+  EXPECT_THAT(checker.message(), ::testing::HasSubstr("the balance went from 99990 to 99995"));
+}
+
 // Objects: once the level is complete, the pools warm for a while; past that, a few objects
 // more than the scene ever had are chance, more are a break, and the checker stops at the first.
 TEST(ObjectCountInvariant, BreaksWhenAWarmCompleteSceneGrows) {
