@@ -32,20 +32,50 @@ constexpr TallyCardKind kTallyCards[] = {
     {"dive", "dive_level", &UpgradeManager::dive},
 };
 
-// Calls `each` with every component T of the scene, switched on or off: a hidden stack or pile
-// still holds what it holds.
+// Keeps every component T of `object`, switched on or off: a hidden stack or pile still holds
+// what it holds.
+template <class T>
+void Keep(const GameObject& object, std::vector<T*>& scratch, std::vector<Handle<T>>& kept) {
+  scratch.clear();
+  object.GetComponents(scratch);
+  for (T* component : scratch) kept.emplace_back(component);
+}
+
+// Calls `each` with every component still alive.
 template <class T, class F>
-void ForEachTallied(const Engine& engine, F each) {
-  std::vector<T*> found;
-  for (const auto& object : engine.objects()) {
-    if (object->IsDestroyQueued()) continue;
-    found.clear();
-    object->GetComponents(found);
-    for (T* component : found) each(*component);
+void ForEachTallied(const std::vector<Handle<T>>& kept, F each) {
+  for (const Handle<T>& handle : kept) {
+    if (T* component = handle.get()) each(*component);
   }
 }
 
 }  // namespace
+
+void TallySight::Refresh(const Engine& engine, int activation) {
+  if (engine.objects().size() == objects_ && activation == activation_) return;
+  objects_ = engine.objects().size();
+  activation_ = activation;
+  fields.clear();
+  piles.clear();
+  stacks.clear();
+  carriers.clear();
+  tables.clear();
+  std::vector<PaymentField*> someFields;
+  std::vector<MoneyStack*> somePiles;
+  std::vector<Stack*> someStacks;
+  std::vector<Carrier*> someCarriers;
+  std::vector<SushiTable*> someTables;
+  upgrades = Handle<UpgradeManager>(engine.FindObjectOfType<UpgradeManager>());
+  tutorial = Handle<TutorialManager>(engine.FindObjectOfType<TutorialManager>());
+  for (const auto& object : engine.objects()) {
+    if (object->IsDestroyQueued()) continue;
+    Keep(*object, someFields, fields);
+    Keep(*object, somePiles, piles);
+    Keep(*object, someStacks, stacks);
+    Keep(*object, someCarriers, carriers);
+    Keep(*object, someTables, tables);
+  }
+}
 
 void GameTally::Hear(const std::string& event, int amount, int step) {
   if (event == "catch") {
@@ -62,7 +92,7 @@ void GameTally::Hear(const std::string& event, int amount, int step) {
   }
 }
 
-void GameTally::Read(Engine& engine) {
+void GameTally::Read(Engine& engine, const TallySight& sight) {
   frame = engine.clock().frameCount();
   time = engine.clock().time();
   scene = engine.scenes().activeName();
@@ -86,7 +116,7 @@ void GameTally::Read(Engine& engine) {
   };
   bool everyFieldBought = true;
   bool anyField = false;
-  ForEachTallied<PaymentField>(engine, [&](const PaymentField& field) {
+  ForEachTallied(sight.fields, [&](const PaymentField& field) {
     anyField = true;
     fieldsPaid += field.paidCash();
     everyFieldBought = everyFieldBought && field.purchased();
@@ -94,7 +124,7 @@ void GameTally::Read(Engine& engine) {
     progress[key] = stored(key);
   });
   bool everyCardFull = true;
-  const UpgradeManager* upgrades = engine.FindObjectOfType<UpgradeManager>();
+  const UpgradeManager* upgrades = sight.upgrades.get();
   for (const TallyCardKind& kind : kTallyCards) {
     progress[kind.key] = stored(kind.key);
     const sushi::Card* card = upgrades != nullptr ? (upgrades->*kind.card).get() : nullptr;
@@ -108,7 +138,7 @@ void GameTally::Read(Engine& engine) {
   }
   complete = anyField && everyFieldBought && upgrades != nullptr && everyCardFull;
 
-  if (const TutorialManager* tutorial = engine.FindObjectOfType<TutorialManager>()) {
+  if (const TutorialManager* tutorial = sight.tutorial.get()) {
     for (int step = 0; step <= static_cast<int>(tutorial->executeArray.size()); ++step) {
       const std::string key = MoneyGoal::GoalKey(step);
       if (!isStored(key)) continue;
@@ -117,15 +147,14 @@ void GameTally::Read(Engine& engine) {
     }
   }
 
-  ForEachTallied<MoneyStack>(engine,
-                             [&](const MoneyStack& pile) { pileBundles += pile.StoredCount(); });
+  ForEachTallied(sight.piles, [&](const MoneyStack& pile) { pileBundles += pile.StoredCount(); });
   if (const Instance* instance = Instance::Singleton.get()) {
     hold = static_cast<int>(instance->FishList().size());
   }
-  ForEachTallied<Stack>(engine, [&](const Stack& stack) { onStacks += stack.count(); });
-  ForEachTallied<Carrier>(engine, [&](const Carrier& carrier) { carried += carrier.count(); });
-  ForEachTallied<SushiTable>(
-      engine, [&](const SushiTable& table) { handOuts += table.HandOutsInFlight(); });
+  ForEachTallied(sight.stacks, [&](const Stack& stack) { onStacks += stack.count(); });
+  ForEachTallied(sight.carriers, [&](const Carrier& carrier) { carried += carrier.count(); });
+  ForEachTallied(sight.tables,
+                 [&](const SushiTable& table) { handOuts += table.HandOutsInFlight(); });
 }
 
 }  // namespace sushi

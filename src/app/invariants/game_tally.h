@@ -5,9 +5,39 @@
 #include <string>
 #include <vector>
 
+#include "platform/handle.h"
+
 namespace sushi {
 
+class Carrier;
 class Engine;
+class MoneyStack;
+class PaymentField;
+class Stack;
+class SushiTable;
+class TutorialManager;
+class UpgradeManager;
+
+// The components a tally counts, found by one walk over the scene's objects and walked again
+// only when the objects change in number or the scene changes: a walk over every object each
+// frame would cost more than the frame.
+class TallySight {
+ public:
+  // Finds the components again when `engine`'s objects have changed.
+  void Refresh(const Engine& engine, int activation);
+
+  std::vector<Handle<PaymentField>> fields;
+  std::vector<Handle<MoneyStack>> piles;
+  std::vector<Handle<Stack>> stacks;
+  std::vector<Handle<Carrier>> carriers;
+  std::vector<Handle<SushiTable>> tables;
+  Handle<UpgradeManager> upgrades;
+  Handle<TutorialManager> tutorial;
+
+ private:
+  std::size_t objects_ = 0;
+  int activation_ = -1;
+};
 
 // What the invariant checks read of the game after one frame: counts taken from its components
 // and its save, and the game events heard during the frame. A plain record, so a check can be
@@ -63,8 +93,8 @@ struct GameTally {
 
   // Counts what a game event of this frame tells of.
   void Hear(const std::string& event, int amount, int step);
-  // Reads the components and the save of `engine`; the events stay as heard.
-  void Read(Engine& engine);
+  // Reads the components of `sight` and the save of `engine`; the events stay as heard.
+  void Read(Engine& engine, const TallySight& sight);
 };
 
 }  // namespace sushi

@@ -54,7 +54,8 @@ void InvariantChecker::EndFrame() {
     return;
   }
   tally.activation = activation_;
-  tally.Read(*engine_);
+  sight_.Refresh(*engine_, activation_);
+  tally.Read(*engine_, sight_);
   Check(tally);
 }
 

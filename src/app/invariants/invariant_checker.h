@@ -42,6 +42,7 @@ class InvariantChecker {
   Engine* engine_ = nullptr;
   CallbackList<>::Id frameSubscription_ = 0;
   CallbackList<const std::string&>::Id sceneSubscription_ = 0;
+  TallySight sight_;
   GameTally heard_;
   int activation_ = 0;
   bool started_ = false;
