@@ -19,6 +19,7 @@
 #include "logistics/stack.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
+#include "platform/scenes.h"
 #include "platform/ui/ui_button.h"
 #include "support/quiet_app.h"
 
@@ -81,6 +82,11 @@ TEST_P(BotSoakTamper, StopsAtTheFrameAfterTheChange) {
   InvariantChecker checker;
   checker.Attach(app);
   Soak(app, bot, checker, kTamperAfterSeconds);
+  // On land, where the balance and the piles are.
+  for (int i = 0; i < FrameClock::StepsIn(60.0) && app.engine().scenes().activeName() != "Game";
+       ++i) {
+    app.Step();
+  }
   ASSERT_EQ(checker.message(), "");
   ASSERT_TRUE(GetParam().change(app.engine()));
   app.Step();
