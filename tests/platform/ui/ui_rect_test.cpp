@@ -13,7 +13,7 @@
 namespace sushi {
 namespace {
 
-struct Layout {
+struct RectLayout {
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
@@ -23,7 +23,7 @@ struct Layout {
 
 class UiRectTest : public testing::EngineTest {
  protected:
-  UiRect& Element(const std::string& name, GameObject& parent, const Layout& layout) {
+  UiRect& Element(const std::string& name, GameObject& parent, const RectLayout& layout) {
     UiRect& rect = engine.CreateObject(name, &parent).AddComponent<UiRect>();
     rect.SetAnchors(layout.anchorMin, layout.anchorMax);
     rect.setPivot(layout.pivot);
@@ -45,7 +45,7 @@ void ExpectRect(const UiRect::Rect& actual, glm::vec2 min, glm::vec2 max, const 
 TEST_F(UiRectTest, AnchorsPivotPositionAndSizePlaceTheElementInItsParent) {
   struct Case {
     std::string name;
-    Layout layout;
+    RectLayout layout;
     glm::vec2 min;
     glm::vec2 max;
   };
