@@ -14,7 +14,7 @@
 #include "actors/player.h"
 #include "app/application.h"
 #include "app/scenario.h"
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/interaction.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/water_scene.h"
@@ -42,7 +42,7 @@ constexpr int kMoney = 5000;
 // The first land zone that starts a dive; none when the level has no such zone.
 const LayoutEntry* DiveZone(const LevelData& level) {
   for (const LayoutEntry* entry : level.layout.InScene("land", "zone")) {
-    if (entry->Values<ZoneValues>().event == kDiveEvent) return entry;
+    if (entry->Values<ZoneValues>().eventTag == kDiveEvent) return entry;
   }
   return nullptr;
 }

@@ -1,5 +1,6 @@
-// Fuzzes the scenario reader: any text at all gives a scenario or a list of problems, never a
-// crash, and a scenario it accepts holds only values the game can take.
+// Fuzzes the scenario reader, and through it the recording reader (a text whose first line is a
+// recording's header): any text at all gives a scenario or a list of problems, never a crash, and
+// a scenario it accepts holds only values the game can take.
 
 #include <cmath>
 #include <cstddef>
@@ -22,6 +23,15 @@ bool IsSound(const sushi::Scenario& scenario) {
     if (entry.stick && !(std::abs(entry.stick->x) <= 1.0f && std::abs(entry.stick->y) <= 1.0f)) {
       return false;
     }
+  }
+  for (std::size_t i = 0; i < scenario.frames.size(); ++i) {
+    const auto& frame = scenario.frames[i];
+    if (frame.frame < 0 || (i > 0 && frame.frame <= scenario.frames[i - 1].frame)) return false;
+    if (scenario.recording && frame.frame >= scenario.recording->frameCount) return false;
+    for (const auto& pointer : frame.pointers) {
+      if (!std::isfinite(pointer.reference.x) || !std::isfinite(pointer.reference.y)) return false;
+    }
+    if (frame.screen && !(frame.screen->x >= 1.0f && frame.screen->y >= 1.0f)) return false;
   }
   return true;
 }

@@ -37,6 +37,10 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
     error = trace_.Open(settings.tracePath);
     if (!error.empty()) return false;
   }
+  if (!settings.recordPath.empty()) {
+    error = recorder_.Open(settings.recordPath);
+    if (!error.empty()) return false;
+  }
   WireTrace();
   // What the level reader let through but the designer should hear about.
   for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
@@ -45,6 +49,11 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   RegisterScenes(*engine_, *content_);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
   player_->Attach(*engine_);
+  if (recorder_.IsOn()) {
+    // The save as the game finds it, with the scenario's contents written.
+    recorder_.Begin(settings.levelIdentity, settings.seed, *store_, level);
+    recorder_.Attach(*engine_);
+  }
   engine_->scenes().Load("Game");
   return true;
 }
@@ -149,6 +158,7 @@ void Application::WireTrace() {
 
 void Application::Step() {
   engine_->Step(Engine::kFixedStep);
+  engine_->input().ClearPointerEvents();
 }
 
 void Application::Finish() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/file_publisher.h"
+#include "app/recorder.h"
 #include "app/scenario.h"
 #include "app/scenario_player.h"
 #include "app/trace.h"
@@ -22,6 +23,9 @@ struct AppSettings {
   std::string storePath;     // empty: the default save in the user's data folder
   bool memoryStore = false;  // a store that lives only as long as the run
   std::string tracePath;     // empty: no trace file
+  std::string recordPath;    // empty: no recording file (the recorder may still have a sink)
+  // The level file's identity, which a recording's header names (RecordingFormat).
+  std::string levelIdentity;
 };
 
 // One running game: the engine with its store, publisher and trace wired up, the scenes
@@ -39,13 +43,16 @@ class Application {
   bool Start(const AppSettings& settings, const Scenario& scenario, const LevelData& level,
              std::string& error);
   // Runs one fixed step (`Engine::kFixedStep`, the only step the game runs at); the scenario's
-  // input plays at the start of each step, whoever steps the engine.
+  // input plays at the start of each step, whoever steps the engine. Pointer events last the one
+  // step, as a frame's do in the window (platform/frame_clock.h).
   void Step();
   // Commits the last writes and flushes the trace.
   void Finish();
 
   Engine& engine() { return *engine_; }
   Trace& trace() { return trace_; }
+  // Records the game from the first frame when a recording file is set or, before `Start`, a sink.
+  Recorder& recorder() { return recorder_; }
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
@@ -54,6 +61,7 @@ class Application {
   std::unique_ptr<GameContent> content_;
   std::unique_ptr<Engine> engine_;
   Trace trace_;
+  Recorder recorder_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<FilePublisher> publisher_;
   Scenario scenario_;

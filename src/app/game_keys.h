@@ -20,6 +20,11 @@ class GameKeys {
 
   // What is wrong with writing `value` under `key`; empty when the game reads it so.
   std::string Problem(const std::string& key, const std::variant<int, float>& value) const;
+  // Every key the game reads for the level, in the order of their names, with whether it reads a
+  // float there.
+  void ForEachKey(const std::function<void(const std::string& key, bool isFloat)>& visit) const {
+    for (const auto& [key, isFloat] : kinds_) visit(key, isFloat);
+  }
 
  private:
   // `listed`: named one by one in a message (the patterned keys are named by their pattern).

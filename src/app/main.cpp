@@ -4,8 +4,10 @@
 #include "app/application.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/recording_format.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
+#include "platform/engine.h"
 
 #if defined(SUSHI_HAS_WINDOW) && __has_include("app/window_runner.h")
 #include "app/window_runner.h"
@@ -33,16 +35,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
-  if (!CheckScenarioNames(scenario, level, options.scenarioPath, error)) {
+  std::string levelIdentity;
+  if (!RecordingFormat::ReadLevelIdentity(levelPath, levelIdentity, error) ||
+      !CheckRecordingLevel(scenario, levelIdentity, options.scenarioPath, error) ||
+      !CheckScenarioNames(scenario, level, options.scenarioPath, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (options.headless && !options.hasSeconds) {
+    if (!scenario.recording) {
+      std::fprintf(stderr, "%s\n", kHeadlessNeedsSeconds);
+      return 2;
+    }
+    // A replay runs the frames recorded.
+    options.seconds = static_cast<double>(scenario.recording->frameCount) * Engine::kFixedStep;
+  }
+  // A replay starts from the save the recording holds, and nothing else: never the player's.
+  if (scenario.recording && !options.storePath.empty()) {
+    std::fprintf(stderr,
+                 "%s: a recording replays from the save its header holds, kept in memory: drop "
+                 "--store\n",
+                 options.scenarioPath.c_str());
     return 2;
   }
 
   AppSettings settings;
   settings.seed = options.seed.value_or(scenario.seed.value_or(1));
   settings.storePath = options.storePath;
-  settings.memoryStore = options.memoryStore;
+  settings.memoryStore = options.memoryStore || scenario.recording.has_value();
   settings.tracePath = options.tracePath;
+  settings.recordPath = options.recordPath;
+  settings.levelIdentity = levelIdentity;
 
   Application app;
   if (!app.Start(settings, scenario, level, error)) {

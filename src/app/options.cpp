@@ -30,6 +30,10 @@ std::string CheckSeconds(const std::string& input) {
 
 }  // namespace
 
+const char* const kHeadlessNeedsSeconds =
+    "--headless needs --seconds N: the number of simulated seconds to run (for example --seconds "
+    "60)";
+
 int ParseOptions(int argc, char** argv, Options& options) {
   CLI::App cli{"Sushi Dive: run a sushi restaurant and dive for its fish."};
   cli.add_flag("--headless", options.headless,
@@ -48,6 +52,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--level", options.levelPath, "The level data file (default: the shipped one)")
       ->check(CLI::ExistingFile);
   cli.add_option("--trace", options.tracePath, "Write the run's events as JSON lines to this file");
+  auto* record = cli.add_option("--record", options.recordPath,
+                                "Record the game played in the window to this file, frame by "
+                                "frame, to replay with --headless --scenario FILE");
   cli.add_option("--screenshot", options.screenshotPath,
                  "Open the window, run --frames frames and save the last one as a PNG");
   cli.add_option("--frames", options.frames, "Frames to run before the screenshot")
@@ -64,11 +71,23 @@ int ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr, "--screenshot needs --frames N (a number of frames to run first)\n");
     return 2;
   }
-  // A headless run has no end of its own: without a length it would run nothing, or for ever.
-  if (options.headless && seconds->count() == 0) {
+  options.hasSeconds = seconds->count() > 0;
+  // A headless run has no end of its own: without a length it would run nothing, or for ever. A
+  // recording's replay runs as long as the recording (checked once the scenario is read).
+  if (options.headless && !options.hasSeconds && options.scenarioPath.empty()) {
+    std::fprintf(stderr, "%s\n", kHeadlessNeedsSeconds);
+    return 2;
+  }
+  if (record->count() > 0 && options.headless) {
     std::fprintf(stderr,
-                 "--headless needs --seconds N: the number of simulated seconds to run (for "
-                 "example --seconds 60)\n");
+                 "--record records what a player does in the window: a headless run has no "
+                 "player (replay a recording with --headless --scenario FILE)\n");
+    return 2;
+  }
+  if (record->count() > 0 && !options.scenarioPath.empty()) {
+    std::fprintf(stderr,
+                 "--record records a player's own input: it cannot be combined with --scenario, "
+                 "whose walks and sticks a recording would not hold\n");
     return 2;
   }
   if (options.headless && !options.screenshotPath.empty()) {

@@ -11,17 +11,22 @@ namespace sushi {
 struct Options {
   bool headless = false;
   double seconds = 10.0;
+  bool hasSeconds = false;  // given on the command line
   std::optional<std::uint64_t> seed;
   std::string storePath;
   bool memoryStore = false;
   std::string scenarioPath;
   std::string levelPath;  // empty: the shipped level data
   std::string tracePath;
+  std::string recordPath;
   std::string screenshotPath;
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
 };
+
+// The message for a headless run without a length.
+extern const char* const kHeadlessNeedsSeconds;
 
 // Parses the command line. Returns -1 to go on, or the exit code to stop with (0 after --help,
 // 2 for a bad command line, the code of every bad input, with the message already printed).

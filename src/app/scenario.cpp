@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/game_keys.h"
+#include "app/recording_format.h"
 #include "content/level/json_reader.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
@@ -204,6 +205,34 @@ void ReadHold(const Json& value, Scenario& scenario, Problems& problems) {
   }
 }
 
+void ReadFrames(const Json& value, Scenario& scenario, Problems& problems) {
+  if (!value.is_array()) {
+    problems.Add("$.frames", "expected an array of frames' input");
+    return;
+  }
+  if (value.size() > kMaxInputEntries) {
+    problems.Add("$.frames", fmt::format("expected at most {} frames, found {}", kMaxInputEntries,
+                                         value.size()));
+    return;
+  }
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    Scenario::FrameInput frame;
+    frame.path = fmt::format("$.frames[{}]", i);
+    const bool isRead = RecordingFormat::ReadFrame(
+        value[i], frame.path, frame,
+        [&](const std::string& where, const std::string& what) { problems.Add(where, what); });
+    if (!isRead) continue;
+    // One entry a frame, in order: two for one frame would leave which plays first to chance.
+    if (!scenario.frames.empty() && frame.frame <= scenario.frames.back().frame) {
+      problems.Add(frame.path + ".frame",
+                   fmt::format("frame {} comes after frame {}: the frames go in order, each once",
+                               frame.frame, scenario.frames.back().frame));
+      continue;
+    }
+    scenario.frames.push_back(std::move(frame));
+  }
+}
+
 // Names and keys the game knows ------------------------------------------------------------------
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -255,6 +284,9 @@ std::vector<std::string> NamedControls() {
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error) {
+  if (RecordingFormat::IsRecording(text)) {
+    return RecordingFormat::Parse(text, name, scenario, error);
+  }
   scenario = Scenario{};
   Problems problems(name);
   Json root;
@@ -289,6 +321,8 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
         ReadInput(value, scenario, problems);
       } else if (key == "hold") {
         ReadHold(value, scenario, problems);
+      } else if (key == "frames") {
+        ReadFrames(value, scenario, problems);
       } else {
         problems.Add("$." + Quoted(key), "unknown field");
       }
@@ -317,7 +351,9 @@ bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const 
     }
   }
   const GameKeys keys(level);
-  for (const Scenario::StoreEntry& entry : scenario.store) {
+  // A recording's store is a save as the game left it: whatever it holds, the game wrote.
+  const std::vector<Scenario::StoreEntry> noEntries;
+  for (const Scenario::StoreEntry& entry : scenario.recording ? noEntries : scenario.store) {
     const std::string problem = keys.Problem(entry.key, entry.value);
     if (!problem.empty()) problems.Add(fmt::format("$.store.{}", Quoted(entry.key)), problem);
   }
@@ -341,8 +377,26 @@ bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const 
                                Quoted(entry.walkTo), station->kind->name, WalkableKinds(level)));
     }
   }
+  for (const Scenario::FrameInput& frame : scenario.frames) {
+    for (std::size_t i = 0; i < frame.presses.size(); ++i) {
+      if (std::find(controls.begin(), controls.end(), frame.presses[i]) != controls.end()) continue;
+      problems.Add(fmt::format("{}.press[{}]", frame.path, i),
+                   fmt::format("no control named \"{}\" in the game (its controls: {})",
+                               Quoted(frame.presses[i]), Listed(controls)));
+    }
+  }
   error = problems.Text();
   return !problems.Any();
+}
+
+bool CheckRecordingLevel(const Scenario& scenario, const std::string& levelIdentity,
+                         const std::string& name, std::string& error) {
+  if (!scenario.recording || scenario.recording->levelIdentity == levelIdentity) return true;
+  error = fmt::format(
+      "{}: line 1: recorded with another level file ({}; the level file of this run is {}): "
+      "replay it with the level file it was played with (--level FILE)",
+      name, Quoted(scenario.recording->levelIdentity), levelIdentity);
+  return false;
 }
 
 }  // namespace sushi

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input.h"
+
 namespace sushi {
 
 // A scripted run: store contents to start with, the fish hold's contents, a seed, and an input
@@ -18,6 +20,11 @@ namespace sushi {
 //     "input": [ { "at": 0.5, "stick": [1, 0] }, { "at": 2.0, "press": "OpenUpgrades" },
 //                { "at": 3.0, "walk_to": "SalmonDrop" } ] }
 // A store number written with a fraction or an exponent is a float, otherwise an int.
+// It may also give input frame by frame, as a recording does (app/recording_format.h):
+//     "frames": [ { "frame": 30, "screen": [540, 960], "pointer": [["down", 0, 540, 1400]] },
+//                 { "frame": 31, "keys": { "W": true } }, { "frame": 90, "press": ["OpenUpgrades"]
+//                 } ]
+// A recording (JSON lines, a header and one line a frame) reads into the same scenario.
 struct Scenario {
   struct StoreEntry {
     std::string key;
@@ -32,11 +39,36 @@ struct Scenario {
     std::string path;  // "$.input[3]", for problems found once the level is known
   };
 
+  // A pointer event in reference pixels (app/recording_format.h), turned into window pixels as
+  // it plays, by the screen size of its frame.
+  struct PointerInput {
+    PointerEvent::Type type = PointerEvent::Type::Down;
+    int id = 0;
+    glm::dvec2 reference{0.0};
+  };
+  // What one frame of the game is fed at its start, before anything of it runs.
+  struct FrameInput {
+    std::int64_t frame = 0;           // the trace's frame number
+    std::optional<glm::vec2> screen;  // the window's size in pixels, from this frame on
+    std::vector<PointerInput> pointers;
+    std::vector<std::pair<Key, bool>> keys;  // keys going down (true) or up
+    std::vector<std::string> presses;        // named controls clicked
+    std::string path;                        // "$.frames[3]" or "line 5"
+  };
+  // What a recording's header says.
+  struct RecordingInfo {
+    int version = 0;
+    std::string levelIdentity;    // of the level file it was played with
+    std::int64_t frameCount = 0;  // frames recorded: the replay's length
+  };
+
   std::optional<std::uint64_t> seed;
   std::vector<StoreEntry> store;
   std::vector<InputEntry> input;  // in the order of `at` (stable for equal times)
   // Fish kind names, oldest first.
   std::vector<std::string> hold;
+  std::vector<FrameInput> frames;  // in the order of `frame`, one entry a frame at most
+  std::optional<RecordingInfo> recording;
 };
 
 // Reads a scenario file. On failure returns false and fills `error` with one line per problem,
@@ -58,5 +90,10 @@ std::vector<std::string> NamedControls();
 
 bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const std::string& name,
                         std::string& error);
+
+// Refuses a recording played with another level file than the run's (`levelIdentity`, see
+// RecordingFormat::LevelIdentity); a scenario that is no recording plays with any.
+bool CheckRecordingLevel(const Scenario& scenario, const std::string& levelIdentity,
+                         const std::string& name, std::string& error);
 
 }  // namespace sushi

@@ -7,6 +7,7 @@
 
 #include "actors/movement.h"
 #include "actors/player.h"
+#include "app/recording_format.h"
 #include "app/trace.h"
 #include "content/level_data.h"
 #include "core/instance.h"
@@ -90,14 +91,36 @@ void ScenarioPlayer::StartFrame(Engine& engine) {
       StartWalk(engine, entry.walkTo, frameTime);
       continue;
     }
-    if (!press_ || !press_(engine, entry.press)) {
-      engine.log().LogError(
-          fmt::format("Scenario press at {}s: no control named \"{}\" can be pressed now (none has "
-                      "that name, or each that has it is hidden, disabled or not interactable)",
-                      entry.at, entry.press));
-    }
+    Press(engine, entry.press, fmt::format("{}s", entry.at));
   }
+  PlayFrame(engine);
   if (walk_) SteerWalk(engine, frameTime);
+}
+
+void ScenarioPlayer::PlayFrame(Engine& engine) {
+  const std::int64_t frame = engine.clock().frameCount();
+  const std::vector<Scenario::FrameInput>& frames = scenario_.frames;
+  while (nextFrame_ < frames.size() && frames[nextFrame_].frame < frame) ++nextFrame_;
+  if (nextFrame_ == frames.size() || frames[nextFrame_].frame != frame) return;
+  const Scenario::FrameInput& fed = frames[nextFrame_++];
+  Input& input = engine.input();
+  if (fed.screen) input.SetScreenSize(*fed.screen);
+  for (const Scenario::PointerInput& pointer : fed.pointers) {
+    input.PushPointer({pointer.type, pointer.id,
+                       RecordingFormat::ToWindow(pointer.reference, input.screenSize())});
+  }
+  for (const auto& [key, isDown] : fed.keys) input.SetKey(key, isDown);
+  for (const std::string& name : fed.presses) {
+    Press(engine, name, fmt::format("frame {}", frame));
+  }
+}
+
+void ScenarioPlayer::Press(Engine& engine, const std::string& name, const std::string& when) {
+  if (press_ && press_(engine, name)) return;
+  engine.log().LogError(
+      fmt::format("Scenario press at {}: no control named \"{}\" can be pressed now (none has "
+                  "that name, or each that has it is hidden, disabled or not interactable)",
+                  when, name));
 }
 
 // Walking to a station ------------------------------------------------------------------------

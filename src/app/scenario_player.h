@@ -26,6 +26,9 @@ class Player;
 // microsecond), is at least the entry's `at`, before anything else of that frame runs. So what
 // the entry does is traced with that frame's number and time, and a `t` copied from a trace
 // names its own frame; the rounding also absorbs what adding up 1/60 s steps leaves over.
+// A frame's input (the scenario's frames, a recording's lines) plays at the start of the frame of
+// that number, after the timeline's entries: the screen size first, then the pointer events (in
+// window pixels of that screen), the keys and the presses, in the order given.
 class ScenarioPlayer {
  public:
   // Clicks a named control; false when there is no such control to click.
@@ -53,6 +56,8 @@ class ScenarioPlayer {
   void FillHold();
   // Plays the entries the frame that has just started reaches, then steers a walk.
   void StartFrame(Engine& engine);
+  void PlayFrame(Engine& engine);
+  void Press(Engine& engine, const std::string& name, const std::string& when);
   void StartWalk(Engine& engine, const std::string& name, double frameTime);
   void SteerWalk(Engine& engine, double frameTime);
   void EndWalk(Engine& engine, const char* ev);
@@ -64,6 +69,7 @@ class ScenarioPlayer {
   PressControl press_;
   const LevelData* level_ = nullptr;
   std::size_t next_ = 0;
+  std::size_t nextFrame_ = 0;
   bool holdFilled_ = false;
   std::optional<Walk> walk_;
 };

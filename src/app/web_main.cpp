@@ -2,6 +2,9 @@
 // animation frame of the browser, each running the fixed steps that the real time since the last
 // covers (platform/frame_clock.h), paused while the tab is hidden. Tells the page when the first
 // frame is drawn (the loading indicator goes) or why the game cannot start.
+// With "record" among the page's URL parameters (index.html?record) the game is recorded from its
+// first frame, as `--record` does natively, and the page downloads the recording on a long press
+// in the lower left corner or on F8; with "trace" it keeps its trace, for the tests to read.
 
 // Only the browser build compiles this file; the guard keeps a native build whose source list
 // still picks it up from working.
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/recording_format.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
 #include "core/instance.h"
@@ -36,6 +40,10 @@ EM_JS(void, TellPage, (const char* what, const char* detail), {
   if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
 });
 
+// Whether the page's URL has the parameter `name` (index.html?record).
+EM_JS(int, PageAsks, (const char* name),
+      { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
+
 // The game of the page, from the first frame until the page goes.
 class WebGame {
  public:
@@ -43,6 +51,9 @@ class WebGame {
   void Frame();
   Engine& engine() { return app_.engine(); }
   int frames() const { return frames_; }
+  // What the page asked to keep: the recording and the trace so far, as whole lines.
+  const std::string& recording() const { return recording_; }
+  const std::string& trace() const { return trace_; }
   bool IsPaused() const { return canvas_ && canvas_->IsHidden(); }
 
  private:
@@ -55,6 +66,8 @@ class WebGame {
   std::unique_ptr<Renderer> renderer_;
   FrameClock clock_{FrameClock::Pace::RealTime};
   int frames_ = 0;
+  std::string recording_;
+  std::string trace_;
 };
 
 bool WebGame::Start(std::string& error) {
@@ -64,6 +77,13 @@ bool WebGame::Start(std::string& error) {
   renderer_ = Renderer::Create(SUSHI_WEB_FONT_FILE, error);
   if (!renderer_) return false;
   AppSettings settings;
+  if (!RecordingFormat::ReadLevelIdentity(kLevelFile, settings.levelIdentity, error)) return false;
+  if (PageAsks("record")) {
+    app_.recorder().SetSink([this](const std::string& line) { recording_ += line; });
+  }
+  if (PageAsks("trace")) {
+    app_.trace().SetSink([this](const std::string& line) { trace_ += line + "\n"; });
+  }
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
@@ -130,6 +150,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int sushi_frames() {
   return theGame ? theGame->frames() : 0;
+}
+
+// The recording so far (empty unless the page asked for one): a header and a line a frame. The
+// text stays valid until the next frame, long enough for the page to copy it.
+EMSCRIPTEN_KEEPALIVE const char* sushi_recording() {
+  return theGame ? theGame->recording().c_str() : "";
+}
+
+// The trace so far, as the native --trace writes it (empty unless the page asked for it).
+EMSCRIPTEN_KEEPALIVE const char* sushi_trace() {
+  return theGame ? theGame->trace().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int sushi_is_paused() {

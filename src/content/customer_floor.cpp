@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
+#include "content/kinds/logistics.h"
 #include "content/kinds/restaurant.h"
-#include "content/kinds/station_kinds.h"
 #include "content/level_data.h"
 #include "platform/nav/nav_box.h"
 
@@ -136,15 +136,15 @@ void CheckSeats(JsonReader& reader, const Layout& layout, const LayoutEntry& cou
                 const SceneFloor& floor) {
   const CounterValues& values = counter.Values<CounterValues>();
   const std::optional<glm::vec3> pile = PilePoint(layout, values);
-  for (std::size_t i = 0; i < values.seats.size(); ++i) {
-    const SeatValues& seat = values.seats[i];
+  for (std::size_t i = 0; i < values.places.size(); ++i) {
+    const ServiceSettings::Place& seat = values.places[i];
     const std::string at = JsonReader::Join(counter.path, JsonReader::Index("seats", i));
-    const glm::vec3 place = counter.position + seat.offset;
+    const glm::vec3 place = counter.position + seat.position;
     if (auto problem = floor.Problem(place, nullptr, true)) {
       reader.Problem(at + ".offset", fmt::format("the seat at {} {}", Point(place), *problem));
     }
     if (!pile) continue;
-    const glm::vec3 food = *pile + seat.eat;
+    const glm::vec3 food = *pile + seat.eatOffset;
     if (auto problem = floor.Problem(food, &counter, false)) {
       reader.Problem(at + ".eat",
                      fmt::format("the served product at {} {}", Point(food), *problem));
@@ -182,7 +182,7 @@ void CheckSpawnLine(JsonReader& reader, const CustomerSettings& customers,
 }  // namespace
 
 void CheckCustomerFloor(JsonReader& reader, const LevelData& level) {
-  const float radius = level.customers.figure.radius;
+  const float radius = level.customers.radius;
   for (const std::string& scene : LayoutScenes()) {
     const auto counters = level.layout.InScene(scene, kCounterKind);
     if (counters.empty()) continue;

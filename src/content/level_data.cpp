@@ -85,17 +85,21 @@ const Fields<FishRecord> kFishFields = {
         .Required(),
     field::String("product", &FishRecord::product).Required(),
     field::Float("wanderRadius", &FishRecord::wanderRadius, WorldLength()),
-    field::Custom<FishRecord>("wanderDuration", ReadWanderDuration),
+    field::Custom<FishRecord>("wanderDuration", ReadWanderDuration).Shows([](const FishRecord& f) {
+      return f.wanderDuration;
+    }),
     field::Custom<FishRecord>(
         "speed",
         [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
           if (auto n = r.FloatValue(v, at, Speed())) f.swim.speed = *n;
-        }),
+        })
+        .Shows([](const FishRecord& f) { return f.swim.speed; }, Speed()),
     field::Custom<FishRecord>(
         "radius",
         [](JsonReader& r, const Json& v, const std::string& at, FishRecord& f) {
           if (auto n = r.FloatValue(v, at, WorldSize())) f.swim.radius = *n;
-        }),
+        })
+        .Shows([](const FishRecord& f) { return f.swim.radius; }, WorldSize()),
 };
 
 const Fields<CameraRigSettings> kCameraRigFields = {
@@ -176,12 +180,15 @@ const Fields<InstanceRecord> kInstanceFields = {
           if (auto n = r.FloatValue(v, at, Seconds())) {
             i.settings.transitionDuration = *n;
           }
-        }),
+        })
+        .Shows([](const InstanceRecord& i) { return i.settings.transitionDuration; }, Seconds()),
     field::Custom<InstanceRecord>(
         "catcher", [](JsonReader& r, const Json& v, const std::string& at,
                       InstanceRecord& i) { r.Read(v, at, kCatcherFields, i.settings.catcher); })
-        .Required(),
-    field::Custom<InstanceRecord>("availableFish", ReadAvailableFish),
+        .Required()
+        .Holds(kCatcherFields),
+    field::Custom<InstanceRecord>("availableFish", ReadAvailableFish)
+        .Shows([](const InstanceRecord& i) { return i.settings.availableFish; }),
 };
 
 const Prefab* AddModelPrefab(LevelKinds& kinds, const std::string& name, Model model) {
@@ -272,8 +279,8 @@ void ReadFish(JsonReader& reader, const Json& fish, const std::string& at, Level
 
 // The level file's sections, in the order they are read: kinds before what names them.
 const Fields<LevelData> kLevelFields = {
-    field::Custom<LevelData>("products", ReadProducts).Required(),
-    field::Custom<LevelData>("fish", ReadFish).Required(),
+    field::Custom<LevelData>("products", ReadProducts).Required().Holds(kProductFields),
+    field::Custom<LevelData>("fish", ReadFish).Required().Holds(kFishFields),
     field::Custom<LevelData>(
         "instance",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
@@ -281,9 +288,10 @@ const Fields<LevelData> kLevelFields = {
           r.Read(v, at, kInstanceFields, record);
           level.instance = record.settings;
         })
-        .Required(),
+        .Required()
+        .Holds(kInstanceFields),
     // "player" is read by the player's own reader, below.
-    field::Custom<LevelData>("player", nullptr),
+    field::Custom<LevelData>("player", nullptr).HoldsPage(PlayerPage),
     field::Record("camera", &LevelData::camera, CameraFields()),
     field::Record("fishCounter", &LevelData::fishCounter, FishCounterFields()),
     field::Record("cameraRig", &LevelData::cameraRig, kCameraRigFields),
@@ -293,7 +301,8 @@ const Fields<LevelData> kLevelFields = {
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
           ReadWater(r, v, at, level.kinds, level.instance.catcher.upgrades.diveMax, level.water);
         })
-        .Required(),
+        .Required()
+        .HoldsPage(UnderwaterPage),
     field::Record("money", &LevelData::money, MoneyFields()),
     field::Record("customers", &LevelData::customers, CustomerFields()),
     field::Custom<LevelData>(
@@ -310,14 +319,20 @@ const Fields<LevelData> kLevelFields = {
         "upgrades",
         [](JsonReader& r, const Json& v, const std::string& at, LevelData& level) {
           ReadUpgrades(r, v, at, level.instance.catcher.upgrades, level.upgrades);
-        }),
+        })
+        .HoldsPage(UpgradesPage),
     // After the layout: steps and hints name its entries.
     field::Custom<LevelData>(
         "tutorial", [](JsonReader& r, const Json& v, const std::string& at,
-                       LevelData& level) { ReadTutorial(r, v, at, level.layout, level.tutorial); }),
+                       LevelData& level) { ReadTutorial(r, v, at, level.layout, level.tutorial); })
+        .HoldsPage(TutorialPage),
 };
 
 }  // namespace
+
+std::vector<FieldPage> LevelFilePage() {
+  return PageOf(kLevelFields, LevelData{});
+}
 
 std::vector<const FishObject*> LevelData::UnlockableFish() const {
   std::vector<const FishObject*> unlockable = instance.availableFish;

@@ -88,6 +88,10 @@ bool LoadLevelData(const std::string& path, LevelData& level, std::string& error
 bool ParseLevelData(const std::string& text, const std::string& name, LevelData& level,
                     std::string& error);
 
+// The file's sections as the format page gives them, each with its keys (see FieldPage); the
+// layout's kinds give theirs in GameLayoutKinds().
+std::vector<FieldPage> LevelFilePage();
+
 // The shipped level data: assets/level.json beside the executable.
 std::string DefaultLevelPath(const char* argv0);
 

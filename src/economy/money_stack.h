@@ -15,6 +15,20 @@ class InterstitialSaves;
 class Money;
 class SaveInstance;
 
+// A money pile's designer values, read by the level's "moneyPile" kind.
+struct MoneyStackSettings {
+  // Offset of the grid from the pile's position, world axes.
+  glm::vec3 offset{0.0f};
+  // One cell: x across the columns, y the height of a layer, z across the rows.
+  glm::vec3 scale{0.025f, 0.05f, 0.0f};
+  // Cells per layer: x columns along world x, y rows along world z.
+  glm::ivec2 axes{2, 3};
+  // Flight time of a bundle onto the pile, and the interval between two bundles of one payment,
+  // in seconds.
+  float duration = 0.4f;
+  float space = 0.1f;
+};
+
 // The money pile beside a service counter: customers' payments fly onto it as bundles, stacked on
 // a small grid layer on layer, and the player collects them by walking close. The number of
 // bundles is kept in the interstitial store under the pile's save id, so a pile left behind by a
@@ -24,21 +38,12 @@ class SaveInstance;
 // way to it (in flight, or still to be placed by a running adding routine): it is written whenever
 // bundles are promised, land or are picked up. So a dive at any moment gives back exactly the
 // bundles that were left, and none are made out of nothing.
-class MoneyStack : public Component {
+class MoneyStack : public Component, public MoneyStackSettings {
  public:
-  // Designer values.
+  // The designer's wiring; the values are in MoneyStackSettings.
   // The bundle template (with a Money component); bundles come from its object pool.
   const Prefab* prefab = nullptr;
   Handle<SaveInstance> saveInstance;
-  // Offset of the grid from the pile's position, world axes.
-  glm::vec3 offset{0.0f};
-  // One cell: x across the columns, y the height of a layer, z across the rows.
-  glm::vec3 scale{0.025f, 0.05f, 0.0f};
-  // Cells per layer: x columns along world x, y rows along world z.
-  glm::ivec2 axes{2, 3};
-  // Flight time of a bundle onto the pile, and the interval between two bundles of one payment.
-  float duration = 0.4f;
-  float space = 0.1f;
 
   // The interstitial store, from the game instance on the first frame.
   Handle<InterstitialSaves> save;

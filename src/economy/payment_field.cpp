@@ -33,22 +33,23 @@ constexpr float kShrinkSeconds = 0.5f;
 
 // Pacing -------------------------------------------------------------------------------------
 
-float PaymentField::PaymentProcess::life(double streamStart, double now) const {
+float PaymentFieldSettings::PaymentProcess::life(double streamStart, double now) const {
   return static_cast<float>((now - streamStart) / static_cast<double>(lifespan));
 }
 
-float PaymentField::PaymentProcess::calcucate(glm::vec2 a, double streamStart, double now) const {
+float PaymentFieldSettings::PaymentProcess::calcucate(glm::vec2 a, double streamStart,
+                                                      double now) const {
   return a.x + (a.y - a.x) * life(streamStart, now);
 }
 
-int PaymentField::PaymentProcess::amount(double streamStart, double now) const {
+int PaymentFieldSettings::PaymentProcess::amount(double streamStart, double now) const {
   // The curve keeps growing while the player stands there: held within an int, however long.
   const double value = std::trunc(static_cast<double>(calcucate(_amount, streamStart, now)));
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-float PaymentField::PaymentProcess::calculateScale(double streamStart, double now) const {
+float PaymentFieldSettings::PaymentProcess::calculateScale(double streamStart, double now) const {
   return 1.0f - radius * 0.5f +
          radius * std::sin(life(streamStart, now) * scaleSpeed(streamStart, now));
 }

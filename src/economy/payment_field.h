@@ -19,13 +19,8 @@ class UiImage;
 class UiRect;
 class UiText;
 
-// A patch of floor with a price on it. While the player stands still on it (the purchaser turns
-// `payState` on), money drains from the balance into it in a quickening stream; once the price is
-// paid, its builds rise out of the floor, the field shrinks away and the purchase is stored for
-// good. A field with tree parents stays hidden until all of them are bought. Partial payments are
-// stored too, so nothing paid is lost across a restart.
-class PaymentField : public Component {
- public:
+// A payment field's designer values, read by the level's "paymentField" kind.
+struct PaymentFieldSettings {
   // The pacing of a stream of payments: each curve runs from its x at the stream's start to its y
   // `lifespan` seconds later, and keeps going past that.
   struct PaymentProcess {
@@ -52,14 +47,25 @@ class PaymentField : public Component {
     float calculateScale(double streamStart, double now) const;
   };
 
+  // Size in world units: x along the local x axis, y along the local z axis.
+  glm::vec2 field{1.0f, 1.0f};
+  // The price; 0: bought as soon as it is available.
+  int cost = 150;
+  PaymentProcess process;
+};
+
+// A patch of floor with a price on it. While the player stands still on it (the purchaser turns
+// `payState` on), money drains from the balance into it in a quickening stream; once the price is
+// paid, its builds rise out of the floor, the field shrinks away and the purchase is stored for
+// good. A field with tree parents stays hidden until all of them are bought. Partial payments are
+// stored too, so nothing paid is lost across a restart.
+class PaymentField : public Component, public PaymentFieldSettings {
+ public:
   // Persistent keys, with the save id.
   static std::string PurchaseKey(int id);
   static std::string PaymentKey(int id);
 
-  // Designer values.
-  // Size in world units: x along the local x axis, y along the local z axis.
-  glm::vec2 field{1.0f, 1.0f};
-  int cost = 150;
+  // The designer's wiring; the values are in PaymentFieldSettings.
   // Switched on by the purchase, with a rise out of the floor.
   std::vector<Handle<GameObject>> builds;
   // Shown only until the purchase.
@@ -77,7 +83,6 @@ class PaymentField : public Component {
   Handle<SaveInstance> saveInstance;
   // A fish template that may swim once the field is purchased (optional).
   const Prefab* fish = nullptr;
-  PaymentProcess process;
 
   // Told `auto` when the field is purchased (true: a stored purchase restored): the tutorial
   // trigger on the field's object listens here.

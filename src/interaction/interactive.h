@@ -15,22 +15,14 @@ class Stack;
 class Trash;
 class Unit;
 
-// A spot on the floor where the actor does something by standing still: once taken, it runs for
-// `duration` seconds with a progress bar over the actor and then fires: its callback list, its
-// event tag to the actor, one product into its trash or its stack. A looping zone then starts
-// over; any other lets the actor go. Idle, its floor marking pulses.
-class Interactive : public Component {
- public:
-  // Designer values.
+// An interaction zone's designer values, read by the level's "zone" kind.
+struct InteractiveSettings {
   // Show the actor's progress bar while the zone runs.
   bool bar = true;
   // After firing, start over instead of letting the actor go.
   bool loop = false;
+  // Seconds from taking the zone to firing.
   float duration = 1.0f;
-  Handle<Trash> trash;
-  Handle<Stack> stack;
-  // The floor marking, pulsing while the zone is idle.
-  Handle<GameObject> pivot;
   // Pulse amplitude, and rate in radians per second.
   float radius = 1.0f;
   float speed = 0.5f;
@@ -38,6 +30,19 @@ class Interactive : public Component {
   ReturnStruct returnStruct;
   // Sent to the actor when the zone fires ("dive" starts the dive); empty sends nothing.
   std::string eventTag;
+};
+
+// A spot on the floor where the actor does something by standing still: once taken, it runs for
+// `duration` seconds with a progress bar over the actor and then fires: its callback list, its
+// event tag to the actor, one product into its trash or its stack. A looping zone then starts
+// over; any other lets the actor go. Idle, its floor marking pulses.
+class Interactive : public Component, public InteractiveSettings {
+ public:
+  // The designer's wiring; the values are in InteractiveSettings.
+  Handle<Trash> trash;
+  Handle<Stack> stack;
+  // The floor marking, pulsing while the zone is idle.
+  Handle<GameObject> pivot;
   // Editor-wired reactions, called first when the zone fires.
   CallbackList<> action;
 

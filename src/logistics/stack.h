@@ -17,33 +17,15 @@ class SaveInstance;
 class TrayStack;
 class UiImage;
 
-// The pile of products at a station: up to `limit` products laid out on a grid (or on a tray
-// pile), exchanged with the docked carrier. In put mode it receives one product every `delay`
-// seconds from the carrier (or, with `backpack`, from the fish hold); in take mode it hands one
-// product per frame to the carrier until the carrier is full. Its contents survive scene
-// switches through the interstitial store.
-class Stack : public Component {
- public:
-  // A product on the stack and its visual on the grid (none on a tray pile).
-  struct SProduct {
-    const ProductObject* product = nullptr;
-    Handle<GameObject> transform;
-  };
-
-  // Designer values.
-  // The kind taken from a carrier or the hold; for a carrier, none means its newest product.
-  const ProductObject* type = nullptr;
-  // Shows the icon of `type.convert` when the kind converts, else that of `type`.
-  Handle<UiImage> productIcon;
-  // Origin of the grid, parent of the visuals and target of the bounce.
-  Handle<GameObject> pivot;
+// A stack's designer values, read by the level's "stack" kind.
+struct StackSettings {
   // Served only by an interaction zone: docking never makes it active.
   bool interactive = false;
-  Handle<SaveInstance> saveInstance;
-  // When set, the products are shown on this pile and every point comes from it.
-  Handle<TrayStack> trayStack;
+  // The most products it holds.
   int limit = 6;
+  // Fills from the fish hold instead of a carrier.
   bool backpack = false;
+  // Hands its products to the carrier instead of receiving them.
   bool take = false;
   // Grid: added to every point; local rotation of every visual (Euler degrees); extra gap per
   // column, layer and row; size of one cell; columns along x and rows along z in one layer.
@@ -52,6 +34,31 @@ class Stack : public Component {
   glm::vec3 perOffset{0.0f};
   glm::vec3 scale{0.15f, 0.15f, 0.15f};
   glm::ivec2 axes{1, 1};
+};
+
+// The pile of products at a station: up to `limit` products laid out on a grid (or on a tray
+// pile), exchanged with the docked carrier. In put mode it receives one product every `delay`
+// seconds from the carrier (or, with `backpack`, from the fish hold); in take mode it hands one
+// product per frame to the carrier until the carrier is full. Its contents survive scene
+// switches through the interstitial store.
+class Stack : public Component, public StackSettings {
+ public:
+  // A product on the stack and its visual on the grid (none on a tray pile).
+  struct SProduct {
+    const ProductObject* product = nullptr;
+    Handle<GameObject> transform;
+  };
+
+  // The designer's wiring; the values are in StackSettings.
+  // The kind taken from a carrier or the hold; for a carrier, none means its newest product.
+  const ProductObject* type = nullptr;
+  // Shows the icon of `type.convert` when the kind converts, else that of `type`.
+  Handle<UiImage> productIcon;
+  // Origin of the grid, parent of the visuals and target of the bounce.
+  Handle<GameObject> pivot;
+  Handle<SaveInstance> saveInstance;
+  // When set, the products are shown on this pile and every point comes from it.
+  Handle<TrayStack> trayStack;
 
   // Newest first.
   std::vector<SProduct> sProductList;

@@ -14,17 +14,22 @@ class Carrier;
 class GameObject;
 class Stack;
 
+// A sushi table's designer values, read by the level's "table" kind.
+struct SushiTableSettings {
+  // The work point is the table's position plus this (world axes); flights start there.
+  glm::vec3 pointOffset{0.0f};
+  // Seconds to prepare one product.
+  float cooldown = 1.0f;
+};
+
 // A table where a chef turns products into other products on its own: while the input stack
 // has products and the output stack has room, one product every `cooldown` seconds moves from
 // the input to the output as its conversion, with a flight between them.
-class SushiTable : public Component {
+class SushiTable : public Component, public SushiTableSettings {
  public:
-  // Designer values.
-  // The work point is the table's position plus this (world axes); flights start there.
-  glm::vec3 pointOffset{0.0f};
+  // The designer's wiring; the values are in SushiTableSettings.
   // The chef's animations: flag "Sushi Preparation" while the table prepares.
   Handle<Animator> cheff;
-  float cooldown = 1.0f;
   Handle<Stack> input;
   Handle<Stack> output;
   // Shown (scale 1) while preparing, hidden (scale 0) otherwise.

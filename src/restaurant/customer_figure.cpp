@@ -86,11 +86,7 @@ void BuildCustomer(GameObject& root, const CustomerFigure& figure,
                    std::shared_ptr<const AnimatorController> controller) {
   Engine& engine = root.engine();
   NavAgent& agent = root.AddComponent<NavAgent>();
-  agent.speed = figure.speed;
-  agent.angularSpeed = figure.angularSpeed;
-  agent.acceleration = figure.acceleration;
-  agent.radius = figure.radius;
-  agent.stoppingDistance = figure.stoppingDistance;
+  static_cast<NavAgentSettings&>(agent) = figure;
   Customer& customer = root.AddComponent<Customer>();
   customer.agent = Handle<NavAgent>(agent);
 

@@ -6,14 +6,25 @@
 #include <vector>
 
 #include "platform/anim/animator_controller.h"
+#include "platform/nav/nav_agent_motion.h"
 
 namespace sushi {
 
 class GameObject;
 
-// Designer values of the customers' look and walk. Each customer made from the template draws
-// its shirt colour and its hat from these lists, so a full room does not look cloned.
-struct CustomerFigure {
+// Designer values of the customers' look, walk and meal. Each customer made from the template
+// draws its shirt colour and its hat from these lists, so a full room does not look cloned.
+//
+// The walk is the customers' navigation agent's settings, handed to it whole; the stopping
+// distance is the arrival radius and must stay above 0.
+struct CustomerFigure : NavAgentSettings {
+  CustomerFigure()
+      : NavAgentSettings{.speed = 2.5f,
+                         .angularSpeed = 360.0f,
+                         .acceleration = 8.0f,
+                         .radius = 0.35f,
+                         .stoppingDistance = 0.3f} {}
+
   enum class Hat { None, Cap, Beanie, Bowler };
   struct HatLook {
     Hat hat = Hat::None;
@@ -32,13 +43,6 @@ struct CustomerFigure {
   glm::vec4 skinColor{0.98f, 0.8f, 0.66f, 1.0f};
   glm::vec4 legColor{0.26f, 0.27f, 0.33f, 1.0f};
   glm::vec4 chopstickColor{0.72f, 0.52f, 0.3f, 1.0f};
-
-  // The navigation agent: the stopping distance is the arrival radius and must stay above 0.
-  float speed = 2.5f;
-  float angularSpeed = 360.0f;
-  float acceleration = 8.0f;
-  float radius = 0.35f;
-  float stoppingDistance = 0.3f;
 
   // The meal: the eat animation's length, and where in it the food is picked up and eaten
   // (0..1, `grabAt` before `consumeAt`). The animation plays to its end even if the meal is over.

@@ -14,25 +14,28 @@ namespace sushi {
 class Customer;
 class InterstitialSaves;
 
+// The customer flow's designer values, which the level's "customers" reads into.
+struct CustomerFlowSettings {
+  // The spawn line: along world x from -width/2 to width/2, at height 0 and world z `offset`.
+  float offset = 20.0f;
+  float width = 10.0f;
+  // Seconds between two attempts to send a customer.
+  float cooldown = 1.0f;
+};
+
 // The customer flow of the land scene: once per `cooldown` it sends one customer from the spawn
 // line to the first counter with a free seat, and walks served customers back to the line, where
 // they are gone. It records which counters have customers in the interstitial store, so that the
 // customers at the counters when the player dives are seated again when the land scene returns.
 // It hands itself to the scene's hub, and collects the counters again whenever a payment field's
 // builds are shown.
-class CustomerManager : public Component {
+class CustomerManager : public Component, public CustomerFlowSettings {
  public:
   // One entry per customer sent and not yet leaving: its counter's save id, in sending order.
   // Mirrored into the interstitial store after every change.
   std::vector<std::int32_t> servicesIn;
-  // Designer values.
-  // The spawn line: along world x from -width/2 to width/2, at height 0 and world z `offset`.
-  float offset = 20.0f;
-  float width = 10.0f;
   // The customer template (a Customer on its root).
   const Prefab* _customer = nullptr;
-  // Seconds between two attempts to send a customer.
-  float cooldown = 1.0f;
 
   // The counters that take part, as collected by `Apply`.
   std::vector<Handle<Service>> services;

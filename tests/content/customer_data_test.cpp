@@ -34,18 +34,18 @@ TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
   EXPECT_EQ(customers.offset, 14.0f);
   EXPECT_EQ(customers.width, 6.0f);
   EXPECT_EQ(customers.cooldown, 2.0f);
-  EXPECT_EQ(customers.figure.speed, 3.0f);
-  EXPECT_EQ(customers.figure.radius, 0.4f);
-  EXPECT_EQ(customers.figure.stoppingDistance, 0.3f) << "the default";
-  EXPECT_EQ(customers.figure.eatSeconds, 1.6f) << "the default";
-  EXPECT_EQ(customers.figure.grabAt, 0.2f);
-  EXPECT_EQ(customers.figure.consumeAt, 0.8f);
-  ASSERT_EQ(customers.figure.bodyColors.size(), 2u);
-  EXPECT_EQ(customers.figure.bodyColors[1], glm::vec4(0, 1, 0, 1));
-  ASSERT_EQ(customers.figure.hats.size(), 1u);
-  EXPECT_EQ(customers.figure.hats[0].hat, CustomerFigure::Hat::Cap);
-  EXPECT_EQ(customers.figure.sitFlag, "Sit");
-  EXPECT_EQ(customers.figure.eatTrigger, "Eat");
+  EXPECT_EQ(customers.speed, 3.0f);
+  EXPECT_EQ(customers.radius, 0.4f);
+  EXPECT_EQ(customers.stoppingDistance, 0.3f) << "the default";
+  EXPECT_EQ(customers.eatSeconds, 1.6f) << "the default";
+  EXPECT_EQ(customers.grabAt, 0.2f);
+  EXPECT_EQ(customers.consumeAt, 0.8f);
+  ASSERT_EQ(customers.bodyColors.size(), 2u);
+  EXPECT_EQ(customers.bodyColors[1], glm::vec4(0, 1, 0, 1));
+  ASSERT_EQ(customers.hats.size(), 1u);
+  EXPECT_EQ(customers.hats[0].hat, CustomerFigure::Hat::Cap);
+  EXPECT_EQ(customers.sitFlag, "Sit");
+  EXPECT_EQ(customers.eatTrigger, "Eat");
 
   ASSERT_NE(customers.prefab, nullptr);
   Engine engine;
@@ -58,7 +58,7 @@ TEST(CustomerLevelData, TheRecordKeepsItsValuesAndMakesTheTemplate) {
 TEST(CustomerLevelData, WithoutARadiusTheCustomersTakeThePlayers) {
   LevelData level;
   ASSERT_EQ(Parse(Replace(kCustomerLevel, R"("radius": 0.4,)", ""), level), "");
-  EXPECT_EQ(level.customers.figure.radius, 0.4f);
+  EXPECT_EQ(level.customers.radius, 0.4f);
 }
 
 TEST(CustomerLevelData, ProblemsNameThePlace) {

@@ -21,7 +21,7 @@ struct SwitchValues {
 };
 const Fields<BoxValues> kBoxFields = {};
 const Fields<MarkerValues> kMarkerFields = {};
-const Fields<SwitchValues> kSwitchFields = {
+const LayoutFields<SwitchValues> kSwitchFields = {
     LayoutRefs("targets", &SwitchValues::targets, {}),
     LayoutRefs("boxes", &SwitchValues::boxes, {"box"}),
 };

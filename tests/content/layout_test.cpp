@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "content/kinds/ground.h"
 #include "content/kinds/layout_kinds.h"
 #include "content/level_data.h"
 
@@ -25,11 +26,11 @@ struct TableValues {
   std::string input;
   std::string output;
 };
-const Fields<StackValues> kStackFields = {
+const LayoutFields<StackValues> kStackFields = {
     field::Int("capacity", &StackValues::capacity, AtLeast(1)),
     LayoutSaveId("saveId", &StackValues::saveId),
 };
-const Fields<TableValues> kTableFields = {
+const LayoutFields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}),
 };

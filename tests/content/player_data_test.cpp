@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "content/level_data.h"
+
 namespace sushi {
 namespace {
 
@@ -224,11 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{WithLand(R"("player": { "splash": { "colour": "#ffffff" } })"),
                 "$.player.splash.colour: unknown field"}));
 
-TEST(PlayerData, AMissingFileIsNamed) {
-  PlayerData data;
+// The section is read from the file by the level's reader, as the game reads it.
+TEST(PlayerData, AMissingFileIsNamedAndTheDefaultsStay) {
+  LevelData level;
   std::string error;
-  EXPECT_FALSE(LoadPlayerData("no-such-level.json", data, error));
+  EXPECT_FALSE(LoadLevelData("no-such-level.json", level, error));
   EXPECT_THAT(error, HasSubstr("no-such-level.json: cannot read"));
+  EXPECT_EQ(level.player.capacity, PlayerData{}.capacity);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class CounterScreen : protected testing::ShippedGame, public testing::ScreenRun 
   bool IsShirt(glm::vec3 c) const {
     const float length = glm::length(c);
     if (length < 0.2f) return false;
-    for (const glm::vec4& shirt : level.customers.figure.bodyColors) {
+    for (const glm::vec4& shirt : level.customers.bodyColors) {
       if (glm::length(c / length - glm::normalize(glm::vec3(shirt))) < 0.06f) return true;
     }
     return false;

@@ -64,7 +64,7 @@ TEST_F(GuideArrowScreen, TheGuidesReadInFrontOfThePriceTheyPointInto) {
   const glm::vec3 centre = field->transform().position();
   const glm::vec3 probe = NearTheGuidesPoint(centre);
   const glm::vec2 half =
-      level.layout.Find(level.tutorial.steps[0].target)->Values<PaymentFieldValues>().size * 0.5f;
+      level.layout.Find(level.tutorial.steps[0].target)->Values<PaymentFieldValues>().field * 0.5f;
   ASSERT_LT(std::abs(probe.x - centre.x), half.x) << "the guide's point lies over the field";
   ASSERT_LT(std::abs(probe.z - centre.z), half.y) << "the guide's point lies over the field";
   const glm::ivec2 onScreen = OnScreen(probe, picture);

@@ -32,7 +32,8 @@ constexpr float kDisplayHeight = 0.02f;
 constexpr float kPriceSize = 0.38f;
 constexpr glm::vec4 kBorderColor{0.22f, 0.16f, 0.12f, 0.85f};
 
-void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, MoneyPileValues& pile) {
+void ReadPileAxes(JsonReader& reader, const Json& value, const std::string& at,
+                  MoneyPileValues& pile) {
   const auto n = reader.FloatsValue(value, at, 2, AtLeast(1));
   if (!n) return;
   for (const Json& number : value) {
@@ -57,14 +58,17 @@ void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, Mone
 //   axes      [columns, rows] of a layer, whole numbers from 1 to 1000; default [2, 3]
 //   duration  seconds a bundle flies onto the pile; default 0.4, 0 to kMaxSeconds
 //   space     seconds between two bundles of one payment; default 0.1, 0 to kMaxSeconds
-// The bundle's look and reach come from the level's "money".
-const Fields<MoneyPileValues> kPileFields = {
+// The bundle's look and reach come from the level's "money". The defaults but the save id's are
+// the pile's own (MoneyStackSettings).
+const LayoutFields<MoneyPileValues> kPileFields = {
     LayoutSaveId("saveId", &MoneyPileValues::saveId).Required(),
-    field::Vec("offset", &MoneyPileValues::offset, WorldCoordinate()),
-    field::Vec("scale", &MoneyPileValues::scale, WorldLength()),
-    field::Custom<MoneyPileValues>("axes", ReadAxes),
-    field::Float("duration", &MoneyPileValues::duration, Seconds()),
-    field::Float("space", &MoneyPileValues::space, Seconds()),
+    field::Vec<MoneyPileValues, 3>("offset", &MoneyPileValues::offset, WorldCoordinate()),
+    field::Vec<MoneyPileValues, 3>("scale", &MoneyPileValues::scale, WorldLength()),
+    field::Custom<MoneyPileValues>("axes", ReadPileAxes).Shows([](const MoneyPileValues& pile) {
+      return pile.axes;
+    }),
+    field::Float<MoneyPileValues>("duration", &MoneyPileValues::duration, Seconds()),
+    field::Float<MoneyPileValues>("space", &MoneyPileValues::space, Seconds()),
 };
 
 void BuildPile(const LayoutBuild& build, const LayoutEntry& entry, const MoneyPileValues& values) {
@@ -74,23 +78,19 @@ void BuildPile(const LayoutBuild& build, const LayoutEntry& entry, const MoneyPi
   SaveInstance& id = object.AddComponent<SaveInstance>();
   id.id = values.saveId;
   MoneyStack& pile = object.AddComponent<MoneyStack>();
+  static_cast<MoneyStackSettings&>(pile) = values;
   pile.prefab = values.bundle;
   pile.saveInstance = Handle<SaveInstance>(id);
-  pile.offset = values.offset;
-  pile.scale = values.scale;
-  pile.axes = values.axes;
-  pile.duration = values.duration;
-  pile.space = values.space;
 }
 
-const Fields<PaymentField::PaymentProcess> kPacingFields = {
-    field::Float("lifespan", &PaymentField::PaymentProcess::lifespan, PositiveSeconds()),
-    field::Float("radius", &PaymentField::PaymentProcess::radius, AtLeast(0)),
-    field::Float("moneyPointRadius", &PaymentField::PaymentProcess::moneyPointRadius,
+const Fields<PaymentFieldSettings::PaymentProcess> kPacingFields = {
+    field::Float("lifespan", &PaymentFieldSettings::PaymentProcess::lifespan, PositiveSeconds()),
+    field::Float("radius", &PaymentFieldSettings::PaymentProcess::radius, AtLeast(0)),
+    field::Float("moneyPointRadius", &PaymentFieldSettings::PaymentProcess::moneyPointRadius,
                  WorldLength()),
-    field::Vec("amount", &PaymentField::PaymentProcess::_amount, AtLeast(0)),
-    field::Vec("rate", &PaymentField::PaymentProcess::_rate),
-    field::Vec("scaleSpeed", &PaymentField::PaymentProcess::_scaleSpeed),
+    field::Vec("amount", &PaymentFieldSettings::PaymentProcess::_amount, AtLeast(0)),
+    field::Vec("rate", &PaymentFieldSettings::PaymentProcess::_rate),
+    field::Vec("scaleSpeed", &PaymentFieldSettings::PaymentProcess::_scaleSpeed),
 };
 
 // "paymentField": a patch of floor with "$" and the amount still owed on it. Standing still on it
@@ -114,15 +114,17 @@ const Fields<PaymentField::PaymentProcess> kPacingFields = {
 //                rate ([start, after lifespan] seconds between payments, [0.2, 0.1]),
 //                scaleSpeed ([start, after lifespan] pulse frequency, [5, 15])
 //   color, fillColor, textColor  colours of the patch, of the paid share and of the price
-const Fields<PaymentFieldValues> kFieldFields = {
-    field::Vec("size", &PaymentFieldValues::size, WorldSize()),
-    field::Int("cost", &PaymentFieldValues::cost, AtLeast(0)),
+// The defaults of size, cost and pacing are the field's own (PaymentFieldSettings).
+const LayoutFields<PaymentFieldValues> kFieldFields = {
+    field::Vec<PaymentFieldValues, 2>("size", &PaymentFieldValues::field, WorldSize()),
+    field::Int<PaymentFieldValues>("cost", &PaymentFieldValues::cost, AtLeast(0)),
     LayoutSaveId("saveId", &PaymentFieldValues::saveId).Required(),
     LayoutRefs("builds", &PaymentFieldValues::builds, {}),
     LayoutRefs("preObjects", &PaymentFieldValues::preObjects, {}),
     LayoutRefs("treeParents", &PaymentFieldValues::treeParents, {kFieldKind}),
     field::String("fish", &PaymentFieldValues::fish),
-    field::Record("pacing", &PaymentFieldValues::pacing, kPacingFields),
+    field::Record<PaymentFieldValues, PaymentFieldSettings::PaymentProcess>(
+        "pacing", &PaymentFieldValues::process, kPacingFields),
     field::Color("color", &PaymentFieldValues::color),
     field::Color("fillColor", &PaymentFieldValues::fillColor),
     field::Color("textColor", &PaymentFieldValues::textColor),
@@ -233,9 +235,7 @@ void BuildField(const LayoutBuild& build, const LayoutEntry& entry,
   id.id = values.saveId;
   TriggerVolume& volume = object.AddComponent<TriggerVolume>(TriggerVolume::Box{});
   PaymentField& field = object.AddComponent<PaymentField>();
-  field.field = values.size;
-  field.cost = values.cost;
-  field.process = values.pacing;
+  static_cast<PaymentFieldSettings&>(field) = values;
   field.fish = values.fishModel;
   field.saveInstance = Handle<SaveInstance>(id);
   field.box = Handle<TriggerVolume>(volume);
@@ -247,7 +247,7 @@ void BuildField(const LayoutBuild& build, const LayoutEntry& entry,
   display.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
   field.pivot = Handle<GameObject>(display);
   Canvas& canvas = display.AddComponent<Canvas>(Canvas::RenderMode::WorldSpace);
-  canvas.setSizeDelta(values.size);
+  canvas.setSizeDelta(values.field);
   field.canvas = Handle<UiRect>(canvas);
   field.group = Handle<UiGroup>(display.AddComponent<UiGroup>());
   Image(Stretched(display, "Border", glm::vec2(kBorder)), kBorderColor);
@@ -259,7 +259,7 @@ void BuildField(const LayoutBuild& build, const LayoutEntry& entry,
   UiText& price =
       Stretched(display, kFieldPriceName, glm::vec2(0.0f)).gameObject().AddComponent<UiText>();
   price.text = fmt::format("${0}", values.cost);
-  price.fontSize = kPriceSize * std::min(values.size.x, values.size.y);
+  price.fontSize = kPriceSize * std::min(values.field.x, values.field.y);
   price.color = values.textColor;
   field.costText = Handle<UiText>(price);
 
@@ -268,15 +268,18 @@ void BuildField(const LayoutBuild& build, const LayoutEntry& entry,
 
 }  // namespace
 
-std::vector<LayoutKind> MoneyLayoutKinds() {
-  LayoutKind pile = MakeLayoutKind<MoneyPileValues>(kPileKind, kPileFields, BuildPile);
+LayoutKind MoneyPileKind() {
+  return MakeLayoutKind<MoneyPileValues>(kPileKind, kPileFields, BuildPile);
+}
+
+LayoutKind PaymentFieldKind() {
   LayoutKind field = MakeLayoutKind<PaymentFieldValues>(kFieldKind, kFieldFields, BuildField);
   field.resolve = [names = field.resolve](JsonReader& reader, const Layout& layout,
                                           const LayoutEntry& entry) {
     names(reader, layout, entry);
     CheckField(reader, layout, entry);
   };
-  return {pile, field};
+  return field;
 }
 
 void LinkMoneyEntries(JsonReader& reader, const LevelKinds& kinds, const Prefab* bundle,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/level/layout.h"
+#include "economy/money_stack.h"
 #include "economy/payment_field.h"
 #include "platform/prefab.h"
 
@@ -12,27 +13,20 @@ namespace sushi {
 
 class LevelKinds;
 
-// The values of the money side's layout entries (docs/level-format.md describes them).
-struct MoneyPileValues {
+// The values of the money side's layout entries (docs/level-format.md describes them): the
+// component's own designer values, and what only the level knows.
+struct MoneyPileValues : MoneyStackSettings {
   int saveId = 0;
-  glm::vec3 offset{0.0f};
-  glm::vec3 scale{0.025f, 0.05f, 0.0f};
-  glm::ivec2 axes{2, 3};
-  float duration = 0.4f;
-  float space = 0.1f;
   // The bundle template, from the level's "money" (LinkMoneyEntries).
   const Prefab* bundle = nullptr;
 };
 
-struct PaymentFieldValues {
-  glm::vec2 size{1.0f, 1.0f};
-  int cost = 150;
+struct PaymentFieldValues : PaymentFieldSettings {
   int saveId = 0;
   std::vector<std::string> builds;
   std::vector<std::string> preObjects;
   std::vector<std::string> treeParents;
   std::string fish;
-  PaymentField::PaymentProcess pacing;
   glm::vec4 color{0.99f, 0.95f, 0.84f, 1.0f};
   glm::vec4 fillColor{0.36f, 0.72f, 0.42f, 1.0f};
   glm::vec4 textColor{0.22f, 0.16f, 0.12f, 1.0f};
@@ -41,7 +35,8 @@ struct PaymentFieldValues {
 };
 
 // The kinds "moneyPile" and "paymentField", for the game's kinds table.
-std::vector<LayoutKind> MoneyLayoutKinds();
+LayoutKind MoneyPileKind();
+LayoutKind PaymentFieldKind();
 
 // Once the whole level is read: points each pile of `layout` at the bundle template and each field
 // at its fish kind's template; a fish name that is no kind is a problem.

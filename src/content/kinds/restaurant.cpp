@@ -24,10 +24,19 @@ constexpr const char* kCounterKind = "counter";
 constexpr float kTopThickness = 0.08f;
 constexpr float kFootShare = 0.7f;
 
-const Fields<SeatValues> kSeatFields = {
-    field::Vec("offset", &SeatValues::offset, WorldCoordinate()),
-    field::Float("heading", &SeatValues::heading, Between(-360, 360)),
-    field::Vec("eat", &SeatValues::eat, WorldCoordinate()),
+using Place = ServiceSettings::Place;
+
+// The file gives a seat's heading only: the seated customer stands upright.
+void ReadSeatHeading(JsonReader& reader, const Json& value, const std::string& at, Place& seat) {
+  if (auto degrees = reader.FloatValue(value, at, Between(-360, 360))) {
+    seat.rotation = {0.0f, *degrees, 0.0f};
+  }
+}
+
+const Fields<Place> kSeatFields = {
+    field::Vec("offset", &Place::position, WorldCoordinate()),
+    field::Custom<Place>("heading", ReadSeatHeading),
+    field::Vec("eat", &Place::eatOffset, WorldCoordinate()),
 };
 
 void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
@@ -37,9 +46,9 @@ void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
     return;
   }
   for (std::size_t i = 0; i < value.size(); ++i) {
-    SeatValues seat;
+    Place seat;
     reader.Read(value[i], JsonReader::Index(at, i), kSeatFields, seat);
-    counter.seats.push_back(seat);
+    counter.places.push_back(seat);
   }
 }
 
@@ -60,12 +69,12 @@ void ReadSeats(JsonReader& reader, const Json& value, const std::string& at,
 //   size             [x, y, z] world units of the table, each above 0 and at most kWorldExtent;
 //                    default [1.6, 0.8, 0.8]
 //   color            colour of the table's top (its foot is darker); default "#b88052"
-const Fields<CounterValues> kCounterFields = {
+const LayoutFields<CounterValues> kCounterFields = {
     LayoutSaveId("saveId", &CounterValues::saveId).Required(),
     LayoutRef("stack", &CounterValues::stack, {"stack"}).Required(),
     LayoutRef("pile", &CounterValues::pile, {"moneyPile"}).Required(),
-    field::Custom<CounterValues>("seats", ReadSeats).Required(),
-    field::Float("serviceDuration", &CounterValues::serviceDuration, Seconds()),
+    field::Custom<CounterValues>("seats", ReadSeats).Required().Holds(kSeatFields),
+    field::Float<CounterValues>("serviceDuration", &CounterValues::serviceDuration, Seconds()),
     field::Vec("size", &CounterValues::size, WorldSize()),
     field::Color("color", &CounterValues::color),
 };
@@ -111,15 +120,8 @@ void BuildCounter(const LayoutBuild& build, const LayoutEntry& entry, const Coun
   SaveInstance& id = root.AddComponent<SaveInstance>();
   id.id = values.saveId;
   Service& service = root.AddComponent<Service>();
+  static_cast<ServiceSettings&>(service) = values;
   service.saveInstance = Handle<SaveInstance>(id);
-  service.serviceDuration = values.serviceDuration;
-  for (const SeatValues& seat : values.seats) {
-    Service::Place place;
-    place.position = seat.offset;
-    place.rotation = {0.0f, seat.heading, 0.0f};
-    place.eatOffset = seat.eat;
-    service.places.push_back(place);
-  }
 }
 
 template <class T>
@@ -144,11 +146,11 @@ void LinkCounter(const LayoutBuild& build, const LayoutEntry& entry) {
 
 }  // namespace
 
-std::vector<LayoutKind> RestaurantLayoutKinds() {
+LayoutKind CounterKind() {
   LayoutKind counter = MakeLayoutKind<CounterValues>(kCounterKind, kCounterFields, BuildCounter);
   counter.link = LinkCounter;
   counter.footprints = CounterFootprints;
-  return {counter};
+  return counter;
 }
 
 }  // namespace sushi

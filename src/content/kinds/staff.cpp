@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/logistics.h"
 #include "content/level/world_bounds.h"
 #include "content/looks/staff_models.h"
 #include "content/looks/station_models.h"
@@ -44,7 +44,7 @@ constexpr float kHelperArrival = 0.2f;
 //   capacity  whole, 1 to kMaxHelperCapacity; default 4: products carried on one trip
 //   speed     world units per second, above 0, at most kMaxSpeed; default 2.5: its walk
 //   color     colour of its shirt and headband; default "#338c80"
-const Fields<HelperValues> kHelperFields = {
+const LayoutFields<HelperValues> kHelperFields = {
     LayoutSaveId<HelperValues>("saveId", &HelperValues::saveId).Required(),
     LayoutRefs<HelperValues>("sources", &HelperValues::sources, {"stack"}).Required(),
     LayoutRefs<HelperValues>("targets", &HelperValues::targets, {"stack"}).Required(),
@@ -150,7 +150,7 @@ void LinkHelper(const LayoutBuild& build, const LayoutEntry& entry) {
 
 }  // namespace
 
-std::vector<LayoutKind> StaffLayoutKinds() {
+LayoutKind HelperKind() {
   LayoutKind helper = MakeLayoutKind<HelperValues>(kHelperKind, kHelperFields, BuildHelper);
   const auto resolveRefs = helper.resolve;
   helper.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
@@ -159,7 +159,7 @@ std::vector<LayoutKind> StaffLayoutKinds() {
     CheckHelperStacks(reader, layout, entry);
   };
   helper.link = LinkHelper;
-  return {helper};
+  return helper;
 }
 
 }  // namespace sushi

@@ -20,7 +20,7 @@ struct HelperValues : HelperSettings {
 };
 
 // The kind "helper", for the game's kinds table.
-std::vector<LayoutKind> StaffLayoutKinds();
+LayoutKind HelperKind();
 
 // The most products a helper carries at once: its tray pile stays within sight.
 inline constexpr int kMaxHelperCapacity = 40;

@@ -39,10 +39,10 @@ bool LookList(JsonReader& reader, const Json& value, const std::string& at, cons
 void ReadBodyColors(JsonReader& reader, const Json& value, const std::string& at,
                     CustomerSettings& customers) {
   if (!LookList(reader, value, at, "colours")) return;
-  customers.figure.bodyColors.clear();
+  customers.bodyColors.clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (auto color = reader.ColorValue(value[i], JsonReader::Index(at, i))) {
-      customers.figure.bodyColors.push_back(*color);
+      customers.bodyColors.push_back(*color);
     }
   }
 }
@@ -50,65 +50,42 @@ void ReadBodyColors(JsonReader& reader, const Json& value, const std::string& at
 void ReadHats(JsonReader& reader, const Json& value, const std::string& at,
               CustomerSettings& customers) {
   if (!LookList(reader, value, at, "hats")) return;
-  customers.figure.hats.clear();
+  customers.hats.clear();
   for (std::size_t i = 0; i < value.size(); ++i) {
     CustomerFigure::HatLook look;
     reader.Read(value[i], JsonReader::Index(at, i), kHatFields, look);
-    customers.figure.hats.push_back(look);
+    customers.hats.push_back(look);
   }
 }
 
-// A share of the meal animation, from 0 to 1.
-void ReadShare(JsonReader& reader, const Json& value, const std::string& at, float& share) {
-  if (auto n = reader.FloatValue(value, at, Between(0, 1))) share = *n;
+void ReadRadius(JsonReader& reader, const Json& value, const std::string& at,
+                CustomerSettings& customers) {
+  if (auto n = reader.FloatValue(value, at, WorldLength())) customers.radius = *n;
+  customers.radiusGiven = true;
 }
 
-// Read by hand: the figure is a record inside the settings, its keys stand beside the flow's.
-template <float CustomerFigure::*member>
-Field<CustomerSettings> FigureFloat(const char* key, Check check) {
-  return field::Custom<CustomerSettings>(
-      key, [check](JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-        if (auto n = r.FloatValue(v, at, check)) c.figure.*member = *n;
-      });
-}
-
-template <glm::vec4 CustomerFigure::*member>
-Field<CustomerSettings> FigureColor(const char* key) {
-  return field::Custom<CustomerSettings>(
-      key, [](JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-        if (auto color = r.ColorValue(v, at)) c.figure.*member = *color;
-      });
-}
-
-void ReadGrabAt(JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-  ReadShare(r, v, at, c.figure.grabAt);
-}
-void ReadConsumeAt(JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-  ReadShare(r, v, at, c.figure.consumeAt);
-}
-
+// The settings inherit the flow's, the figure's and the agent's records: each key reads straight
+// into its member there (the record type is spelled out: a base's member does not deduce it).
 const Fields<CustomerSettings> kCustomerFields = {
-    field::Float("offset", &CustomerSettings::offset, WorldCoordinate()),
-    field::Float("width", &CustomerSettings::width, WorldLength()),
-    field::Float("cooldown", &CustomerSettings::cooldown, Seconds()),
+    field::Float<CustomerSettings>("offset", &CustomerSettings::offset, WorldCoordinate()),
+    field::Float<CustomerSettings>("width", &CustomerSettings::width, WorldLength()),
+    field::Float<CustomerSettings>("cooldown", &CustomerSettings::cooldown, Seconds()),
     field::Custom<CustomerSettings>("bodyColors", ReadBodyColors),
     field::Custom<CustomerSettings>("hats", ReadHats),
-    FigureColor<&CustomerFigure::skinColor>("skinColor"),
-    FigureColor<&CustomerFigure::legColor>("legColor"),
-    FigureColor<&CustomerFigure::chopstickColor>("chopstickColor"),
-    FigureFloat<&CustomerFigure::speed>("speed", PositiveSpeed()),
-    FigureFloat<&CustomerFigure::angularSpeed>("angularSpeed", TurnSpeed()),
-    FigureFloat<&CustomerFigure::acceleration>("acceleration", PositiveAcceleration()),
-    field::Custom<CustomerSettings>(
-        "radius",
-        [](JsonReader& r, const Json& v, const std::string& at, CustomerSettings& c) {
-          if (auto n = r.FloatValue(v, at, WorldLength())) c.figure.radius = *n;
-          c.radiusGiven = true;
-        }),
-    FigureFloat<&CustomerFigure::stoppingDistance>("stoppingDistance", WorldSize()),
-    FigureFloat<&CustomerFigure::eatSeconds>("eatSeconds", PositiveSeconds()),
-    field::Custom<CustomerSettings>("grabAt", ReadGrabAt),
-    field::Custom<CustomerSettings>("consumeAt", ReadConsumeAt),
+    field::Color<CustomerSettings>("skinColor", &CustomerSettings::skinColor),
+    field::Color<CustomerSettings>("legColor", &CustomerSettings::legColor),
+    field::Color<CustomerSettings>("chopstickColor", &CustomerSettings::chopstickColor),
+    field::Float<CustomerSettings>("speed", &CustomerSettings::speed, PositiveSpeed()),
+    field::Float<CustomerSettings>("angularSpeed", &CustomerSettings::angularSpeed, TurnSpeed()),
+    field::Float<CustomerSettings>("acceleration", &CustomerSettings::acceleration,
+                                   PositiveAcceleration()),
+    field::Custom<CustomerSettings>("radius", ReadRadius),
+    field::Float<CustomerSettings>("stoppingDistance", &CustomerSettings::stoppingDistance,
+                                   WorldSize()),
+    field::Float<CustomerSettings>("eatSeconds", &CustomerSettings::eatSeconds, PositiveSeconds()),
+    // Shares of the meal animation.
+    field::Float<CustomerSettings>("grabAt", &CustomerSettings::grabAt, Between(0, 1)),
+    field::Float<CustomerSettings>("consumeAt", &CustomerSettings::consumeAt, Between(0, 1)),
 };
 
 }  // namespace
@@ -118,7 +95,7 @@ const Fields<CustomerSettings>& CustomerFields() {
 }
 
 void CheckCustomers(JsonReader& reader, CustomerSettings& customers, float floorRadius) {
-  CustomerFigure& figure = customers.figure;
+  CustomerFigure& figure = customers;
   if (!customers.radiusGiven) figure.radius = floorRadius;
   if (figure.grabAt >= figure.consumeAt) {
     reader.Problem("$.customers.consumeAt",
@@ -135,11 +112,11 @@ void CheckCustomers(JsonReader& reader, CustomerSettings& customers, float floor
 }
 
 void MakeCustomerTemplate(CustomerSettings& customers, std::deque<Prefab>& storage) {
-  std::shared_ptr<const AnimatorController> controller = MakeCustomerController(customers.figure);
-  storage.push_back(
-      Prefab{kCustomerName, [figure = customers.figure, controller](GameObject& root) {
-               BuildCustomer(root, figure, controller);
-             }});
+  const CustomerFigure& figure = customers;
+  std::shared_ptr<const AnimatorController> controller = MakeCustomerController(figure);
+  storage.push_back(Prefab{kCustomerName, [figure, controller](GameObject& root) {
+                             BuildCustomer(root, figure, controller);
+                           }});
   customers.prefab = &storage.back();
 }
 

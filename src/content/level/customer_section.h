@@ -5,17 +5,13 @@
 #include "content/level/json_reader.h"
 #include "platform/prefab.h"
 #include "restaurant/customer_figure.h"
+#include "restaurant/customer_manager.h"
 
 namespace sushi {
 
-// The level data's "customers": the customer flow of the land scene and the customers' looks.
-struct CustomerSettings {
-  CustomerFigure figure;
-  // The spawn line: world x from -width/2 to width/2 at world z `offset`.
-  float offset = 20.0f;
-  float width = 10.0f;
-  // Seconds between two attempts to send a customer.
-  float cooldown = 1.0f;
+// The level data's "customers": the customer flow of the land scene and the customers' looks,
+// walk and meal, each the record its part of the game is set up with.
+struct CustomerSettings : CustomerFlowSettings, CustomerFigure {
   // Whether the file gives the figure's radius; without it the customers take the player's.
   bool radiusGiven = false;
 

@@ -171,6 +171,57 @@ std::string Check::Describe() const {
   return fmt::format("{} {}", aboveMin ? "above" : "at least", min);
 }
 
+std::string Check::Range() const {
+  const bool hasMax = max < std::numeric_limits<double>::max();
+  if (min == std::numeric_limits<double>::lowest()) {
+    return hasMax ? fmt::format("at most {}", max) : "";
+  }
+  if (hasMax) {
+    return aboveMin ? fmt::format("above {}, at most {}", min, max)
+                    : fmt::format("{} to {}", min, max);
+  }
+  return fmt::format("{} {}", aboveMin ? "above" : "at least", min);
+}
+
+std::string PageText(int value) {
+  return fmt::format("{}", value);
+}
+
+std::string PageText(float value) {
+  return fmt::format("{}", value);
+}
+
+std::string PageText(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string PageText(const std::string& value) {
+  return value.empty() ? "none" : value;
+}
+
+std::string PageText(const char* value) {
+  return PageText(std::string(value));
+}
+
+std::string PageText(glm::ivec2 value) {
+  return fmt::format("[{}, {}]", value.x, value.y);
+}
+
+std::string PageText(const float* values, int count) {
+  std::string text = "[";
+  for (int i = 0; i < count; ++i) text += (i == 0 ? "" : ", ") + PageText(values[i]);
+  return text + "]";
+}
+
+std::string ColorText(glm::vec4 color) {
+  std::string text = "#";
+  const int channels = color.a == 1.0f ? 3 : 4;
+  for (int i = 0; i < channels; ++i) {
+    text += fmt::format("{:02x}", static_cast<int>(std::lround(color[i] * 255.0f)));
+  }
+  return text;
+}
+
 void JsonReader::Problem(const std::string& path, const std::string& what) {
   problems_.push_back(fmt::format("{}: {}: {}", fileName_, path, what));
 }

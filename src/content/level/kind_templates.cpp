@@ -12,8 +12,7 @@ const Prefab* AddFishPrefab(LevelKinds& kinds, const FishObject& kind, Model mod
       Prefab{kind.name, [&kind, model = std::move(model), swim](GameObject& root) {
                BuildModel(root, model);
                NavAgent& agent = root.AddComponent<NavAgent>();
-               agent.speed = swim.speed;
-               agent.radius = swim.radius;
+               static_cast<NavAgentSettings&>(agent) = swim;
                Fish& fish = root.AddComponent<Fish>();
                fish._item = &kind;
                fish.agent = Handle<NavAgent>(agent);

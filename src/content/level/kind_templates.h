@@ -7,16 +7,17 @@
 #include "content/level/model.h"
 #include "core/fish_object.h"
 #include "fishing/tentacle_arm.h"
+#include "platform/nav/nav_agent_motion.h"
 #include "platform/prefab.h"
 
 namespace sushi {
 
 class LevelKinds;
 
-// A fish kind's swimming: its navigation agent's speed and radius.
-struct FishSwim {
-  float speed = 1.5f;
-  float radius = 0.3f;
+// A fish kind's swimming: its navigation agent's settings, slower and smaller than a fresh
+// agent's. The level gives the speed and the radius; the rest are the agent's own.
+struct FishSwim : NavAgentSettings {
+  FishSwim() : NavAgentSettings{.speed = 1.5f, .radius = 0.3f} {}
 };
 
 // The tentacle template's values: where it rests on the player (local to the player) and how its

@@ -39,8 +39,18 @@ const Fields<Common> kCommonFields = {
 
 const Fields<Common> kPlacedFields = {
     field::Vec("position", &Common::position, WorldCoordinate()),
-    field::Float("heading", &Common::heading, Between(-360, 360)),
+    field::Float("heading", &Common::heading, Degrees()),
 };
+
+}  // namespace
+
+std::vector<FieldPage> LayoutEntryPage() {
+  std::vector<FieldPage> page = PageOf(kCommonFields, Common{});
+  for (FieldPage& placed : PageOf(kPlacedFields, Common{})) page.push_back(std::move(placed));
+  return page;
+}
+
+namespace {
 
 // The entry's own values: everything but the common keys.
 Json OwnValues(const Json& entry, bool placed) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -93,6 +94,8 @@ struct LayoutKind {
   // player and the customers walk around. The same boxes its builder gives the navigation surface,
   // for the checks of where people can stand, which run before anything is built.
   std::function<std::vector<NavObstacle>(const LayoutEntry&)> footprints;
+  // The keys its table reads, as the format page gives them (see FieldPage).
+  std::function<std::vector<FieldPage>()> page;
 };
 
 // The level's placed entries, in the file's order, every name unique and every reference
@@ -110,10 +113,45 @@ NavObstacle LayoutFootprint(const LayoutEntry& entry, glm::vec3 centre, glm::vec
 // The scenes a layout entry may stand in.
 const std::vector<std::string>& LayoutScenes();
 
+// A field of a layout kind's table: a field of any record, or one that names other entries of the
+// layout or holds a save id, which the layout checks once every entry is read.
+// A table holding such fields is a LayoutFields<T>; the base is not public, so that such a field
+// cannot be put into a plain Fields<T>, which would drop what the layout checks.
+template <class T>
+struct LayoutField : private Field<T> {
+  // Not explicit: a kind's table lists plain fields among its own.
+  LayoutField(Field<T> field) : Field<T>(std::move(field)) {}
+  using Field<T>::key;
+  using Field<T>::read;
+  using Field<T>::required;
+  using Field<T>::page;
+  using Field<T>::Page;
+  using typename Field<T>::Record;
+
+  // Set on a field that names another entry of the level's layout (see LayoutRef): the kinds it
+  // may name and how to get the name from the record.
+  std::vector<std::string> refersTo;
+  std::function<std::string(const T&)> refName;
+  // The same for a field holding a list of names (see LayoutRefs).
+  std::function<std::vector<std::string>(const T&)> refNames;
+  // Set on a field that holds a station's save id (see LayoutSaveId): how to get it from the
+  // record. Save ids are unique across the whole layout.
+  std::function<int(const T&)> saveIdOf;
+
+  LayoutField Required() const {
+    LayoutField copy = *this;
+    copy.required = true;
+    return copy;
+  }
+};
+// A layout kind's field table.
+template <class T>
+using LayoutFields = std::vector<LayoutField<T>>;
+
 // A field naming another entry of the layout, of one of `kinds`; checked once every entry is read.
 template <class T>
-Field<T> LayoutRef(const char* key, std::string T::*member, std::vector<std::string> kinds) {
-  Field<T> ref = field::String(key, member);
+LayoutField<T> LayoutRef(const char* key, std::string T::*member, std::vector<std::string> kinds) {
+  LayoutField<T> ref = field::String(key, member);
   ref.refersTo = std::move(kinds);
   ref.refName = [member](const T& record) { return record.*member; };
   return ref;
@@ -122,22 +160,21 @@ Field<T> LayoutRef(const char* key, std::string T::*member, std::vector<std::str
 // A field naming a list of other entries, each of one of `kinds` (an array of names). With no
 // kinds, each may be an entry of any kind that builds placed objects.
 template <class T>
-Field<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
-                    std::vector<std::string> kinds) {
-  Field<T> refs;
-  refs.key = key;
-  refs.read = [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-    if (!v.is_array()) {
-      r.Problem(at, "expected an array of entry names");
-      return;
-    }
-    if (!r.WithinLimit(v, at, kMaxLayoutEntries, "entry names")) return;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
-        (record.*member).push_back(*name);
-      }
-    }
-  };
+LayoutField<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
+                          std::vector<std::string> kinds) {
+  LayoutField<T> refs = field::Custom<T>(key, [member](JsonReader& r, const nlohmann::json& v,
+                                                       const std::string& at, T& record) {
+                          if (!v.is_array()) {
+                            r.Problem(at, "expected an array of entry names");
+                            return;
+                          }
+                          if (!r.WithinLimit(v, at, kMaxLayoutEntries, "entry names")) return;
+                          for (std::size_t i = 0; i < v.size(); ++i) {
+                            if (auto name = r.StringValue(v[i], JsonReader::Index(at, i))) {
+                              (record.*member).push_back(*name);
+                            }
+                          }
+                        }).Shows([member](const T& record) { return record.*member; });
   refs.refersTo = std::move(kinds);
   refs.refNames = [member](const T& record) { return record.*member; };
   return refs;
@@ -147,8 +184,8 @@ Field<T> LayoutRefs(const char* key, std::vector<std::string> T::*member,
 // interstitial store), a whole number of at least 0, unique across the layout (checked once every
 // entry is read).
 template <class T>
-Field<T> LayoutSaveId(const char* key, int T::*member) {
-  Field<T> id = field::Int(key, member, AtLeast(0));
+LayoutField<T> LayoutSaveId(const char* key, int T::*member) {
+  LayoutField<T> id = field::Int(key, member, AtLeast(0));
   id.saveIdOf = [member](const T& record) { return record.*member; };
   return id;
 }
@@ -160,10 +197,11 @@ bool ResolveLayoutRef(JsonReader& reader, const Layout& layout, const LayoutEntr
                       const std::vector<std::string>& kinds);
 
 // A layout kind from its field table and builder: the table gives the keys it reads and its
-// references, the builder makes the entry's objects from the values read.
-template <class T>
-LayoutKind MakeLayoutKind(
-    std::string name, const Fields<T>& fields,
+// references, the builder makes the entry's objects from the values read. The table is a
+// LayoutFields<T> when it names other entries or holds save ids, else it may be a Fields<T>.
+template <class T, class FieldList>
+LayoutKind MakeLayoutKindOf(
+    std::string name, const FieldList& fields,
     std::function<void(const LayoutBuild&, const LayoutEntry&, const T&)> build) {
   LayoutKind kind;
   kind.name = std::move(name);
@@ -172,29 +210,34 @@ LayoutKind MakeLayoutKind(
     reader.Read(values, path, fields, record);
     return std::any(std::move(record));
   };
-  kind.resolve = [&fields](JsonReader& reader, const Layout& layout, const LayoutEntry& entry) {
-    for (const Field<T>& field : fields) {
-      if (!field.refName) continue;
-      const std::string target = field.refName(entry.Values<T>());
-      if (!target.empty())
-        ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
-    }
-    for (const Field<T>& field : fields) {
-      if (!field.refNames) continue;
-      const std::vector<std::string> targets = field.refNames(entry.Values<T>());
-      for (std::size_t i = 0; i < targets.size(); ++i) {
-        ResolveLayoutRef(reader, layout, entry, JsonReader::Index(field.key, i), targets[i],
-                         field.refersTo);
+  kind.page = [&fields] { return PageOf(fields, T{}); };
+  if constexpr (std::is_same_v<FieldList, LayoutFields<T>>) {
+    kind.resolve = [&fields](JsonReader& reader, const Layout& layout, const LayoutEntry& entry) {
+      for (const LayoutField<T>& field : fields) {
+        if (!field.refName) continue;
+        const std::string target = field.refName(entry.Values<T>());
+        if (!target.empty())
+          ResolveLayoutRef(reader, layout, entry, field.key, target, field.refersTo);
       }
-    }
-  };
-  kind.saveIds = [&fields](const LayoutEntry& entry) {
-    std::vector<std::pair<std::string, int>> ids;
-    for (const Field<T>& field : fields) {
-      if (field.saveIdOf) ids.emplace_back(field.key, field.saveIdOf(entry.Values<T>()));
-    }
-    return ids;
-  };
+      for (const LayoutField<T>& field : fields) {
+        if (!field.refNames) continue;
+        const std::vector<std::string> targets = field.refNames(entry.Values<T>());
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+          ResolveLayoutRef(reader, layout, entry, JsonReader::Index(field.key, i), targets[i],
+                           field.refersTo);
+        }
+      }
+    };
+    kind.saveIds = [&fields](const LayoutEntry& entry) {
+      std::vector<std::pair<std::string, int>> ids;
+      for (const LayoutField<T>& field : fields) {
+        if (field.saveIdOf) ids.emplace_back(field.key, field.saveIdOf(entry.Values<T>()));
+      }
+      return ids;
+    };
+  } else {
+    kind.resolve = [](JsonReader&, const Layout&, const LayoutEntry&) {};
+  }
   if (build) {
     kind.build = [build](const LayoutBuild& b, const LayoutEntry& entry) {
       build(b, entry, entry.Values<T>());
@@ -202,6 +245,22 @@ LayoutKind MakeLayoutKind(
   }
   return kind;
 }
+template <class T>
+LayoutKind MakeLayoutKind(
+    std::string name, const Fields<T>& fields,
+    std::function<void(const LayoutBuild&, const LayoutEntry&, const T&)> build) {
+  return MakeLayoutKindOf<T>(std::move(name), fields, std::move(build));
+}
+template <class T>
+LayoutKind MakeLayoutKind(
+    std::string name, const LayoutFields<T>& fields,
+    std::function<void(const LayoutBuild&, const LayoutEntry&, const T&)> build) {
+  return MakeLayoutKindOf<T>(std::move(name), fields, std::move(build));
+}
+
+// The keys every layout entry has (the placed kinds' "position" and "heading" among them), as
+// the format page gives them.
+std::vector<FieldPage> LayoutEntryPage();
 
 // Reads the layout array `value` at `path` in two passes: every entry with its kind's field
 // table, then the names and save ids (unique) and references (to an entry of an allowed kind) and

@@ -39,15 +39,24 @@ const Fields<ModelPart> kPartFields = {
     field::Choice("mesh", &ModelPart::mesh, kMeshes).Required(),
     field::Color("color", &ModelPart::color),
     field::Vec("position", &ModelPart::position, WorldCoordinate()),
-    field::Vec("rotation", &ModelPart::rotation),
-    field::Vec("scale", &ModelPart::scale, WorldCoordinate()),
+    field::Vec("rotation", &ModelPart::rotation).Unit("degrees"),
+    field::Vec("scale", &ModelPart::scale, WorldCoordinate()).Unit("factors"),
     field::Choice("pose", &ModelPart::pose, kPoses),
     field::Bool("castsBlobShadow", &ModelPart::castsBlobShadow),
     field::Float("blobShadowRadius", &ModelPart::blobShadowRadius, WorldLength()),
     field::Custom<ModelPart>("children",
                              [](JsonReader& r, const Json& v, const std::string& at,
-                                ModelPart& part) { part.children = ReadParts(r, v, at); }),
+                                ModelPart& part) { part.children = ReadParts(r, v, at); })
+        .Shows([](const ModelPart& part) { return part.children; }),
 };
+
+}  // namespace
+
+std::vector<FieldPage> ModelPartPage() {
+  return PageOf(kPartFields, ModelPart{});
+}
+
+namespace {
 
 // The parts in the array `parts`, their children's included. The parser bounds the nesting, so
 // this recursion and the reader's through "children" are bounded too.

@@ -38,12 +38,16 @@ Model ReadModel(JsonReader& reader, const nlohmann::json& parent, const std::str
 // Reads an array of model parts at `path`.
 Model ReadModelValue(JsonReader& reader, const nlohmann::json& value, const std::string& path);
 
+// The keys of one model part as the format page gives them (see FieldPage).
+std::vector<FieldPage> ModelPartPage();
+
 // A field of a record that holds a model.
 template <class T>
 Field<T> ModelField(const char* key, Model T::*member) {
-  return {key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at, T& record) {
-            record.*member = ReadModelValue(r, v, at);
-          }};
+  Field<T> made{key, [member](JsonReader& r, const nlohmann::json& v, const std::string& at,
+                              T& record) { record.*member = ReadModelValue(r, v, at); }};
+  // An empty model is "none"; the game's own looks are not written.
+  return made.Shows([member](const T& record) { return record.*member; });
 }
 
 // A part as the builders write them: what it is, where, how large, its colour, and optionally

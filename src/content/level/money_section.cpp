@@ -38,7 +38,8 @@ const Fields<MoneySettings> kMoneyFields = {
     field::Vec("bounds", &MoneySettings::bounds, WorldCoordinate()),
     ModelField("note", &MoneySettings::note),
     ModelField("bundle", &MoneySettings::bundle),
-    field::Float("bundleRadius", &MoneySettings::bundleRadius, WorldLength()),
+    field::Float("bundleRadius", &MoneySettings::bundleRadius, WorldLength())
+        .Unit("square world units"),
     field::Color("panelColor", &MoneySettings::panelColor),
     field::Color("iconColor", &MoneySettings::iconColor),
     field::Color("textColor", &MoneySettings::textColor),

@@ -3,10 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
-#include <limits>
-#include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -119,6 +115,10 @@ const Fields<PlayerData> kPlayerFields = {
 
 }  // namespace
 
+std::vector<FieldPage> PlayerPage() {
+  return PageOf(kPlayerFields, PlayerData{});
+}
+
 Model DefaultFigure() {
   Model figure;
   for (float side : {-1.0f, 1.0f}) {
@@ -185,13 +185,6 @@ bool ParsePlayerData(const std::string& text, const std::string& name, PlayerDat
   }
   error = reader.Report();
   return !reader.HasProblems();
-}
-
-bool LoadPlayerData(const std::string& path, PlayerData& data, std::string& error) {
-  return LoadJsonFile(
-      path, "level data",
-      [&](const std::string& text, std::string& e) { return ParsePlayerData(text, path, data, e); },
-      error);
 }
 
 }  // namespace sushi

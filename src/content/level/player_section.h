@@ -23,9 +23,9 @@ Model DefaultBackpackFish();
 // The name of the backpack part that shows how full it is.
 inline constexpr const char* kTankName = "Tank";
 
-// The level designer's values for the player and the scenes it walks in, read from the level data
-// file's section "player". Every value
-// starts at the game's default; a section gives what it changes.
+// The level data's "player": what the player's template is built from (its carrying capacity,
+// movement, navigation agent, rope, costumes and outfit, figure, backpack and splash). Every value
+// starts at the game's default; the section gives what it changes.
 struct PlayerData {
   // One costume set: the parts worn from a dive level on.
   struct Costume {
@@ -50,7 +50,6 @@ struct PlayerData {
     float reach = 0.8f;
     float height = 0.7f;
   };
-  // "player"
   int capacity = 6;
   MovementPreference movement;
   NavAgentSettings agent;
@@ -68,13 +67,16 @@ struct PlayerData {
   Splash splash;
 };
 
-// Reads the section into `data`, reporting problems to `reader` with their JSON paths. Sections
-// and fields left out keep their defaults.
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> PlayerPage();
+
+// Reads the section "player" of the level data `root` into `data`, reporting problems to `reader`
+// with their JSON paths. Records and fields left out keep their defaults.
 void ReadPlayerData(JsonReader& reader, const nlohmann::json& root, PlayerData& data);
-// The same from a whole level data text or file; on failure false with one line per problem, each
-// naming the file, the JSON path and what is wrong. Other sections of the file are not looked at.
+// The same from a whole level data text, for the player's content alone; on failure false with
+// one line per problem, each naming the file, the JSON path and what is wrong. Other sections of
+// the text are not looked at.
 bool ParsePlayerData(const std::string& text, const std::string& name, PlayerData& data,
                      std::string& error);
-bool LoadPlayerData(const std::string& path, PlayerData& data, std::string& error);
 
 }  // namespace sushi

@@ -25,12 +25,7 @@ const Fields<TutorialStepSettings> kStepFields = {
 const Fields<TutorialHintSettings> kHintFields = [] {
   Fields<TutorialHintSettings> fields = {field::String("on", &TutorialHintSettings::on).Required()};
   for (const Field<TutorialStepSettings>& step : kStepFields) {
-    Field<TutorialHintSettings> field{
-        step.key,
-        [read = step.read](JsonReader& r, const Json& v, const std::string& at,
-                           TutorialHintSettings& hint) { read(r, v, at, hint.step); },
-        step.required};
-    fields.push_back(field);
+    fields.push_back(field::Within(&TutorialHintSettings::step, step));
   }
   return fields;
 }();
@@ -56,13 +51,23 @@ void ReadArray(JsonReader& reader, const Json& value, const std::string& at,
 const Fields<TutorialSettings> kTutorialFields = {
     field::Custom<TutorialSettings>(
         "steps", [](JsonReader& r, const Json& v, const std::string& at,
-                    TutorialSettings& t) { ReadArray(r, v, at, kStepFields, t.steps, "steps"); }),
+                    TutorialSettings& t) { ReadArray(r, v, at, kStepFields, t.steps, "steps"); })
+        .Holds(kStepFields),
     field::Custom<TutorialSettings>(
         "hints", [](JsonReader& r, const Json& v, const std::string& at,
-                    TutorialSettings& t) { ReadArray(r, v, at, kHintFields, t.hints, "hints"); }),
+                    TutorialSettings& t) { ReadArray(r, v, at, kHintFields, t.hints, "hints"); })
+        .Holds(kHintFields),
     ModelField("guideArrow", &TutorialSettings::guideArrow),
     ModelField("playerArrow", &TutorialSettings::playerArrow),
 };
+
+}  // namespace
+
+std::vector<FieldPage> TutorialPage() {
+  return PageOf(kTutorialFields, TutorialSettings{});
+}
+
+namespace {
 
 // A target must stand somewhere in the land scene: the guide arrow goes to it.
 void CheckTarget(JsonReader& reader, const Layout& layout, const std::string& at,

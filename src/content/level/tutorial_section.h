@@ -44,6 +44,9 @@ struct TutorialSettings {
   Model playerArrow = DefaultPlayerArrow();
 };
 
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> TutorialPage();
+
 // Reads "tutorial" at `path`; names must be placed entries of the land scene in `layout`.
 void ReadTutorial(JsonReader& reader, const nlohmann::json& value, const std::string& path,
                   const Layout& layout, TutorialSettings& tutorial);

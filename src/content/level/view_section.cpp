@@ -33,7 +33,8 @@ const Fields<FishCounterSettings> kFishCounterFields = {
     field::Color("textColor", &FishCounterSettings::textColor),
     field::Float("rowWidth", &FishCounterSettings::rowWidth, AtLeast(1)),
     // Read after the row height, which it is checked against.
-    field::Custom<FishCounterSettings>("iconInset", ReadIconInset),
+    field::Custom<FishCounterSettings>("iconInset", ReadIconInset)
+        .Shows([](const FishCounterSettings& c) { return c.iconInset; }, AtLeast(0)),
 };
 
 }  // namespace

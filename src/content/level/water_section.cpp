@@ -154,37 +154,44 @@ const Fields<TentaclePose> kTentacleFields = {
         "segments",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto n = r.IntValue(v, at, Between(2, 32))) t.look.segments = *n;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return t.look.segments; }, Between(2, 32)),
     field::Custom<TentaclePose>(
         "baseRadius",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto n = r.FloatValue(v, at, WorldSize())) t.look.baseRadius = *n;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return t.look.baseRadius; }, WorldSize()),
     field::Custom<TentaclePose>(
         "tipRadius",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto n = r.FloatValue(v, at, WorldSize())) t.look.tipRadius = *n;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return t.look.tipRadius; }, WorldSize()),
     field::Custom<TentaclePose>(
         "bend",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto n = r.FloatValue(v, at, WorldCoordinate())) t.look.bend = *n;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return t.look.bend; }, WorldCoordinate()),
     field::Custom<TentaclePose>(
         "tipSize",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto n = r.FloatValue(v, at, WorldLength())) t.look.tipSize = *n;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return t.look.tipSize; }, WorldLength()),
     field::Custom<TentaclePose>(
         "color",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto c = r.ColorValue(v, at)) t.look.color = *c;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return ShownColor{t.look.color}; }),
     field::Custom<TentaclePose>(
         "tipColor",
         [](JsonReader& r, const Json& v, const std::string& at, TentaclePose& t) {
           if (auto c = r.ColorValue(v, at)) t.look.tipColor = *c;
-        }),
+        })
+        .Shows([](const TentaclePose& t) { return ShownColor{t.look.tipColor}; }),
 };
 
 const Fields<WaterSettings> kWallFields = {
@@ -199,41 +206,54 @@ const Fields<WaterSettings> kUnderwaterHintFields = {
 
 template <class M>
 Field<WaterRecord> Settings(const char* key, const Fields<M>& fields) {
-  return field::Custom<WaterRecord>(
+  Field<WaterRecord> made = field::Custom<WaterRecord>(
       key, [&fields](JsonReader& r, const Json& v, const std::string& at, WaterRecord& w) {
         r.Read(v, at, fields, w.settings);
       });
+  made.page = [&fields](const WaterRecord& w) {
+    return FieldPage{"", "", "", "", PageOf(fields, w.settings)};
+  };
+  return made;
 }
 
 const Fields<WaterRecord> kWaterFields = {
     field::Custom<WaterRecord>("fieldMin",
                                [](JsonReader& r, const Json& v, const std::string& at,
-                                  WaterRecord& w) { ReadField(r, v, at, w.settings.fieldMin); }),
+                                  WaterRecord& w) { ReadField(r, v, at, w.settings.fieldMin); })
+        .Shows([](const WaterRecord& w) { return w.settings.fieldMin; }),
     field::Custom<WaterRecord>("fieldMax",
                                [](JsonReader& r, const Json& v, const std::string& at,
-                                  WaterRecord& w) { ReadField(r, v, at, w.settings.fieldMax); }),
+                                  WaterRecord& w) { ReadField(r, v, at, w.settings.fieldMax); })
+        .Shows([](const WaterRecord& w) { return w.settings.fieldMax; }),
     field::Custom<WaterRecord>(
         "fishNumber",
         [](JsonReader& r, const Json& v, const std::string& at, WaterRecord& w) {
           if (auto n = ReadCount(r, v, at, kMaxFish)) w.settings.fishNumber = *n;
-        }),
+        })
+        .Shows([](const WaterRecord& w) { return w.settings.fishNumber; }),
     field::Custom<WaterRecord>(
         "corralNumber",
         [](JsonReader& r, const Json& v, const std::string& at, WaterRecord& w) {
           if (auto n = ReadCount(r, v, at, kMaxScenery)) w.settings.corralNumber = *n;
-        }),
+        })
+        .Shows([](const WaterRecord& w) { return w.settings.corralNumber; }),
     field::Custom<WaterRecord>("fishGroups", ReadFishGroups).Required(),
     field::Custom<WaterRecord>("scenery", ReadScenery).Required(),
     Settings("fisher", kFisherFields),
     field::Custom<WaterRecord>("tentaclesNumber", ReadTentaclesNumber).Required(),
     field::Custom<WaterRecord>("tentacle",
                                [](JsonReader& r, const Json& v, const std::string& at,
-                                  WaterRecord& w) { r.Read(v, at, kTentacleFields, w.tentacle); }),
+                                  WaterRecord& w) { r.Read(v, at, kTentacleFields, w.tentacle); })
+        .Holds(kTentacleFields),
     Settings("walls", kWallFields),
     Settings("hint", kUnderwaterHintFields),
 };
 
 }  // namespace
+
+std::vector<FieldPage> UnderwaterPage() {
+  return PageOf(kWaterFields, WaterRecord{});
+}
 
 void ReadWater(JsonReader& reader, const Json& value, const std::string& path, LevelKinds& kinds,
                int diveMax, WaterSettings& water) {

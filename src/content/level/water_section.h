@@ -54,6 +54,9 @@ struct WaterSettings {
 void ReadWater(JsonReader& reader, const nlohmann::json& value, const std::string& path,
                LevelKinds& kinds, int diveMax, WaterSettings& water);
 
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> UnderwaterPage();
+
 // What a designer should know but the game can play with: a dive level whose group has no fish
 // kind that can ever be unlocked (its dives end at once with an empty sea). `unlockable`: the fish
 // kinds the game can ever unlock.

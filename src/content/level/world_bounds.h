@@ -22,38 +22,47 @@ inline constexpr double kMaxTurnSpeed = 3600;
 // World units per second²: from rest to kMaxSpeed in a tenth of a second.
 inline constexpr double kMaxAcceleration = 1000;
 
+// The units each check implies, as the format page writes them.
+inline constexpr const char* kWorldUnits = "world units";
+inline constexpr const char* kSpeedUnits = "world units per second";
+inline constexpr const char* kAccelerationUnits = "world units per second²";
+
 // A coordinate or an offset, either sign.
 inline Check WorldCoordinate() {
-  return Between(-kWorldExtent, kWorldExtent);
+  return {-kWorldExtent, kWorldExtent, false, kWorldUnits};
 }
 // A size, a distance or a radius; 0 allowed.
 inline Check WorldLength() {
-  return Between(0, kWorldExtent);
+  return {0, kWorldExtent, false, kWorldUnits};
 }
 // A size that must be above 0.
 inline Check WorldSize() {
-  return {0, kWorldExtent, true};
+  return {0, kWorldExtent, true, kWorldUnits};
 }
 inline Check Seconds() {
-  return Between(0, kMaxSeconds);
+  return {0, kMaxSeconds, false, "seconds"};
 }
 inline Check PositiveSeconds() {
-  return {0, kMaxSeconds, true};
+  return {0, kMaxSeconds, true, "seconds"};
 }
 inline Check Speed() {
-  return Between(0, kMaxSpeed);
+  return {0, kMaxSpeed, false, kSpeedUnits};
 }
 inline Check PositiveSpeed() {
-  return {0, kMaxSpeed, true};
+  return {0, kMaxSpeed, true, kSpeedUnits};
 }
 inline Check TurnSpeed() {
-  return Between(0, kMaxTurnSpeed);
+  return {0, kMaxTurnSpeed, false, "degrees per second"};
 }
 inline Check Acceleration() {
-  return Between(0, kMaxAcceleration);
+  return {0, kMaxAcceleration, false, kAccelerationUnits};
 }
 inline Check PositiveAcceleration() {
-  return {0, kMaxAcceleration, true};
+  return {0, kMaxAcceleration, true, kAccelerationUnits};
+}
+// An angle or a heading: up to a whole turn either way.
+inline Check Degrees() {
+  return {-360, 360, false, "degrees"};
 }
 
 }  // namespace sushi

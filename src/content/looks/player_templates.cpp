@@ -145,11 +145,7 @@ void BuildHands(GameObject& root, GameObject& pivot, Player& player) {
 void BuildPlayer(GameObject& root, const PlayerContent& content) {
   const PlayerData& data = content.data();
   NavAgent& agent = root.AddComponent<NavAgent>();
-  agent.speed = data.agent.speed;
-  agent.angularSpeed = data.agent.angularSpeed;
-  agent.acceleration = data.agent.acceleration;
-  agent.radius = data.agent.radius;
-  agent.stoppingDistance = data.agent.stoppingDistance;
+  static_cast<NavAgentSettings&>(agent) = data.agent;
   Animator& animator = root.AddComponent<Animator>(content.controller);
   Movement& movement = root.AddComponent<Movement>();
   Player& player = root.AddComponent<Player>();

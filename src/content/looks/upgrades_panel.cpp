@@ -112,7 +112,8 @@ const Fields<UpgradeCardSettings> kCardFields = {
     field::Choice("icon", &UpgradeCardSettings::icon, kIcons),
     field::Color("iconColor", &UpgradeCardSettings::iconColor),
     field::Custom<UpgradeCardSettings>("cost", ReadCost).Required(),
-    field::Custom<UpgradeCardSettings>("requirements", ReadRequirements),
+    field::Custom<UpgradeCardSettings>("requirements", ReadRequirements)
+        .Shows([](const UpgradeCardSettings& card) { return card.requirements; }),
 };
 
 const Fields<UpgradesSettings> kUpgradesFields = {
@@ -120,6 +121,14 @@ const Fields<UpgradesSettings> kUpgradesFields = {
     field::Record("capacity", &UpgradesSettings::capacity, kCardFields),
     field::Record("dive", &UpgradesSettings::dive, kCardFields),
 };
+
+}  // namespace
+
+std::vector<FieldPage> UpgradesPage() {
+  return PageOf(kUpgradesFields, UpgradesSettings{});
+}
+
+namespace {
 
 // A requirement on the card itself, or beyond the other card's last level, would lock the card
 // for good.

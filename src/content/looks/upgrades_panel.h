@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "content/level/json_reader.h"
 #include "upgrades/upgrade_manager.h"
 
 namespace sushi {
@@ -39,6 +40,9 @@ struct UpgradesSettings {
 
   const UpgradeCardSettings& Of(UpgradeManager::Kind kind) const;
 };
+
+// The section's keys as the format page gives them (see FieldPage).
+std::vector<FieldPage> UpgradesPage();
 
 // Reads "upgrades" at `path`; a requirement no card can reach (beyond that card's last level, by
 // the catcher's maxima) or one on the card itself is a problem.

@@ -4,7 +4,7 @@
 
 #include "actors/game_camera.h"
 #include "actors/player.h"
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 #include "content/looks/money_panel.h"
 #include "content/looks/player_templates.h"
 #include "content/looks/ui_builder.h"
@@ -60,10 +60,8 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
 // The customer flow: it sends the level's customers to the counters of the layout.
 void BuildCustomerFlow(Engine& engine, const CustomerSettings& customers) {
   CustomerManager& flow = engine.CreateObject(kCustomerManagerName).AddComponent<CustomerManager>();
+  static_cast<CustomerFlowSettings&>(flow) = customers;
   flow._customer = customers.prefab;
-  flow.offset = customers.offset;
-  flow.width = customers.width;
-  flow.cooldown = customers.cooldown;
 }
 
 }  // namespace

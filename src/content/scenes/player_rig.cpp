@@ -1,6 +1,6 @@
 #include "content/scenes/player_rig.h"
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 
 #include "actors/movement.h"
 #include "actors/player.h"

@@ -1,6 +1,6 @@
 #include "content/scenes/scene_ground.h"
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 #include "platform/engine.h"
 #include "platform/nav/navigation_surface.h"
 

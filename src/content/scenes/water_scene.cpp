@@ -4,7 +4,7 @@
 #include <string>
 
 #include "actors/player.h"
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 #include "content/looks/player_templates.h"
 #include "content/looks/ui_builder.h"
 #include "content/scenes/game_content.h"

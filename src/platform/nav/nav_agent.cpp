@@ -45,7 +45,7 @@ glm::vec3 NavAgent::OnSurface(glm::vec3 world) const {
 }
 
 void NavAgent::Sync(bool forceWarp) {
-  motion_.Settings() = {speed, angularSpeed, acceleration, radius, stoppingDistance};
+  motion_.Settings() = *this;
   const NavigationSurface* owner = surface.get();
   const NavGeometry* current = owner != nullptr ? owner->surface() : nullptr;
   if (current != motion_.Surface()) {

@@ -13,7 +13,8 @@ class NavigationSurface;
 
 // A navigation agent on its object: walks a path to a destination or takes joystick moves on the
 // scene's navigation surface, and each frame writes its position and, when it turned, its heading
-// into the object. The settings are read afresh every frame.
+// into the object. Its settings (NavAgentSettings, which the motion shares) are read afresh every
+// frame.
 //
 // The object stays the truth of where the agent is: when something else moved the object since the
 // agent last wrote it (a tween sliding the player onto a zone, a saved position restored), the
@@ -22,13 +23,8 @@ class NavigationSurface;
 //
 // Disabled (the component, or its object inactive), the agent neither moves nor holds its object;
 // enabled again, it warps to where the object is then. It keeps its destination meanwhile.
-class NavAgent : public Component {
+class NavAgent : public Component, public NavAgentSettings {
  public:
-  float speed = 3.5f;           // world units per second
-  float angularSpeed = 120.0f;  // degrees per second
-  float acceleration = 8.0f;    // world units per second squared
-  float radius = 0.5f;          // the surface is built for one radius; this one is informative
-  float stoppingDistance = 0.0f;
   // How high the object stands above the surface (which lies at y = 0).
   float baseOffset = 0.0f;
   // Empty: the scene's surface, looked up when the agent is enabled.

@@ -10,12 +10,14 @@ namespace sushi {
 
 class NavGeometry;
 
-// What a navigation agent is set up with; the defaults are those of a fresh agent.
+// What a navigation agent is set up with, written once: the NavAgent component holds these as its
+// own members and hands them to its motion. The defaults are those of a fresh agent.
 struct NavAgentSettings {
-  float speed = 3.5f;             // top walking speed, world units per second
-  float angularSpeed = 120.0f;    // turning speed, degrees per second
-  float acceleration = 8.0f;      // world units per second squared, speeding up and braking
-  float radius = 0.5f;            // the surface it walks on must be built for this radius
+  float speed = 3.5f;           // top walking speed, world units per second
+  float angularSpeed = 120.0f;  // turning speed, degrees per second
+  float acceleration = 8.0f;    // world units per second squared, speeding up and braking
+  // The surface it walks on must be built for this radius; the component's is informative.
+  float radius = 0.5f;
   float stoppingDistance = 0.0f;  // it stops once its destination is nearer than this
 };
 

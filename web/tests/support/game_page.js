@@ -270,8 +270,8 @@ export function startAt(position, ints = {}) {
 
 // Opens the game in a fresh phone browser; `use` gets { page, url, browser } and the browser,
 // profile and server are cleaned up afterwards, whatever happens. A failure shows what the page's
-// console said.
-export async function withGame(use, { profile = null, server = null, beforeLoad = null } = {}) {
+// console said. `query` ("?record&trace") goes after the page's address.
+export async function withGame(use, { profile = null, server = null, beforeLoad = null, query = "" } = {}) {
   const ownServer = server === null;
   const ownProfile = profile === null;
   const served = ownServer ? await servePage() : server;
@@ -282,7 +282,7 @@ export async function withGame(use, { profile = null, server = null, beforeLoad 
     const page = await browser.firstPage(phone);
     if (beforeLoad) await beforeLoad(page);
     try {
-      await page.goto(served.url);
+      await page.goto(served.url + query);
       await use({ page, url: served.url, browser });
     } catch (error) {
       if (page.console.length > 0) {

@@ -1,21 +1,18 @@
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/logistics.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "content/kinds/station_placement.h"
 #include "content/level/level_kinds.h"
 #include "content/level/world_bounds.h"
 #include "content/looks/station_models.h"
 #include "core/save_instance.h"
-#include "interaction/interactive.h"
-#include "logistics/stack.h"
-#include "logistics/sushi_table.h"
 #include "logistics/trash.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
-#include "platform/nav/nav_obstacle.h"
 #include "platform/trigger/trigger_volume.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_image.h"
@@ -27,8 +24,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Trigger volumes reach this high above the floor, so that the player's body is inside them.
-constexpr float kVolumeHeight = 1.0f;
 constexpr float kBinHeight = 0.85f;
 constexpr glm::vec2 kBinFootprint{0.66f, 0.66f};
 constexpr glm::vec2 kCrateFootprint{0.86f, 0.66f};
@@ -40,33 +35,9 @@ const glm::vec4 kStackMark{1.0f, 1.0f, 1.0f, 0.35f};
 constexpr float kIconLift = 0.03f;
 constexpr float kIconShare = 0.6f;
 
-GameObject& PlacedRoot(const LayoutBuild& build, const LayoutEntry& entry, float lift = 0.0f) {
-  GameObject& root = build.engine.CreateObject(entry.name);
-  root.transform().setPosition(entry.position + glm::vec3(0.0f, lift, 0.0f));
-  root.transform().setEulerAngles({0.0f, entry.heading, 0.0f});
-  return root;
-}
-
-// A footprint the player walks around, `size` tall, centred at `centre` of `object`.
-void AddFootprint(GameObject& object, glm::vec3 centre, glm::vec3 size) {
-  NavMeshObstacle& footprint = object.AddComponent<NavMeshObstacle>();
-  footprint.setCenter(centre);
-  footprint.setSize(size);
-}
-
-// The station a reference names: the root object built for that entry.
-template <class T>
-T* FindStation(Engine& engine, const std::string& name) {
-  if (name.empty()) return nullptr;
-  for (const auto& object : engine.objects()) {
-    if (object->name() != name || object->transform().parent() != nullptr) continue;
-    if (T* found = object->GetComponent<T>()) return found;
-  }
-  return nullptr;
-}
-
 // A pair of whole numbers from 1 to 1000: a layer's places, columns times rows, stay countable.
-void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, StackValues& stack) {
+void ReadStackAxes(JsonReader& reader, const Json& value, const std::string& at,
+                   StackValues& stack) {
   if (!value.is_array() || value.size() != 2) {
     reader.Problem(at, "expected [columns, rows]");
     return;
@@ -75,17 +46,6 @@ void ReadAxes(JsonReader& reader, const Json& value, const std::string& at, Stac
   const auto columns = reader.IntValue(value[0], JsonReader::Index(at, 0), Between(1, kMost));
   const auto rows = reader.IntValue(value[1], JsonReader::Index(at, 1), Between(1, kMost));
   if (columns && rows) stack.axes = {*columns, *rows};
-}
-
-void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, ZoneValues& zone) {
-  const auto tag = reader.StringValue(value, at);
-  if (!tag) return;
-  if (!tag->empty() && *tag != kDiveEvent) {
-    reader.Problem(at, fmt::format("\"{}\" is not an event the player knows; expected \"{}\"",
-                                   tag->substr(0, JsonReader::kMaxQuoted), kDiveEvent));
-    return;
-  }
-  zone.event = *tag;
 }
 
 // "stack": a pile of products at a station (a fish drop-off, a table's input or output). Placed:
@@ -109,21 +69,25 @@ void ReadEvent(JsonReader& reader, const Json& value, const std::string& at, Zon
 //   perOffset    [x, y, z]; default [0, 0, 0]: extra gap per column, layer and row
 //   scale        [x, y, z], each above 0; default [0.15, 0.15, 0.15]: one place of the pile
 //   axes         [columns, rows], whole, each 1 to 1000; default [1, 1]: places in one layer
-const Fields<StackValues> kStackFields = {
+// The defaults of limit, backpack, take, interactive and the pile's grid are the stack's own
+// (StackSettings).
+const LayoutFields<StackValues> kStackFields = {
     field::String("type", &StackValues::type),
     LayoutSaveId("saveId", &StackValues::saveId).Required(),
-    field::Int("limit", &StackValues::limit, AtLeast(0)),
-    field::Bool("backpack", &StackValues::backpack),
-    field::Bool("take", &StackValues::take),
-    field::Bool("interactive", &StackValues::interactive),
+    field::Int<StackValues>("limit", &StackValues::limit, AtLeast(0)),
+    field::Bool<StackValues>("backpack", &StackValues::backpack),
+    field::Bool<StackValues>("take", &StackValues::take),
+    field::Bool<StackValues>("interactive", &StackValues::interactive),
     field::Vec("pile", &StackValues::pile, WorldCoordinate()),
     field::Vec("reach", &StackValues::reach, WorldSize()),
     field::Bool("crate", &StackValues::crate),
-    field::Vec("offset", &StackValues::offset, WorldCoordinate()),
-    field::Vec("rotation", &StackValues::rotation, Between(-360, 360)),
-    field::Vec("perOffset", &StackValues::perOffset, WorldCoordinate()),
-    field::Vec("scale", &StackValues::scale, WorldSize()),
-    field::Custom<StackValues>("axes", ReadAxes),
+    field::Vec<StackValues, 3>("offset", &StackValues::offset, WorldCoordinate()),
+    field::Vec<StackValues, 3>("rotation", &StackValues::rotation, Degrees()),
+    field::Vec<StackValues, 3>("perOffset", &StackValues::perOffset, WorldCoordinate()),
+    field::Vec<StackValues, 3>("scale", &StackValues::scale, WorldSize()),
+    field::Custom<StackValues>("axes", ReadStackAxes).Shows([](const StackValues& stack) {
+      return stack.axes;
+    }),
 };
 
 void ResolveStackType(JsonReader& reader, const LevelKinds& kinds, LayoutEntry& entry) {
@@ -171,17 +135,9 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
   station_models::BuildFloorMark(mark, values.reach * 0.8f, kStackMark, false);
 
   Stack& stack = root.AddComponent<Stack>();
+  static_cast<StackSettings&>(stack) = values;
   stack.type = values.product;
   stack.pivot = Handle<GameObject>(pile);
-  stack.interactive = values.interactive;
-  stack.limit = values.limit;
-  stack.backpack = values.backpack;
-  stack.take = values.take;
-  stack.offset = values.offset;
-  stack.rotation = values.rotation;
-  stack.perOffset = values.perOffset;
-  stack.scale = values.scale;
-  stack.axes = values.axes;
   if (values.product != nullptr) {
     // The product's icon lies on the floor mark, so that the player sees what the stack is for.
     GameObject& label = build.engine.CreateObject("Icon", &root);
@@ -197,8 +153,9 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
   SaveInstance& id = root.AddComponent<SaveInstance>();
   id.id = values.saveId;
   stack.saveInstance = Handle<SaveInstance>(id);
-  root.AddComponent<TriggerVolume>(TriggerVolume::Box{
-      {0.0f, kVolumeHeight / 2, 0.0f}, {values.reach.x, kVolumeHeight, values.reach.y}});
+  root.AddComponent<TriggerVolume>(
+      TriggerVolume::Box{{0.0f, kStationVolumeHeight / 2, 0.0f},
+                         {values.reach.x, kStationVolumeHeight, values.reach.y}});
 }
 
 // "table": a sushi table. Placed: its position is the middle of the worktop on the floor, its
@@ -212,11 +169,12 @@ void BuildStack(const LayoutBuild& build, const LayoutEntry& entry, const StackV
 //                output start, from the table's position
 //   size         [x, y, z] world units, each above 0; default [2.4, 0.9, 0.9]: the worktop's
 //                width, height and depth
-const Fields<TableValues> kTableFields = {
+// The defaults of cooldown and pointOffset are the table's own (SushiTableSettings).
+const LayoutFields<TableValues> kTableFields = {
     LayoutRef("input", &TableValues::input, {"stack"}).Required(),
     LayoutRef("output", &TableValues::output, {"stack"}).Required(),
-    field::Float("cooldown", &TableValues::cooldown, Seconds()),
-    field::Vec("pointOffset", &TableValues::pointOffset, WorldCoordinate()),
+    field::Float<TableValues>("cooldown", &TableValues::cooldown, Seconds()),
+    field::Vec<TableValues, 3>("pointOffset", &TableValues::pointOffset, WorldCoordinate()),
     field::Vec("size", &TableValues::size, WorldSize()),
 };
 
@@ -255,8 +213,7 @@ void BuildTable(const LayoutBuild& build, const LayoutEntry& entry, const TableV
   station_models::BuildPreparation(preparation);
 
   SushiTable& table = root.AddComponent<SushiTable>();
-  table.pointOffset = values.pointOffset;
-  table.cooldown = values.cooldown;
+  static_cast<SushiTableSettings&>(table) = values;
   table.cheff = Handle<Animator>(chef);
   table.preparationObject = Handle<GameObject>(preparation);
 }
@@ -270,65 +227,6 @@ void LinkTable(const LayoutBuild& build, const LayoutEntry& entry) {
   }
   if (Stack* output = FindStation<Stack>(build.engine, values.output)) {
     table->output = Handle<Stack>(output);
-  }
-}
-
-// "zone": an interaction zone, a spot where the player does something by standing still. Placed:
-// the player slides onto its position and turns to its heading; a bar fills over the player's
-// head for `duration` seconds and the zone fires: it sends its event, throws one carried product
-// into its trash and puts one into its stack, whichever it has.
-//   duration  seconds, 0 to kMaxSeconds; default 1: from taking the zone to firing
-//   loop      true or false; default false: after firing, start over instead of letting go
-//   bar       true or false; default true: show the progress bar
-//   trash     the name of a trash entry; default none: each firing throws the newest carried
-//             product away (the zone starts only with something carried)
-//   stack     the name of a stack entry; default none: each firing puts one product into it
-//   event     "dive" or ""; default "": "dive" starts a dive (with empty hands only)
-//   water     [x, y, z] world units along the zone's right, up and forward axes; default
-//             [0, 0, 0]: where the player comes back up after a dive, from the zone
-//   radius    at least 0; default 1: how much the floor mark pulses while idle
-//   speed     radians per second; default 0.5: how fast it pulses
-//   size      [x, z] world units, each above 0; default [1.5, 1.5]: the area that takes the
-//             player, and its floor mark
-//   color     colour; default "#ffffff8c": of the floor mark
-const Fields<ZoneValues> kZoneFields = {
-    field::Float("duration", &ZoneValues::duration, Seconds()),
-    field::Bool("loop", &ZoneValues::loop),
-    field::Bool("bar", &ZoneValues::bar),
-    LayoutRef("trash", &ZoneValues::trash, {"trash"}),
-    LayoutRef("stack", &ZoneValues::stack, {"stack"}),
-    field::Custom<ZoneValues>("event", ReadEvent),
-    field::Vec("water", &ZoneValues::water, WorldCoordinate()),
-    field::Float("radius", &ZoneValues::radius, WorldLength()),
-    field::Float("speed", &ZoneValues::speed),
-    field::Vec("size", &ZoneValues::size, WorldSize()),
-    field::Color("color", &ZoneValues::color),
-};
-
-void BuildZone(const LayoutBuild& build, const LayoutEntry& entry, const ZoneValues& values) {
-  GameObject& root = PlacedRoot(build, entry);
-  GameObject& mark = build.engine.CreateObject("Mark", &root);
-  station_models::BuildFloorMark(mark, values.size * 0.8f, values.color, true);
-  root.AddComponent<TriggerVolume>(TriggerVolume::Box{
-      {0.0f, kVolumeHeight / 2, 0.0f}, {values.size.x, kVolumeHeight, values.size.y}});
-  Interactive& zone = root.AddComponent<Interactive>();
-  zone.bar = values.bar;
-  zone.loop = values.loop;
-  zone.duration = values.duration;
-  zone.pivot = Handle<GameObject>(mark);
-  zone.radius = values.radius;
-  zone.speed = values.speed;
-  zone.returnStruct = ReturnStruct(values.water, glm::vec3(0.0f));
-  zone.eventTag = values.event;
-}
-
-void LinkZone(const LayoutBuild& build, const LayoutEntry& entry) {
-  const ZoneValues& values = entry.Values<ZoneValues>();
-  Interactive* zone = FindStation<Interactive>(build.engine, entry.name);
-  if (zone == nullptr) return;
-  if (Trash* bin = FindStation<Trash>(build.engine, values.trash)) zone->trash = Handle<Trash>(bin);
-  if (Stack* stack = FindStation<Stack>(build.engine, values.stack)) {
-    zone->stack = Handle<Stack>(stack);
   }
 }
 
@@ -355,10 +253,14 @@ std::vector<NavObstacle> TrashFootprints(const LayoutEntry& entry) {
 
 }  // namespace
 
-std::vector<LayoutKind> StationLayoutKinds() {
+LayoutKind StackKind() {
   LayoutKind stack = MakeLayoutKind<StackValues>("stack", kStackFields, BuildStack);
   stack.resolveLevel = ResolveStackType;
   stack.footprints = StackFootprints;
+  return stack;
+}
+
+LayoutKind TableKind() {
   LayoutKind table = MakeLayoutKind<TableValues>("table", kTableFields, BuildTable);
   const auto resolveRefs = table.resolve;
   table.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
@@ -368,11 +270,13 @@ std::vector<LayoutKind> StationLayoutKinds() {
   };
   table.link = LinkTable;
   table.footprints = TableFootprints;
-  LayoutKind zone = MakeLayoutKind<ZoneValues>("zone", kZoneFields, BuildZone);
-  zone.link = LinkZone;
+  return table;
+}
+
+LayoutKind TrashKind() {
   LayoutKind trash = MakeLayoutKind<TrashValues>("trash", kTrashFields, BuildTrash);
   trash.footprints = TrashFootprints;
-  return {stack, table, zone, trash};
+  return trash;
 }
 
 }  // namespace sushi

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "content/kinds/layout_kinds.h"
+#include "content/kinds/ground.h"
 #include "content/level_data.h"
 #include "core/save_instance.h"
 #include "economy/money.h"
@@ -55,16 +55,16 @@ TEST(MoneyLevelData, TheMoneyRecordAndTheEntriesKeepTheirValues) {
   ASSERT_NE(level.money.bundlePrefab, nullptr);
 
   const auto& first = level.layout.Find("First")->Values<PaymentFieldValues>();
-  EXPECT_EQ(first.size, glm::vec2(2, 1.5f));
+  EXPECT_EQ(first.field, glm::vec2(2, 1.5f));
   EXPECT_EQ(first.cost, 120);
   EXPECT_EQ(first.builds, (std::vector<std::string>{"Counter", "Pile"}));
-  EXPECT_EQ(first.pacing.lifespan, 2.0f);
-  EXPECT_EQ(first.pacing._amount, glm::vec2(4, 20));
-  EXPECT_EQ(first.pacing._rate, glm::vec2(0.2f, 0.1f)) << "the default";
+  EXPECT_EQ(first.process.lifespan, 2.0f);
+  EXPECT_EQ(first.process._amount, glm::vec2(4, 20));
+  EXPECT_EQ(first.process._rate, glm::vec2(0.2f, 0.1f)) << "the default";
   EXPECT_EQ(first.fishModel, level.kinds.FishModel(*level.kinds.FindFish("tuna_fish")));
   const auto& second = level.layout.Find("Second")->Values<PaymentFieldValues>();
   EXPECT_EQ(second.cost, 150) << "the default";
-  EXPECT_EQ(second.size, glm::vec2(1, 1)) << "the default";
+  EXPECT_EQ(second.field, glm::vec2(1, 1)) << "the default";
   EXPECT_EQ(second.fishModel, nullptr);
 
   const auto& pile = level.layout.Find("Pile")->Values<MoneyPileValues>();

@@ -1,4 +1,4 @@
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/logistics.h"
 
 #include <gmock/gmock.h>
 
