@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "content/kinds/station_kinds.h"
+#include "content/kinds/logistics.h"
 #include "content/level/json_reader.h"
 #include "content/level_data.h"
 
