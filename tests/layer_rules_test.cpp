@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // random numbers, input, game events, the engine itself) are the layer "platform".
 const std::vector<std::string> kPlatform = {"platform",         "platform/store", "platform/nav",
                                             "platform/trigger", "platform/tween", "platform/anim",
-                                            "platform/camera",  "platform/ui"};
+                                            "platform/camera",  "platform/ui",    "platform/audio"};
 // The game's folders in the order they build on each other, lowest first, and the level's side
 // and main() above them: a folder includes only folders of earlier tiers (and the engine), so no
 // two of them include each other. The exceptions below are the only includes against it.
@@ -60,8 +60,11 @@ const std::vector<LayerRule>& Rules() {
   static const std::vector<LayerRule> rules = {
       // The engine. The save store sits below everything and is a library of its own.
       {"platform/store", {}},
-      // The engine holds the store and runs the trigger world and the tweens every frame.
-      {"platform", {"platform/store", "platform/trigger", "platform/tween"}},
+      // The engine holds the store and runs the trigger world, the tweens and the sounds' fades
+      // every frame.
+      {"platform", {"platform/store", "platform/trigger", "platform/tween", "platform/audio"}},
+      // Sounds started are game events for the trace.
+      {"platform/audio", {"platform"}},
       {"platform/nav", {"platform"}},
       {"platform/trigger", {"platform"}},
       {"platform/tween", {"platform"}},
@@ -149,6 +152,7 @@ const std::vector<OwnedHeader>& OwnedHeaders() {
   static const std::vector<OwnedHeader> owned = {
       {{"GL/", "GLES2/", "GLES3/", "GLFW/", "EGL/"}, "render", "OpenGL and GLFW"},
       {{"sqlite3.h"}, "platform/store", "SQLite"},
+      {{"AL/"}, "platform/audio", "OpenAL"},
   };
   return owned;
 }
@@ -459,7 +463,9 @@ TEST(LayerRules, CheckerCatchesEachKindOfWrongInclude) {
       {"core/x.cpp", "  #  include \"core/gone.h\"", "which is no file of src/"},
       {"core/x.cpp", "#include \"shaders/x.h\"", "in a folder with no layer rule"},
       {"physics/x.cpp", "#include \"core/tools.h\"", "lies in a folder with no layer rule"},
-      {"platform/audio/x.cpp", "", "lies in a folder with no layer rule"},
+      {"platform/physics/x.cpp", "", "lies in a folder with no layer rule"},
+      {"core/x.cpp", "#include <AL/al.h>", "only platform/audio includes OpenAL"},
+      {"platform/audio/openal_backend.cpp", "#include <AL/al.h>\n#include <AL/alc.h>", ""},
       {"core/x.cpp", "#include <GLFW/glfw3.h>", "only render includes OpenGL and GLFW headers"},
       {"platform/x.cpp", "#include <GLES3/gl3.h>", "only render includes OpenGL"},
       {"render/gl.cpp", "#include <GL/glcorearb.h>\n#include <GLFW/glfw3.h>", ""},

@@ -4,7 +4,7 @@
 
 SUSHI_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libglm-dev libglfw3-dev libgl-dev
   libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
-  libcli11-dev)
+  libcli11-dev libopenal-dev)
 SUSHI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format)
 # The browser build (tools/serve-web) and its tests (tools/test-web).
 SUSHI_WEB_PACKAGES=(emscripten node-acorn)

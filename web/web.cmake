@@ -73,6 +73,8 @@ function(sushi_add_web_page)
     -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
+    # The sounds: emscripten's OpenAL over Web Audio.
+    -lopenal
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap']"
     "SHELL:--preload-file ${SUSHI_WEB_FONT}@/fonts/game.ttf"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")

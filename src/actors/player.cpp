@@ -190,6 +190,7 @@ void Player::Dive() {
   Uniform(true, true, kOutfitSeconds);
   if (Animator* controller = animator.get()) controller->SetTrigger("Water Jump");
   engine().events().Emit("player.dive");
+  engine().audio().Play("splash");
   if (Instance* instance = Instance::Singleton.get()) {
     instance->Load("Water", kSceneSwitchWaitSeconds);
   }

@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <cstdio>
+
 #include "content/scenes/scene_registry.h"
+#include "platform/audio/openal_backend.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/audio/wav_file.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/save_folder.h"
@@ -20,6 +25,9 @@ namespace {
 constexpr std::string_view kGameName = "sushi";
 // Beside the native save; the browser build writes no publisher file.
 [[maybe_unused]] constexpr std::string_view kPublisherFile = "publisher.jsonl";
+// One fixed step of sound.
+[[maybe_unused]] constexpr std::size_t kSamplesPerStep = kSoundSampleRate / 60;
+static_assert(kSamplesPerStep * 60 == kSoundSampleRate, "a step holds a whole number of samples");
 }  // namespace
 
 Application::Application() : engine_(std::make_unique<Engine>()), trace_(engine_->clock()) {}
@@ -45,6 +53,7 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   // What the level reader let through but the designer should hear about.
   for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
   if (!OpenStore(settings, error)) return false;
+  if (!StartSound(settings, level, error)) return false;
   content_ = std::make_unique<GameContent>(level);
   RegisterScenes(*engine_, *content_);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
@@ -138,6 +147,35 @@ bool Application::OpenStore(const AppSettings& settings, std::string& error) {
   return true;
 }
 
+bool Application::StartSound(const AppSettings& settings, const LevelData& level,
+                             [[maybe_unused]] std::string& error) {
+#ifndef __EMSCRIPTEN__
+  if (!settings.soundRecordingPath.empty()) {
+    std::string why;
+    std::unique_ptr<OpenAlBackend> loopback = OpenAlBackend::OpenLoopback(kSoundSampleRate, why);
+    if (!loopback) {
+      error = fmt::format("cannot record the sound to {}: {}", settings.soundRecordingPath, why);
+      return false;
+    }
+    soundRecorder_ = loopback.get();
+    soundRecordingPath_ = settings.soundRecordingPath;
+    engine_->audio().SetBackend(std::move(loopback));
+  }
+#endif
+  if (settings.playsSound && soundRecorder_ == nullptr) {
+    std::string why;
+    std::unique_ptr<OpenAlBackend> device = OpenAlBackend::Open(why);
+    if (device) {
+      engine_->audio().SetBackend(std::move(device));
+    } else {
+      // On standard error only: the trace of a run stays the same with sound or without.
+      std::fprintf(stderr, "log: no sound: %s; the game plays silently\n", why.c_str());
+    }
+  }
+  engine_->audio().Load(level.sounds);
+  return true;
+}
+
 void Application::WireTrace() {
   engine_->log().SetListener([this](DebugLog::Kind kind, std::string_view text) {
     trace_.Event("log",
@@ -158,10 +196,18 @@ void Application::WireTrace() {
 
 void Application::Step() {
   engine_->Step(Engine::kFixedStep);
+#ifndef __EMSCRIPTEN__
+  if (soundRecorder_ != nullptr) {
+    // What the speakers would have played during the step.
+    const std::size_t from = soundRecording_.size();
+    soundRecording_.resize(from + kSamplesPerStep);
+    soundRecorder_->Render(std::span<std::int16_t>(soundRecording_).subspan(from));
+  }
+#endif
   engine_->input().ClearPointerEvents();
 }
 
-void Application::Finish() {
+std::string Application::Finish() {
   if (store_) {
     store_->Commit();
     if (!store_->commitError().empty()) {
@@ -170,6 +216,12 @@ void Application::Finish() {
     }
   }
   trace_.Flush();
+  if (soundRecordingPath_.empty()) return {};
+  const std::string written =
+      WavFile{.sampleRate = kSoundSampleRate, .samples = soundRecording_}.Write(
+          soundRecordingPath_);
+  if (!written.empty()) engine_->log().LogError(written);
+  return written;
 }
 
 }  // namespace sushi

@@ -12,6 +12,7 @@
 #include "app/trace.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
+#include "platform/audio/openal_backend.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 
@@ -26,6 +27,12 @@ struct AppSettings {
   std::string recordPath;    // empty: no recording file (the recorder may still have a sink)
   // The level file's identity, which a recording's header names (RecordingFormat).
   std::string levelIdentity;
+  // The sounds play on the machine's audio device (the window, the browser); otherwise, and
+  // where no device opens, they play silently.
+  bool playsSound = false;
+  // With a path (native builds): the sounds play into memory instead, one frame's worth each
+  // step, and Finish writes what was heard to this WAV file.
+  std::string soundRecordingPath;
 };
 
 // One running game: the engine with its store, publisher and trace wired up, the scenes
@@ -46,8 +53,9 @@ class Application {
   // input plays at the start of each step, whoever steps the engine. Pointer events last the one
   // step, as a frame's do in the window (platform/frame_clock.h).
   void Step();
-  // Commits the last writes and flushes the trace.
-  void Finish();
+  // Commits the last writes, flushes the trace and writes the sound recording. Returns an empty
+  // string, or what could not be written.
+  std::string Finish();
 
   Engine& engine() { return *engine_; }
   Trace& trace() { return trace_; }
@@ -56,6 +64,7 @@ class Application {
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
+  bool StartSound(const AppSettings& settings, const LevelData& level, std::string& error);
   void WireTrace();
 
   std::unique_ptr<GameContent> content_;
@@ -66,6 +75,10 @@ class Application {
   std::unique_ptr<FilePublisher> publisher_;
   Scenario scenario_;
   std::unique_ptr<ScenarioPlayer> player_;
+  // The sound recording: the loopback device the sounds play into, and what it played so far.
+  OpenAlBackend* soundRecorder_ = nullptr;
+  std::string soundRecordingPath_;
+  std::vector<std::int16_t> soundRecording_;
 };
 
 }  // namespace sushi

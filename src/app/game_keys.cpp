@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "content/kinds/economy.h"
 #include "content/level_data.h"
+#include "content/looks/mute_button.h"
 #include "economy/money_manager.h"
 #include "economy/payment_field.h"
 #include "platform/debug_log.h"
@@ -80,6 +81,7 @@ GameKeys::GameKeys(const LevelData& level) {
     Add(key, true);
   }
   Add(UnderwaterTutorial::kShownKey, false);
+  Add(MuteButton::kSaveKey, false);
   for (const LayoutEntry& entry : level.layout.entries) {
     if (entry.kind->name != "paymentField") continue;
     const int id = entry.Values<PaymentFieldValues>().saveId;

@@ -7,11 +7,11 @@
 
 namespace sushi {
 
-void RunHeadless(Application& app, double seconds) {
+std::string RunHeadless(Application& app, double seconds) {
   // One fixed step a frame, as a screenshot run of as many frames.
   const std::int64_t steps = FrameClock::StepsIn(seconds);
   for (std::int64_t i = 0; i < steps; ++i) app.Step();
-  app.Finish();
+  return app.Finish();
 }
 
 }  // namespace sushi

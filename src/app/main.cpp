@@ -1,13 +1,17 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/application.h"
+#include "app/bot/bot.h"
+#include "app/bot/bot_run.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
 #include "platform/engine.h"
+#include "platform/ui/ui_button.h"
 
 #if defined(SUSHI_HAS_WINDOW) && __has_include("app/window_runner.h")
 #include "app/window_runner.h"
@@ -66,15 +70,22 @@ int main(int argc, char** argv) {
   settings.tracePath = options.tracePath;
   settings.recordPath = options.recordPath;
   settings.levelIdentity = levelIdentity;
+  settings.playsSound = !options.headless && !options.mute;
+  settings.soundRecordingPath = options.soundRecordingPath;
 
   Application app;
   if (!app.Start(settings, scenario, level, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  std::unique_ptr<Bot> bot;
+  if (options.bot) {
+    bot = std::make_unique<Bot>(ClickControl, settings.seed);
+    bot->Attach(app.engine());
+  }
   if (options.headless) {
-    RunHeadless(app, options.seconds);
-    return 0;
+    if (bot) return BotRun::Headless(app, *bot, options.seconds, options.botReportPath);
+    return RunHeadless(app, options.seconds).empty() ? 0 : 1;
   }
 #ifdef SUSHI_WINDOW_READY
   WindowOptions window;
@@ -84,10 +95,15 @@ int main(int argc, char** argv) {
   window.fullscreen = options.fullscreen;
   const int code = RunWindowed(app.engine(), window);
   app.Finish();
+  if (bot) {
+    const int botCode = BotRun::Finish(*bot, options.botReportPath);
+    return code != 0 ? code : botCode;
+  }
   return code;
 #else
   std::printf("The window is not built yet: running the headless game for %g s instead.\n",
               options.seconds);
+  if (bot) return BotRun::Headless(app, *bot, options.seconds, options.botReportPath);
   RunHeadless(app, options.seconds);
   return 0;
 #endif

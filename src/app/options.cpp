@@ -61,6 +61,14 @@ int ParseOptions(int argc, char** argv, Options& options) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--font", options.fontPath, "The font file for the game's texts");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  auto* bot =
+      cli.add_flag("--bot", options.bot, "The autoplay bot plays from whatever the save holds");
+  cli.add_option("--bot-report", options.botReportPath,
+                 "Write the bot's report as JSON to this file (needs --bot)")
+      ->needs(bot);
+  cli.add_flag("--mute", options.mute, "Play no sound in the window");
+  cli.add_option("--record-sound", options.soundRecordingPath,
+                 "Write the sound of a headless run to this WAV file");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -88,6 +96,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     std::fprintf(stderr,
                  "--record records a player's own input: it cannot be combined with --scenario, "
                  "whose walks and sticks a recording would not hold\n");
+    return 2;
+  }
+  if (!options.soundRecordingPath.empty() && !options.headless) {
+    std::fprintf(stderr, "--record-sound needs --headless: the window plays its sound aloud\n");
     return 2;
   }
   if (options.headless && !options.screenshotPath.empty()) {

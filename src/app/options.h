@@ -23,6 +23,10 @@ struct Options {
   int frames = 0;
   std::string fontPath;
   bool fullscreen = false;
+  bool bot = false;                // the autoplay bot takes the stick
+  std::string botReportPath;       // empty: no bot report file
+  bool mute = false;               // the window plays no sound
+  std::string soundRecordingPath;  // a headless run's sound, as a WAV file
 };
 
 // The message for a headless run without a length.

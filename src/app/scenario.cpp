@@ -12,6 +12,7 @@
 #include "app/recording_format.h"
 #include "content/level/json_reader.h"
 #include "content/level_data.h"
+#include "content/looks/mute_button.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/water_scene.h"
 #include "platform/debug_log.h"
@@ -277,9 +278,13 @@ std::string WalkableKinds(const LevelData& level) {
 }  // namespace
 
 std::vector<std::string> NamedControls() {
-  return {kOpenUpgradesControl,          kCloseUpgradesControl,
-          UpgradeManager::kSpeedControl, UpgradeManager::kCapacityControl,
-          UpgradeManager::kDiveControl,  kCloseHintControl};
+  return {kOpenUpgradesControl,
+          kCloseUpgradesControl,
+          UpgradeManager::kSpeedControl,
+          UpgradeManager::kCapacityControl,
+          UpgradeManager::kDiveControl,
+          kCloseHintControl,
+          kMuteControl};
 }
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,

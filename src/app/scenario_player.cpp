@@ -5,51 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "actors/movement.h"
 #include "actors/player.h"
 #include "app/recording_format.h"
+#include "app/stick_steering.h"
 #include "app/trace.h"
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "platform/engine.h"
-#include "platform/nav/navigation_surface.h"
 #include "platform/scenes.h"
 
 namespace sushi {
 
 namespace {
 
-// The movement walks while its smoothed stick is longer than this (see Movement).
-constexpr float kWalkThreshold = 0.1f;
-// Path points nearer than this are behind the player already.
-constexpr float kPassedPoint = 0.05f;
-// A coast is predicted for at most this many frames.
-constexpr int kMostCoastFrames = 600;
-
 // The running scene of each layout scene.
 const char* SceneOf(const std::string& layoutScene) {
   return layoutScene == "water" ? "Water" : "Game";
-}
-
-float Flat(glm::vec3 v) {
-  return std::sqrt(v.x * v.x + v.z * v.z);
-}
-
-// How far the player still walks when the stick lets go now: the movement's smoothed stick
-// shrinks toward zero each frame, and the player walks at its length until it falls below the
-// threshold.
-float CoastDistance(const Player& player, float dt) {
-  const Movement* movement = player.movement.get();
-  if (movement == nullptr) return 0.0f;
-  const float t = std::clamp(dt * player.movementPreference.lerp, 0.0f, 1.0f);
-  float length = Flat(movement->lerped);
-  float distance = 0.0f;
-  for (int i = 0; i < kMostCoastFrames; ++i) {
-    length *= 1.0f - t;
-    if (length <= kWalkThreshold) break;
-    distance += length * player.movementPreference.speed * dt;
-  }
-  return distance;
 }
 
 }  // namespace
@@ -151,59 +122,16 @@ void ScenarioPlayer::SteerWalk(Engine& engine, double frameTime) {
   if (player == nullptr) return;
   const glm::vec3 spot = station->position;
   const glm::vec3 at = player->transform().position();
-  if (Flat(spot - at) <= kArrivedDistance && !player->move) {
+  if (StickSteering::Flat(spot - at) <= kArrivedDistance && !player->move) {
     EndWalk(engine, "walk.arrived");
     return;
   }
-  bool unreachable = false;
-  const std::optional<glm::vec2> stick = Steer(engine, *player, spot, unreachable);
-  if (unreachable) {
+  const StickSteering::Result steer = StickSteering::Toward(engine, *player, spot);
+  if (steer.unreachable) {
     EndWalk(engine, "walk.failed");
     return;
   }
-  engine.input().SetStickOverride(true, stick.value_or(glm::vec2(0.0f)));
-}
-
-std::optional<glm::vec2> ScenarioPlayer::Steer(Engine& engine, const Player& player, glm::vec3 spot,
-                                               bool& unreachable) const {
-  const NavigationSurface* surface = NavigationSurface::Find(engine);
-  const NavGeometry* geometry = surface != nullptr ? surface->surface() : nullptr;
-  if (geometry == nullptr) {
-    unreachable = true;
-    return std::nullopt;
-  }
-  const glm::vec3 at = player.transform().position();
-  const std::vector<glm::vec3> path =
-      geometry->FindPath({at.x, 0.0f, at.z}, {spot.x, 0.0f, spot.z});
-  if (path.empty() || Flat(path.back() - spot) > kArrivedDistance) {
-    unreachable = true;
-    return std::nullopt;
-  }
-  // The rest of the path, and the first point of it still ahead.
-  float remaining = 0.0f;
-  glm::vec3 from{at.x, 0.0f, at.z};
-  std::optional<glm::vec3> ahead;
-  for (const glm::vec3& point : path) {
-    remaining += Flat(point - from);
-    from = point;
-    if (!ahead && Flat(point - at) > kPassedPoint) ahead = point;
-  }
-  const float dt = engine.clock().deltaTime() > 0.0 ? static_cast<float>(engine.clock().deltaTime())
-                                                    : static_cast<float>(Engine::kFixedStep);
-  if (!ahead || remaining <= CoastDistance(player, dt)) return std::nullopt;
-  // The stick's axes are the world directions of the player's `direction` reference.
-  glm::vec3 toward = *ahead - at;
-  toward.y = 0.0f;
-  const GameObject* axes = player.direction.get();
-  glm::vec3 right = axes != nullptr ? axes->transform().right() : glm::vec3(1, 0, 0);
-  glm::vec3 forward = axes != nullptr ? axes->transform().forward() : glm::vec3(0, 0, 1);
-  right.y = 0.0f;
-  forward.y = 0.0f;
-  glm::vec2 stick{glm::dot(toward, right), glm::dot(toward, forward)};
-  const float length = std::sqrt(stick.x * stick.x + stick.y * stick.y);
-  if (length <= 0.0f) return std::nullopt;
-  stick /= length;
-  return glm::clamp(stick, glm::vec2(-1.0f), glm::vec2(1.0f));
+  engine.input().SetStickOverride(true, steer.stick.value_or(glm::vec2(0.0f)));
 }
 
 }  // namespace sushi

@@ -61,9 +61,6 @@ class ScenarioPlayer {
   void StartWalk(Engine& engine, const std::string& name, double frameTime);
   void SteerWalk(Engine& engine, double frameTime);
   void EndWalk(Engine& engine, const char* ev);
-  // The stick that walks `player` toward `spot` this frame, or none to let go.
-  std::optional<glm::vec2> Steer(Engine& engine, const Player& player, glm::vec3 spot,
-                                 bool& unreachable) const;
 
   const Scenario& scenario_;
   PressControl press_;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/bot/bot.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
 #include "content/level_data.h"
@@ -25,6 +26,7 @@
 #include "platform/frame_clock.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
+#include "platform/ui/ui_button.h"
 #include "render/renderer.h"
 #include "render/web_canvas.h"
 
@@ -34,6 +36,31 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kLevelFile = "/assets/level.json";
+
+// The state of the audio context emscripten's OpenAL plays on: browsers keep it suspended (1)
+// until the page's first touch or key, which resumes it (2, running); 0 before there is one or
+// once it is closed.
+EM_JS(int, AudioContextState, (), {
+  if (typeof AL == "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  var state = AL.currentCtx.audioCtx.state;
+  return state == "running" ? 2 : state == "suspended" ? 1 : 0;
+});
+
+// Resumes that audio context on the page's first touch, click or key. Emscripten's OpenAL tries
+// on touchstart, which browsers do not count as a gesture that may start sound; the end of a
+// touch, a pointer's release and a key do count. The listeners go once the sound runs.
+EM_JS(void, ResumeAudioOnFirstGesture, (), {
+  var kinds = [ "touchend", "pointerup", "mousedown", "keydown" ];
+  function resume() {
+    var context = typeof AL != "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx : null;
+    if (!context || context.state != "suspended") {
+      kinds.forEach(function(kind) { document.removeEventListener(kind, resume, true); });
+      return;
+    }
+    context.resume();
+  }
+  kinds.forEach(function(kind) { document.addEventListener(kind, resume, true); });
+});
 
 // Hands a word (and a line of detail) to the page's script, if it listens.
 EM_JS(void, TellPage, (const char* what, const char* detail), {
@@ -62,6 +89,7 @@ class WebGame {
 
   LevelData level_;  // outlives the application, which points into it
   Application app_;
+  std::unique_ptr<Bot> bot_;  // goes before the application it plays
   std::unique_ptr<WebCanvas> canvas_;
   std::unique_ptr<Renderer> renderer_;
   FrameClock clock_{FrameClock::Pace::RealTime};
@@ -84,7 +112,13 @@ bool WebGame::Start(std::string& error) {
   if (PageAsks("trace")) {
     app_.trace().SetSink([this](const std::string& line) { trace_ += line + "\n"; });
   }
+  settings.playsSound = true;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  ResumeAudioOnFirstGesture();
+  if (PageAsks("bot") != 0) {
+    bot_ = std::make_unique<Bot>(ClickControl, settings.seed);
+    bot_->Attach(app_.engine());
+  }
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
   return true;
@@ -104,8 +138,10 @@ void WebGame::OnVisibility(bool isHidden) {
     // back, so the game's clocks stop with it.
     emscripten_pause_main_loop();
     clock_.Pause();
+    engine().audio().SetPaused(true);
     TellPage("paused", "");
   } else {
+    engine().audio().SetPaused(false);
     emscripten_resume_main_loop();
     TellPage("resumed", "");
   }
@@ -165,6 +201,15 @@ EMSCRIPTEN_KEEPALIVE const char* sushi_trace() {
 
 EMSCRIPTEN_KEEPALIVE int sushi_is_paused() {
   return theGame && theGame->IsPaused() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int sushi_is_muted() {
+  return theGame && theGame->engine().audio().IsMuted() ? 1 : 0;
+}
+
+// 0 no audio context, 1 suspended (before the first touch), 2 running.
+EMSCRIPTEN_KEEPALIVE int sushi_audio_state() {
+  return AudioContextState();
 }
 
 EMSCRIPTEN_KEEPALIVE int sushi_store_has(const char* key) {

@@ -326,6 +326,9 @@ const Fields<LevelData> kLevelFields = {
         "tutorial", [](JsonReader& r, const Json& v, const std::string& at,
                        LevelData& level) { ReadTutorial(r, v, at, level.layout, level.tutorial); })
         .HoldsPage(TutorialPage),
+    field::Custom<LevelData>("sounds", [](JsonReader& r, const Json& v, const std::string& at,
+                                          LevelData& level) { ReadSounds(r, v, at, level.sounds); })
+        .Holds(SoundFields()),
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "content/level/model.h"
 #include "content/level/money_section.h"
 #include "content/level/player_section.h"
+#include "content/level/sound_section.h"
 #include "content/level/tutorial_section.h"
 #include "content/level/view_section.h"
 #include "content/level/water_section.h"
@@ -76,6 +77,8 @@ class LevelData {
   // Where everything stands: floors, obstacles, spawn points, stations, money piles, payment
   // fields.
   Layout layout;
+  // The game's sounds by name, synthesised at start.
+  std::vector<NamedSound> sounds;
 
   // What the game can play with but the designer should know, one line each in the reader's
   // form; the game writes them to its log at start.

@@ -42,6 +42,7 @@ void Money::PickUp(GameObject& by) {
                     &by, kPickupSeconds, balance->stackCash);
   MoneyStack* pile = stack.get();
   if (pile != nullptr) pile->Remove(*this);
+  engine().audio().Play("money");
   if (engine().events().IsOn()) {
     engine().events().Emit("money.pickup",
                            {{"pile", pile != nullptr ? pile->gameObject().name() : ""}});

@@ -185,6 +185,8 @@ void PaymentField::Pay(int amount) {
                         transform().position() + glm::vec3(rx, 0.0f, rz), nullptr, kNoteSeconds);
     }
     if (engine().hasStore()) engine().store().SetInt(PaymentKey(SaveId()), _pc);
+    // The chime climbs an octave as the field fills.
+    engine().audio().Play("pay", 1.0f, 1.0f + static_cast<float>(_pc) / static_cast<float>(cost));
   }
   payTime = Now();
 }
@@ -197,6 +199,7 @@ void PaymentField::Purchase(bool isAuto) {
   if (isAuto) {
     SetDisplayAlpha(0.0f);
   } else {
+    engine().audio().Play("purchase");
     RaiseBuilds();
     engine().tweens().Scale(gameObject(), 0.0f, kShrinkSeconds);
   }
@@ -216,6 +219,7 @@ void PaymentField::Purchase(bool isAuto) {
 
 void PaymentField::RaiseBuilds() {
   TweenRunner& tweens = engine().tweens();
+  if (!builds.empty()) engine().audio().Play("build");
   for (const Handle<GameObject>& build : builds) {
     GameObject* object = build.get();
     if (object == nullptr) continue;

@@ -38,6 +38,7 @@ glm::vec3 PlayerOnScreen(Engine& engine, const GameManager& hub) {
 void Instance::Add(const FishObject& fish) {
   fishList.push_back(&fish);
   HoldChanged();
+  engine().audio().Play(IsFull(0) ? "hold_full" : "fish");
   const FishObject* caught = &fish;
   StartRoutine(
       Tools::WaitAndInvokeCoroutine([this, caught] { FishCollectUI(*caught); }, kIconDelaySeconds));

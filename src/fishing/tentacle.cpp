@@ -70,6 +70,7 @@ void Tentacle::Grab() {
     GameObject* hook = point.get();
     if (hook != nullptr) fish->transform().SetParent(&hook->transform(), true);
     fish->transform().setLocalPosition(glm::vec3(0.0f));
+    engine().audio().Play("grab");
     if (engine().events().IsOn()) {
       const FishObject* kind = fish->item();
       engine().events().Emit("catch", {{"kind", kind != nullptr ? kind->name : ""}});

@@ -12,6 +12,8 @@ namespace sushi {
 namespace {
 
 constexpr float kBounceSeconds = 0.4f;
+// How much higher each product carried makes the next landing sound.
+constexpr float kCarriedPitchStep = 0.04f;
 
 }  // namespace
 
@@ -22,6 +24,7 @@ void Carrier::Start() {
 bool Carrier::Add(const ProductObject* product) {
   if (product == nullptr || IsFull(0)) return false;
   productList.push_back(product);
+  engine().audio().Play("land", 1.0f, 1.0f + kCarriedPitchStep * static_cast<float>(count()));
   Changed();
   Apply();
   return true;

@@ -18,6 +18,8 @@ namespace sushi {
 namespace {
 
 const glm::vec3 kSquash{1.2f, 0.8f, 1.2f};
+// How much higher each product on the pile makes the next landing sound.
+constexpr float kLandPitchStep = 0.04f;
 const glm::vec3 kRest{1.0f, 1.0f, 1.0f};
 constexpr float kSquashSeconds = 0.1f;
 constexpr float kReturnSeconds = 0.15f;
@@ -67,6 +69,9 @@ bool Stack::Add(const ProductObject* product, bool save) {
   }
   sProductList.insert(sProductList.begin(), added);
   if (save) SaveAdded(product);
+  // A landing, not a pile restored from the save; the pitch climbs with the pile.
+  if (save)
+    engine().audio().Play("land", 1.0f, 1.0f + kLandPitchStep * static_cast<float>(count()));
   Sort();
   ScaleTween();
   Changed();

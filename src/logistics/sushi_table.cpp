@@ -38,6 +38,7 @@ void SushiTable::Update() {
     setState(false);
     return;
   }
+  engine().audio().Play("chef");
   // A kind without a conversion is used up and yields nothing.
   Products::Send(product->convert, nullptr, WorkPoint(), to->GetPoint(std::nullopt, true));
   to->Add(product->convert, true);

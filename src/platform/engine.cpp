@@ -53,6 +53,7 @@ void Engine::Step(double dt) {
   RunLateUpdates();                    // 7
   RunDestruction();                    // 8
   CommitStore();                       // 9
+  audio_.Update(clock_.deltaTime());   // 10
 }
 
 // Objects ----------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/callback_list.h"
 #include "platform/clock.h"
 #include "platform/debug_log.h"
@@ -38,7 +39,8 @@ class Scenes;
 //   7. late updates;
 //   8. deferred destruction;
 //   9. the store commits the frame's writes (a failing save is logged when it starts failing and
-//      when it works again).
+//      when it works again);
+//  10. the ambient sound's crossfade moves on by the frame's step.
 // Drawing, in the windowed build, follows the step.
 class Engine {
  public:
@@ -111,6 +113,8 @@ class Engine {
   DebugLog& log() { return log_; }
   // The game's events for the trace; silent until the application routes them.
   GameEvents& events() { return events_; }
+  // The game's sounds; silent until the application gives them a backend that plays.
+  Audio& audio() { return audio_; }
   // What the window or the scenario timeline feeds in: pointer events, keys, the stick override.
   Input& input() { return input_; }
   Scenes& scenes() { return *scenes_; }
@@ -148,6 +152,7 @@ class Engine {
   Random random_;
   DebugLog log_;
   GameEvents events_;
+  Audio audio_{events_};
   Input input_;
   RoutineRunner routines_{clock_};
   TweenRunner tweens_;

@@ -64,9 +64,11 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
     window->PollEvents(engine.input());
     if (!isScreenshotRun && window->IsPaused()) {
       clock.Pause();
+      engine.audio().SetPaused(true);
       window->WaitEvents();
       continue;
     }
+    engine.audio().SetPaused(false);
     FrameClock::RunSteps(engine, clock.StepsFor(window->Seconds()), beforeFrame);
     renderer->Draw(engine, window->framebufferSize());
     ++frame;

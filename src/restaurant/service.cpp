@@ -78,6 +78,7 @@ Routine Service::Serving(Handle<Customer> who, Place* target) {
   if (NavAgent* walker = customer->agent.get()) walker->setEnabled(false);
   customer->transform().setPosition(transform().position() + place->position);
   customer->transform().setEulerAngles(place->rotation);
+  engine().audio().Play("sit");
 
   // The test and the take share a frame: one product serves exactly one waiting customer.
   for (;;) {
@@ -121,6 +122,7 @@ void Service::Pay(const ProductObject& product, glm::vec3 from) {
   if (MoneyStack* pile = moneyStack.get()) pile->Add(product.cost, from, true);
   // Paid: the product leaves the stack's record for good.
   if (Stack* pile = stack.get()) pile->SaveRemoved(&product);
+  engine().audio().Play("customer_pay");
   Emit("customer.paid", nullptr, product.cost);
 }
 

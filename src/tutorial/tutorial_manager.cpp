@@ -155,6 +155,7 @@ void TutorialManager::Set(const TutorialContent& content, std::optional<int> ord
       label->text = content.context;
     }
   }
+  engine().audio().Play("tutorial");
   GameEvents& events = engine().events();
   if (events.IsOn())
     events.Emit("tutorial.show", {{"step", shownStep}, {"target", target->name()}});

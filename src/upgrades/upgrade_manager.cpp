@@ -131,13 +131,19 @@ void UpgradeManager::Upd() {
 void UpgradeManager::Purchase(Kind kind) {
   Card* card = CardOf(kind);
   Instance* instance = Instance::Singleton.get();
-  if (card == nullptr || instance == nullptr || !card->Affordable()) return;
+  if (card == nullptr || instance == nullptr) return;
+  // A locked card, one at its last level, or a balance short of the price.
+  if (!card->Affordable()) {
+    engine().audio().Play("refused");
+    return;
+  }
   CatcherUpgrades& levels = instance->catcher().upgrades;
   const int level = ++LevelOf(levels, kind);
   if (engine().hasStore()) levels.Save(engine().store());
   const int price = card->cost();
   // Affordable() found the balance, so the hub holds one.
   GameManager::Singleton->money->Add(-price);
+  engine().audio().Play("card");
   if (CustomButton* effect = card->customButton()) {
     effect->SpecialTween();
     if (engine().events().IsOn()) engine().events().Emit("card.bounce", {{"kind", KindName(kind)}});

@@ -38,6 +38,16 @@ TEST_F(CommandLine, AHeadlessRunWithoutSecondsIsRefusedWithWhatToAdd) {
   EXPECT_THAT(RunProcess(CommandLineOf("--help")).output, HasSubstr("needs --seconds"));
 }
 
+TEST_F(CommandLine, ABotReportWithoutTheBotIsRefused) {
+  const ProcessResult run =
+      RunProcess(CommandLineOf("--headless --seconds 1 --memory-store "
+                               "--bot-report " +
+                               Path("report.json")));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.output, HasSubstr("--bot-report requires --bot"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "report.json"));
+}
+
 TEST_F(CommandLine, ASyntaxErrorIsWordedAlikeInAScenarioAndALevelFile) {
   // A key left unquoted, on the second line: the place and what was found, in plain words.
   const std::string broken = "{\n  mony: 900 }";

@@ -68,6 +68,7 @@ void BuildCustomerFlow(Engine& engine, const CustomerSettings& customers) {
 
 void BuildLandScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
   const Layout& layout = content.level().layout;
+  engine.audio().SetAmbient("ambient_land");
   // Before the stations: the money piles and payment fields find the balance through the hub.
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   Canvas* canvas = hub != nullptr ? hub->canvas.get() : nullptr;

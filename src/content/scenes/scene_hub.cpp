@@ -1,5 +1,6 @@
 #include "content/scenes/scene_hub.h"
 
+#include "content/looks/mute_button.h"
 #include "content/looks/reset_notice.h"
 #include "content/looks/ui_builder.h"
 #include "content/looks/upgrades_panel.h"
@@ -107,6 +108,7 @@ GameManager& BuildSceneHub(Engine& engine, const GameContent& content, bool with
         Handle<UiGroup>(BuildUpgradesPanel(panelCanvas.gameObject(), hub, content.level()));
   }
   BuildResetControl(engine, canvas.gameObject(), hub);
+  BuildMuteButton(canvas.gameObject());
   return hub;
 }
 

@@ -123,6 +123,7 @@ void BuildHint(Engine& engine, GameObject& canvas, const std::string& text) {
 void BuildWaterScene(Engine& engine, const GameContent& content, const PlayerContent& player) {
   const LevelData& level = content.level();
   const float radius = player.data().agent.radius;
+  engine.audio().SetAmbient("ambient_water");
   NavigationSurface& surface =
       BuildSceneGround(engine, kSeaFloorName, level.layout, "water", radius);
   const PlayerRig rig = BuildPlayerRig(engine, player, FindSpawn(level.layout, "water"), false);

@@ -1,0 +1,35 @@
+#include "app/bot/bot_run.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+#include "app/application.h"
+#include "app/bot/bot.h"
+#include "platform/frame_clock.h"
+
+namespace sushi {
+
+int BotRun::Headless(Application& app, Bot& bot, double seconds, const std::string& reportPath) {
+  const std::int64_t steps = FrameClock::StepsIn(seconds);
+  for (std::int64_t i = 0; i < steps && !bot.IsDone(); ++i) app.Step();
+  app.Finish();
+  return Finish(bot, reportPath);
+}
+
+int BotRun::Finish(Bot& bot, const std::string& reportPath) {
+  bot.Finish();
+  std::fputs(bot.report().Summary().c_str(), stdout);
+  if (!reportPath.empty()) {
+    std::ofstream out(reportPath, std::ios::binary | std::ios::trunc);
+    out << bot.report().Json();
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "bot report \"%s\" could not be written\n", reportPath.c_str());
+      return kReportExitCode;
+    }
+  }
+  return bot.stalled() ? kStalledExitCode : 0;
+}
+
+}  // namespace sushi
