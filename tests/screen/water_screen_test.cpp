@@ -35,19 +35,27 @@ class WaterScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   WaterScreen() { StartGame(engine, "Water"); }
 
-  // Steps headless until the first tentacle has been reaching for `seconds` toward a fish at
-  // least 2.5 units away, so that the arm shows its length.
+  // Steps headless until the first tentacle has been reaching for `seconds` toward one fish that
+  // was at least 2.5 units away when the reach began, so that the arm shows its length. A reach
+  // that ends sooner (the catch cycle picks again) does not count: the search goes on.
   bool StepIntoACatch(double seconds) {
+    const Fish* reachedFor = nullptr;
+    int reaching = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
       engine.Step();
       const Fisher* fisher = engine.FindObjectOfType<Fisher>();
       const Fish* caught = fisher != nullptr && !fisher->tentacles.empty()
                                ? fisher->tentacles[0]->current()
                                : nullptr;
+      if (caught != nullptr && caught == reachedFor) {
+        if (++reaching >= static_cast<int>(seconds * 60)) return true;
+        continue;
+      }
+      reachedFor = nullptr;
+      reaching = 0;
       if (caught != nullptr &&
           glm::distance(caught->transform().position(), fisher->transform().position()) > 2.5f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Step();
-        return true;
+        reachedFor = caught;
       }
       if (frame == 60) engine.input().SetStickOverride(true, {0.3f, 1.0f});  // swim to the fish
     }
