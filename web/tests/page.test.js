@@ -12,6 +12,7 @@ import {
   phone,
   pictureColours,
   servePage,
+  setHidden,
   touchDrag,
   waitForGame,
   waitForMoreFrames,
@@ -97,17 +98,6 @@ test("what the canvas shows is a drawn scene, not one flat colour", { timeout },
     assert.ok(picture.largestShare < 0.9, `one colour covers ${picture.largestShare}`);
   });
 });
-
-// The browser tells the page it is hidden as it does when the player switches tabs.
-function setHidden(page, isHidden) {
-  return page.evaluate((hidden) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-    Object.defineProperty(document, "visibilityState", {
-      configurable: true, get: () => (hidden ? "hidden" : "visible"),
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, isHidden);
-}
 
 test("the game pauses while the tab is hidden and goes on when it is back", { timeout }, async () => {
   await withGame(async ({ page }) => {
