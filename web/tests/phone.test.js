@@ -1,16 +1,21 @@
 // What the page does for a phone in the hand: it keeps the screen on while the game runs, asking
-// again when it is shown after being hidden, and it gives a short vibration on a purchase, but
-// none while the game's sound is muted. The browser's vibration and wake lock are stood in for,
+// again when it is shown after being hidden, and it gives a short vibration on a purchase and on
+// a catch, but none while the game's sound is muted. The browser's vibration and wake lock are stood in for,
 // so that the test sees what the page asks of them.
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
+  hold,
+  objectPosition,
+  sceneName,
   setHidden,
   startAt,
+  stepToward,
   stopOnTheField,
   storeInt,
+  swim,
   waitFor,
   waitForGame,
   waitForMoreFrames,
@@ -99,3 +104,39 @@ test("a purchase gives a short vibration, and none while the sound is muted", { 
     assert.ok(heard[0] > 0 && heard[0] <= 100, `a vibration of ${heard[0]} ms`);
     assert.deepEqual(await vibrationsOfAPurchase(true), []);
   });
+
+// Beside the shipped dive zone (centred on [4.6, 0, -3]), the fastest swimmer, no first-dive hint.
+const diveZoneX = 4.6;
+const besideTheZone = [diveZoneX - 1.2, 0, -3];
+const quickDive = { speed_level: 10, underwater_tutorial: 1 };
+
+test("a catch under water gives a short vibration", { timeout }, async () => {
+  const beforeLoad = async (page) => {
+    await standInForTheDevice(page);
+    await startAt(besideTheZone, quickDive)(page);
+  };
+  await withGame(async ({ page }) => {
+    await waitForGame(page, 5);
+    for (let attempt = 0; attempt < 8; ++attempt) {
+      const [x] = await objectPosition(page, "Player");
+      if (Math.abs(x - diveZoneX) < 0.5) break;
+      await stepToward(page, diveZoneX);
+    }
+    const underWater = async () => (await sceneName(page)) === "Water";
+    assert.ok(await waitFor(page, underWater, 900), "the player never dived");
+    assert.deepEqual((await asked(page)).vibrations, [], "a vibration before any catch");
+    const caught = async () => (await hold(page)).count >= 1;
+    const directions = [[0, -60], [60, 0], [0, 60], [-60, 0]];
+    let isCaught = false;
+    for (let leg = 0; leg < 40 && !isCaught; ++leg) {
+      isCaught = await swim(page, directions[leg % 4], 40 + 10 * (leg % 8), caught);
+    }
+    assert.ok(isCaught, "no fish caught");
+    await waitForMoreFrames(page, 2);
+    const { vibrations } = await asked(page);
+    assert.ok(vibrations.length >= 1, "no vibration on the catch");
+    for (const each of vibrations) {
+      assert.ok(each > 0 && each <= 100, `a catch's vibration of ${each} ms`);
+    }
+  }, { beforeLoad });
+});

@@ -247,6 +247,23 @@ export async function stopOnTheField(page, fieldX, startMoney) {
   return false;
 }
 
+// A finger held on the screen, pushed toward `direction` ([x, y] CSS pixels) for up to `frames`
+// frames; lifted early once `done()` holds, checked every five frames. Resolves to done().
+export async function swim(page, direction, frames, done) {
+  const at = (x, y) => [{ x, y, id: 8, radiusX: 8, radiusY: 8, force: 1 }];
+  const [x, y] = [195, 620];
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(x, y) });
+  await page.send("Input.dispatchTouchEvent", {
+    type: "touchMove", touchPoints: at(x + direction[0], y + direction[1]) });
+  let isDone = false;
+  for (let held = 0; held < frames && !isDone; held += 5) {
+    await waitForMoreFrames(page, 5);
+    isDone = await done();
+  }
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  return isDone;
+}
+
 // The browser tells the page it is hidden (or shown again) as it does when the player switches
 // tabs or apps.
 export function setHidden(page, isHidden) {
