@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/application.h"
 #include "app/bot/bot.h"
@@ -73,7 +74,8 @@ EM_JS(void, TellPage, (const char* what, const char* detail), {
 
 // Tells the page of the moments a phone marks with a short vibration: "buzz" with "purchase" (a
 // field paid off, a card bought) or "catch" (a tentacle's grab). The page decides whether it may
-// (a muted game does not). The game's events reach the trace as before.
+// (a muted game does not). The game's events reach the trace as before; they are built whether
+// the trace is on or not, a few a second.
 void TellPageOfTouchMoments(GameEvents& events, Trace& trace) {
   events.SetSink(
       [&trace](std::string_view ev, GameEvents::Fields fields) {
