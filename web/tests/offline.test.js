@@ -1,5 +1,5 @@
 // The page as an installed game: its manifest names it, draws its icons and asks for an upright
-// full screen; its service worker keeps every file in a cache named after the build, so the game
+// full screen, and the browser finds it installable; its service worker keeps every file in a cache named after the build, so the game
 // starts again with the server gone, and a new build replaces the old cache.
 
 import assert from "node:assert/strict";
@@ -110,6 +110,11 @@ test("the manifest names the game, asks for an upright full screen and has its i
       const sizes = icons.map((icon) => icon.sizes);
       assert.ok(sizes.includes("192x192") && sizes.includes("512x512"), `sizes ${sizes}`);
       assert.ok(icons.some((icon) => icon.purpose === "maskable"), "no maskable icon");
+
+      // With its worker running the page, the browser finds nothing that stops an install.
+      await waitForOfflineCopy(page);
+      const { installabilityErrors } = await page.send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, []);
     });
   });
 
