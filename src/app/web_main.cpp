@@ -1,7 +1,8 @@
 // The browser build's entry point: the game on the page's canvas, one displayed frame per
 // animation frame of the browser, each running the fixed steps that the real time since the last
 // covers (platform/frame_clock.h), paused while the tab is hidden. Tells the page when the first
-// frame is drawn (the loading indicator goes) or why the game cannot start.
+// frame is drawn (the loading indicator goes) or why the game cannot start, and of the moments a
+// phone's vibration marks.
 // With "record" among the page's URL parameters (index.html?record) the game is recorded from its
 // first frame, as `--record` does natively, and the page downloads the recording on a long press
 // in the lower left corner or on F8; with "trace" it keeps its trace, for the tests to read.
@@ -15,15 +16,19 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/application.h"
 #include "app/bot/bot.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
+#include "app/trace.h"
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
+#include "platform/game_events.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_button.h"
@@ -66,6 +71,22 @@ EM_JS(void, ResumeAudioOnFirstGesture, (), {
 EM_JS(void, TellPage, (const char* what, const char* detail), {
   if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
 });
+
+// Tells the page of the moments a phone marks with a short vibration: "buzz" with "purchase" (a
+// field paid off, a card bought) or "catch" (a tentacle's grab). The page decides whether it may
+// (a muted game does not). The game's events reach the trace as before; they are built whether
+// the trace is on or not, a few a second.
+void TellPageOfTouchMoments(GameEvents& events, Trace& trace) {
+  events.SetSink(
+      [&trace](std::string_view ev, GameEvents::Fields fields) {
+        const bool isBought =
+            (ev == "field.purchased" && !fields.value("auto", false)) || ev == "upgrade";
+        if (isBought) TellPage("buzz", "purchase");
+        if (ev == "catch") TellPage("buzz", "catch");
+        trace.Event(ev, std::move(fields));
+      },
+      nullptr);
+}
 
 // Whether the page's URL has the parameter `name` (index.html?record).
 EM_JS(int, PageAsks, (const char* name),
@@ -114,6 +135,7 @@ bool WebGame::Start(std::string& error) {
   }
   settings.playsSound = true;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  TellPageOfTouchMoments(engine().events(), app_.trace());
   ResumeAudioOnFirstGesture();
   if (PageAsks("bot") != 0) {
     bot_ = std::make_unique<Bot>(ClickControl, settings.seed);
