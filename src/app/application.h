@@ -71,6 +71,8 @@ class Application {
   // Records the game from the first frame when a recording file is set or, before `Start`, a sink.
   Recorder& recorder() { return recorder_; }
   const LevelProblemsNotice& levelProblems() const { return *problems_; }
+  // The level in play: the one started with, or the last one swapped in.
+  const LevelData& level() const { return levels_->level(); }
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
