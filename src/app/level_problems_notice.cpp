@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -22,6 +23,10 @@ constexpr float kProblemsTextSize = 30.0f;
 constexpr float kProblemsLineHeight = 38.0f;
 const glm::vec4 kProblemsBoxColor{0.35f, 0.06f, 0.05f, 0.92f};
 const glm::vec4 kProblemsTitleInk{1.0f, 0.85f, 0.3f, 1.0f};
+// Reference pixels: the box's top below the screen's, and the room of its title and margins.
+constexpr float kProblemsBoxTop = 140.0f;
+constexpr float kProblemsBoxFrame = 110.0f;
+constexpr float kProblemsTextTop = 90.0f;
 
 // `line` broken into pieces of at most `width` characters, at a space where there is one.
 std::vector<std::string> WrapLine(const std::string& line, std::size_t width) {
@@ -68,6 +73,7 @@ void LevelProblemsNotice::Show(const std::string& problems) {
   if (root_.get() == nullptr) Build();
   const std::string laidOut = Layout(problems);
   if (UiText* label = text_.get()) label->text = laidOut;
+  Fit(static_cast<std::size_t>(std::count(laidOut.begin(), laidOut.end(), '\n')) + 1);
   if (GameObject* root = root_.get()) root->SetActive(true);
 }
 
@@ -88,21 +94,33 @@ std::string LevelProblemsNotice::text() const {
 void LevelProblemsNotice::Build() {
   Canvas& canvas = ui::ScreenCanvas(engine_, kLevelProblemsName, kProblemsCanvasOrder);
   engine_.KeepAlive(canvas.gameObject());
-  const float textHeight = kProblemsLineHeight * static_cast<float>(kMaxLines);
-  UiRect& box =
-      ui::Rect(canvas.gameObject(), "Level Problems Box", {0.5f, 1.0f},
-               {0.0f, -140.0f - (textHeight + 110.0f) / 2.0f}, {1040.0f, textHeight + 110.0f});
+  UiRect& box = ui::Rect(canvas.gameObject(), "Level Problems Box", {0.5f, 1.0f}, {0.0f, 0.0f},
+                         {1040.0f, kProblemsBoxFrame});
   ui::Image(box, kProblemsBoxColor).isRaycastTarget = false;
   ui::Text(ui::Rect(box.gameObject(), "Level Problems Title", {0.5f, 1.0f}, {0.0f, -45.0f},
                     {980.0f, 60.0f}),
            "The level file did not load: the last good level plays on", 34.0f, kProblemsTitleInk);
-  UiText& text = ui::Text(ui::Rect(box.gameObject(), "Level Problems Text", {0.5f, 1.0f},
-                                   {0.0f, -90.0f - textHeight / 2.0f}, {980.0f, textHeight}),
-                          "", kProblemsTextSize, ui::kWhiteInk);
+  UiText& text = ui::Text(
+      ui::Rect(box.gameObject(), "Level Problems Text", {0.5f, 1.0f}, {0.0f, 0.0f}, {980.0f, 0.0f}),
+      "", kProblemsTextSize, ui::kWhiteInk);
   text.horizontalAlign = UiText::HorizontalAlign::Left;
   text.verticalAlign = UiText::VerticalAlign::Top;
   root_ = Handle<GameObject>(canvas.gameObject());
+  box_ = Handle<UiRect>(box);
   text_ = Handle<UiText>(text);
+}
+
+void LevelProblemsNotice::Fit(std::size_t lines) {
+  UiRect* box = box_.get();
+  UiText* label = text_.get();
+  if (box == nullptr || label == nullptr) return;
+  const float textHeight = kProblemsLineHeight * static_cast<float>(lines);
+  const float boxHeight = textHeight + kProblemsBoxFrame;
+  box->setSizeDelta({1040.0f, boxHeight});
+  box->setAnchoredPosition({0.0f, -kProblemsBoxTop - boxHeight / 2.0f});
+  UiRect* textRect = label->gameObject().GetComponent<UiRect>();
+  textRect->setSizeDelta({980.0f, textHeight});
+  textRect->setAnchoredPosition({0.0f, -kProblemsTextTop - textHeight / 2.0f});
 }
 
 }  // namespace sushi

@@ -9,6 +9,7 @@
 namespace sushi {
 
 class Engine;
+class UiRect;
 class UiText;
 
 // The box over the running game that tells a designer why the level file they saved did not
@@ -37,9 +38,12 @@ class LevelProblemsNotice {
 
  private:
   void Build();
+  // Fits the box to `lines` lines of text, below the top of the screen.
+  void Fit(std::size_t lines);
 
   Engine& engine_;
   Handle<GameObject> root_;
+  Handle<UiRect> box_;
   Handle<UiText> text_;
 };
 

@@ -6,13 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/level_data.h"
 #include "support/run_process.h"
 
 namespace sushi::testing {
 
-// The shipped level file's text.
+// The shipped level file's text, as the build copied it beside the game.
 inline std::string ShippedLevelText() {
-  return ReadFile(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json");
+  return ReadFile(DefaultLevelPath(SUSHI_EXE));
 }
 
 // The layout entry named `name` of a level file read as JSON; a name the file lacks fails the
