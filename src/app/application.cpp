@@ -217,14 +217,7 @@ bool Application::AdoptLevel(bool isRead, std::unique_ptr<LevelData> level, cons
                              const std::string& error) {
   if (!levels_) return false;
   if (!isRead) {
-    const auto count = std::count(error.begin(), error.end(), '\n') + 1;
-    engine_->events().Emit("level.reload",
-                           {{"file", name}, {"loaded", false}, {"problems", count}});
-    engine_->log().LogError(
-        fmt::format("{} did not load; the level in play stays until the file is fixed:", name));
-    std::istringstream lines(error);
-    for (std::string line; std::getline(lines, line);) engine_->log().LogError(line);
-    problems_->Show(error);
+    RefuseLevel(name, error);
     return false;
   }
   engine_->events().Emit("level.reload", {{"file", name}, {"loaded", true}, {"problems", 0}});
@@ -233,6 +226,16 @@ bool Application::AdoptLevel(bool isRead, std::unique_ptr<LevelData> level, cons
   player_->SetLevel(level.get());
   levels_->Swap(std::move(level));
   return true;
+}
+
+void Application::RefuseLevel(const std::string& name, const std::string& error) {
+  const auto count = std::count(error.begin(), error.end(), '\n') + 1;
+  engine_->events().Emit("level.reload", {{"file", name}, {"loaded", false}, {"problems", count}});
+  engine_->log().LogError(
+      fmt::format("{} did not load; the level in play stays until the file is fixed:", name));
+  std::istringstream lines(error);
+  for (std::string line; std::getline(lines, line);) engine_->log().LogError(line);
+  problems_->Show(error);
 }
 
 void Application::Step() {

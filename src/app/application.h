@@ -61,6 +61,9 @@ class Application {
   // Returns whether the level was swapped.
   bool ReloadLevel(const std::string& path);
   bool ReloadLevelText(const std::string& text, const std::string& name);
+  // What a reload does with a level file that did not read: `error` holds its problems, one a
+  // line.
+  void RefuseLevel(const std::string& name, const std::string& error);
 
   // Commits the last writes, flushes the trace and writes the sound recording. Returns an empty
   // string, or what could not be written.
