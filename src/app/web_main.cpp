@@ -6,7 +6,8 @@
 // first frame, as `--record` does natively, and the page downloads the recording on a long press
 // in the lower left corner or on F8; with "trace" it keeps its trace, for the tests to read.
 // F9 reloads the level from the page's server (assets/level.json beside the page), as --watch
-// does natively: a designer edits that file and tries it on the phone at once.
+// does natively: a designer edits that file and tries it on the phone at once (not while the page
+// records).
 
 // Only the browser build compiles this file; the guard keeps a native build whose source list
 // still picks it up from working.
@@ -151,6 +152,13 @@ void WebGame::Frame() {
 }
 
 void WebGame::ReloadLevel() {
+  // As natively with --record: a recording replays with the one level file it names.
+  if (app_.recorder().IsOn()) {
+    engine().log().LogError(
+        "The level is not reloaded while the game is recorded: a recording replays with one "
+        "level file");
+    return;
+  }
   // A new address each time: no cache answers with the file as it was.
   const std::string url = fmt::format("{}?v={}", kServedLevel, emscripten_get_now());
   emscripten_async_wget_data(
