@@ -86,7 +86,13 @@ function(sushi_add_web_page)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
             "${page}/index.html"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-  add_custom_target(web_page ALL DEPENDS "${page}/index.html")
+  # The level beside the page as well, where a reload (F9) fetches it from the server.
+  add_custom_command(
+    OUTPUT "${page}/assets/level.json"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/level.json"
+            "${page}/assets/level.json"
+    DEPENDS "${CMAKE_SOURCE_DIR}/assets/level.json")
+  add_custom_target(web_page ALL DEPENDS "${page}/index.html" "${page}/assets/level.json")
   add_dependencies(sushi_web web_page)
   sushi_add_web_offline("${page}")
 endfunction()

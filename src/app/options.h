@@ -27,6 +27,7 @@ struct Options {
   std::string botReportPath;       // empty: no bot report file
   bool mute = false;               // the window plays no sound
   std::string soundRecordingPath;  // a headless run's sound, as a WAV file
+  bool watch = false;              // the window reloads the level file when it is saved
 };
 
 // The message for a headless run without a length.
