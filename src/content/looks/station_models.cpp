@@ -7,6 +7,7 @@
 #include "logistics/tray.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/ui/refusal_flash.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -122,9 +123,16 @@ void BuildNoticeModel(GameObject& root) {
   rect.setSizeDelta(kNoticeSize);
   sushi::InteractNotice& notice = root.AddComponent<sushi::InteractNotice>();
   notice.group = Handle<UiGroup>(root.AddComponent<UiGroup>());
-  ui::Image(rect, kNoticeBox).isRaycastTarget = false;
-  notice.label =
-      Handle<UiText>(ui::Text(ui::Stretch(root, "Line"), "", kNoticeFontSize, ui::kWhiteInk));
+  // The box is a child, so that it can shake while the root follows the actor.
+  UiRect& box = ui::Stretch(root, "Box");
+  UiImage& back = ui::Image(box, kNoticeBox);
+  back.isRaycastTarget = false;
+  RefusalFlash& flash = box.gameObject().AddComponent<RefusalFlash>();
+  flash.rect = Handle<UiRect>(box);
+  flash.image = Handle<UiImage>(back);
+  notice.flash = Handle<RefusalFlash>(flash);
+  notice.label = Handle<UiText>(
+      ui::Text(ui::Stretch(box.gameObject(), "Line"), "", kNoticeFontSize, ui::kWhiteInk));
 }
 
 }  // namespace
