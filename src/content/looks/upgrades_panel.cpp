@@ -166,7 +166,9 @@ const glm::vec4 kDimPrice{0.7f, 0.66f, 0.62f, 1.0f};
 // Opaque: nothing of the card under it shows through.
 const glm::vec4 kLockVeil{0.16f, 0.13f, 0.12f, 1.0f};
 const glm::vec4 kLockInk{1.0f, 0.86f, 0.6f, 1.0f};
-const glm::vec4 kReasonInk{0.85f, 0.16f, 0.14f, 1.0f};
+// The reason reads on the white card and on its flash alike.
+const glm::vec4 kReasonInk{0.72f, 0.08f, 0.08f, 1.0f};
+const glm::vec4 kCardFlash{1.0f, 0.55f, 0.5f, 1.0f};
 
 // Everything inside a card passes presses on to the card itself.
 UiImage& Picture(UiRect& rect, glm::vec4 color, const std::string& icon = "") {
@@ -247,6 +249,7 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   RefusalFlash& flash = object.AddComponent<RefusalFlash>();
   flash.rect = Handle<UiRect>(rect);
   flash.image = Handle<UiImage>(back);
+  flash.flashColor = kCardFlash;
 
   Card& card = object.AddComponent<Card>();
   card._button = Handle<UiButton>(button);

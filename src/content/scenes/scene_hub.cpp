@@ -56,11 +56,14 @@ UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelDat
 
 void BuildOpenUpgradesButton(GameObject& canvas, GameManager& hub) {
   UiRect& open = ui::Rect(canvas, "Open Upgrades", {1.0f, 1.0f}, {-130, -130}, {170, 170});
-  ui::Image(open, kButtonColor, "star");
-  // The star alone says nothing to a new player: the word under it says what it opens.
-  UiRect& label =
-      ui::Rect(open.gameObject(), "Open Upgrades Label", {0.5f, 0.0f}, {0, -34}, {260, 60});
-  ui::Text(label, "Upgrades", 44, ui::kDarkInk).horizontalAlign = UiText::HorizontalAlign::Center;
+  // A button of its own colour with a white star and the word under it: the star alone said
+  // nothing to a new player.
+  ui::Image(open, kButtonColor);
+  ui::Image(ui::Rect(open.gameObject(), "Open Upgrades Star", {0.5f, 0.5f}, {0, 20}, {104, 104}),
+            ui::kWhiteInk, "star")
+      .isRaycastTarget = false;
+  ui::Text(ui::Rect(open.gameObject(), "Open Upgrades Label", {0.5f, 0.0f}, {0, 30}, {170, 48}),
+           "Upgrades", 32, ui::kWhiteInk);
   Handle<GameManager> target(hub);
   ui::Button(open, kOpenUpgradesControl).onClick.Subscribe([target] {
     if (GameManager* h = target.get()) h->OpenUpgrades();
