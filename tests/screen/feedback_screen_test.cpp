@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "actors/unit.h"
+#include "content/looks/money_panel.h"
 #include "content/looks/player_templates.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/tutorial_content.h"
 #include "interaction/interact_notice.h"
 #include "logistics/carrier.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_rect.h"
@@ -179,6 +182,59 @@ TEST_F(HandsFullScreen, ADiveWithATrayInHandSaysHandsFullAndFlashesRedAsItComesU
   const UiRect::Rect box = notice->GetComponent<UiRect>()->ScreenRect();
   EXPECT_GT(CountIn(picture, box, IsRed), 0);
 }
+
+// A new game, back on the player after the first step's flight: the view holds the station the
+// first step names and those a new player works at first, in portrait as in landscape; the back
+// counter stands clear of the money panel.
+struct Framing {
+  const char* name;
+  glm::ivec2 window;
+};
+
+class FramingScreen : protected testing::ShippedGame,
+                      public testing::ScreenRun,
+                      public ::testing::WithParamInterface<Framing> {
+ protected:
+  FramingScreen() { StartGame(engine, "Game"); }
+
+  glm::vec2 OnScreen(const std::string& name, const Picture& picture) {
+    const glm::vec3 p = Camera::Main(engine)->WorldToScreenPoint(
+        Find(name)->transform().position(),
+        glm::vec2(static_cast<float>(picture.width), static_cast<float>(picture.height)));
+    // Window pixels from the top, as the UI rectangles give them.
+    return {p.x, static_cast<float>(picture.height) - p.y};
+  }
+};
+
+TEST_P(FramingScreen, TheViewHoldsTheStationsTheTutorialNames) {
+  windowSize = GetParam().window;
+  const Picture picture = Shoot(240);
+  ASSERT_FALSE(picture.IsEmpty());
+  // The first step's target, and the kitchen a new player works in before the second step: the
+  // salmon table at the left wall, the trash beside it, the counter at the back.
+  std::vector<std::string> names = {level.tutorial.steps.front().target};
+  for (const char* station : {"SalmonTable", "Trash", "Counter"}) names.emplace_back(station);
+  const UiRect::Rect money = RectOf(kMoneyPanelName);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(Find(name), nullptr);
+    const glm::vec2 at = OnScreen(name, picture);
+    EXPECT_GT(at.x, 0.0f);
+    EXPECT_LT(at.x, static_cast<float>(picture.width));
+    EXPECT_GT(at.y, 0.0f);
+    EXPECT_LT(at.y, static_cast<float>(picture.height));
+    const bool underTheMoney =
+        at.x >= money.min.x && at.x <= money.max.x && at.y >= money.min.y && at.y <= money.max.y;
+    EXPECT_FALSE(underTheMoney) << "at " << at.x << ", " << at.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FramingScreen,
+                         ::testing::Values(Framing{"Portrait", {540, 960}},
+                                           Framing{"Landscape", {960, 540}}),
+                         [](const ::testing::TestParamInfo<Framing>& c) {
+                           return std::string(c.param.name);
+                         });
 
 }  // namespace
 }  // namespace sushi
