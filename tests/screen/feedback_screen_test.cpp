@@ -9,6 +9,7 @@
 #include "content/looks/player_templates.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/tutorial_content.h"
+#include "economy/price_notice.h"
 #include "interaction/interact_notice.h"
 #include "logistics/carrier.h"
 #include "platform/camera/camera.h"
@@ -235,6 +236,50 @@ INSTANTIATE_TEST_SUITE_P(Windows, FramingScreen,
                          [](const ::testing::TestParamInfo<Framing>& c) {
                            return std::string(c.param.name);
                          });
+
+// A new game: the player walks onto the first field and stands there paying.
+class PayingScreen : protected testing::ShippedGame, public testing::ScreenRun {
+ protected:
+  PayingScreen() { StartGame(engine, "Game"); }
+
+  void WalkOntoTheFirstField(Engine& e) {
+    GameObject* player = Find(kPlayerName);
+    GameObject* field = Find(level.tutorial.steps.front().target);
+    if (player == nullptr || field == nullptr) return;
+    const glm::vec3 to = field->transform().position() - player->transform().position();
+    const bool there = glm::length(glm::vec2(to.x, to.z)) < 0.15f;
+    e.input().SetStickOverride(true,
+                               there ? glm::vec2(0.0f) : glm::normalize(glm::vec2(to.x, to.z)));
+  }
+};
+
+bool IsPriceGold(glm::vec3 c) {
+  return c.r > 0.85f && c.g > 0.65f && c.g < 0.95f && c.b < 0.5f;
+}
+
+TEST_F(PayingScreen, ThePriceStillOwedStandsOverThePlayersHeadWhilePaying) {
+  // The first step's flight ends by 2.75 s; the walk takes about a second, then the stream runs.
+  const Picture picture = Shoot(300, [this](Engine& e) {
+    if (e.clock().frameCount() > 170) WalkOntoTheFirstField(e);
+  });
+  ASSERT_FALSE(picture.IsEmpty());
+  GameObject* notice = Find("Price Notice");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(notice->GetComponent<PriceNotice>()->IsShown()) << "not paying";
+  const std::string text = notice->GetComponent<PriceNotice>()->label->text;
+  EXPECT_EQ(text.rfind("$", 0), 0u) << text;
+  const int owed = std::stoi(text.substr(1));
+  EXPECT_GT(owed, 0);
+  EXPECT_LT(owed, 150) << "some of the price is paid";
+
+  const UiRect::Rect box = notice->GetComponent<UiRect>()->ScreenRect();
+  const glm::vec2 screen(static_cast<float>(picture.width), static_cast<float>(picture.height));
+  const glm::vec3 head = Camera::Main(engine)->WorldToScreenPoint(
+      Find(kPlayerName)->transform().position() + glm::vec3(0.0f, 1.8f, 0.0f), screen);
+  EXPECT_LT(box.max.y, screen.y - head.y) << "clear of the player's head";
+  EXPECT_NEAR(box.center().x, head.x, box.size().x * 0.5f);
+  EXPECT_GT(CountIn(picture, box, IsPriceGold), 60) << "the price is drawn";
+}
 
 }  // namespace
 }  // namespace sushi
