@@ -107,5 +107,18 @@ TEST_F(WaterScreen, TheFirstDiveShowsTheHint) {
   EXPECT_GT(picture.CountNear({picture.width / 2, 310}, 120, IsHintBox), 5000);
 }
 
+// A person's first drag to swim puts the hint away: it never stays up for the whole dive.
+TEST_F(WaterScreen, TheFirstDragToSwimPutsTheHintAway) {
+  for (int frame = 0; frame < 80; ++frame) engine.Step();  // 1.3 s: the hint is up
+  ASSERT_EQ(Find(kUnderwaterHintName)->transform().localScale(), glm::vec3(1.0f));
+  engine.input().SetStickOverride(true, {0.7f, 0.7f});
+  const Picture picture = Shoot(20);
+  engine.input().SetStickOverride(false);
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(Find(kUnderwaterHintName)->transform().localScale(), glm::vec3(0.0f));
+  // The sea's own blue stones pass for the box here and there; the box gave over 5000.
+  EXPECT_LT(picture.CountNear({picture.width / 2, 310}, 120, IsHintBox), 1500);
+}
+
 }  // namespace
 }  // namespace sushi
