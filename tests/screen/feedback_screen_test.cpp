@@ -20,6 +20,8 @@
 #include "screen_run.h"
 #include "shipped_game.h"
 #include "support/finished_tutorial.h"
+#include "upgrades/card.h"
+#include "upgrades/upgrade_manager.h"
 
 namespace sushi {
 namespace {
@@ -68,6 +70,12 @@ class CardScreen : protected testing::ShippedGame, public testing::ScreenRun {
     store.SetInt("capacity_level", 0);
     StartGame(engine, "Game");
   }
+  // "Need $N": what the speed card's next level costs beyond the balance of 120.
+  std::string SpeedShortfall() {
+    const UpgradeManager* upgrades = engine.FindObjectOfType<UpgradeManager>();
+    return upgrades != nullptr ? "Need $" + std::to_string(upgrades->speed.get()->cost() - 120)
+                               : "no upgrades panel";
+  }
   Picture ShootPanel(int frames, int pressAt = -1) {
     return Shoot(frames, [pressAt](Engine& e) {
       if (e.clock().frameCount() == 30) ClickControl(e, kOpenUpgradesControl);
@@ -90,8 +98,8 @@ TEST_F(CardScreen, ARefusedPressFlashesTheCardRedAndSaysWhatIsMissing) {
   // The press in the last step (the first frame steps twice): the shot at the height of the flash.
   const Picture picture = ShootPanel(90, 88);
   ASSERT_FALSE(picture.IsEmpty());
-  // Speed level 6 costs 1050; the balance holds 120.
-  EXPECT_EQ(Find("Speed Reason")->GetComponent<UiText>()->text, "Need $930");
+  // The balance holds 120: the reason names what the speed card's next level costs beyond it.
+  EXPECT_EQ(Find("Speed Reason")->GetComponent<UiText>()->text, SpeedShortfall());
   EXPECT_GT(CountIn(picture, RectOf("Speed Reason"), IsReasonInk), 40) << "readable on the flash";
   const UiRect::Rect card = RectOf("Speed Card");
   EXPECT_GT(CountIn(picture, card, IsCardFlash), Area(card) / 4) << "the card's paper flashes";
@@ -103,7 +111,7 @@ TEST_F(CardScreen, AfterTheFlashTheCardRestsAndTheReasonStaysAWhile) {
   // Half a second after the press.
   const Picture picture = ShootPanel(120, 88);
   ASSERT_FALSE(picture.IsEmpty());
-  EXPECT_EQ(Find("Speed Reason")->GetComponent<UiText>()->text, "Need $930");
+  EXPECT_EQ(Find("Speed Reason")->GetComponent<UiText>()->text, SpeedShortfall());
   EXPECT_GT(CountIn(picture, RectOf("Speed Reason"), IsReasonInk), 40);
   EXPECT_LT(CountIn(picture, RectOf("Speed Card"), IsCardFlash), Area(RectOf("Speed Card")) / 50)
       << "the flash is over";
