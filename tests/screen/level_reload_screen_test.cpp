@@ -98,16 +98,7 @@ class LevelReloadScreen : public ::testing::Test {
     GameObject* box = Named("Level Problems Box");
     if (box == nullptr) return 0.0f;
     const UiRect::Rect rect = box->GetComponent<UiRect>()->ScreenRect();
-    int count = 0;
-    int all = 0;
-    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
-      for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
-        ++all;
-        if (IsProblemsBox(picture.At(x, y))) ++count;
-      }
-    }
-    return all > 0 ? static_cast<float>(count) / static_cast<float>(all) : 0.0f;
+    return picture.ShareIn(rect.min, rect.max, IsProblemsBox);
   }
 
   testing::TempFolder folder;
