@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "allocation_count.h"
 #include "content/level_data.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/silent_backend.h"
@@ -19,30 +20,6 @@
 //     sounds, a voice chosen (the oldest stolen once all play) and the backend told (the silent
 //     one, so the figure is the mixer's own; budget 5 us). "allocs" counts heap allocations per
 //     start, with the trace off (budget 0).
-
-namespace {
-
-std::atomic<long> gAudioAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; the sanitizers bring their own.
-#if !defined(__SANITIZE_ADDRESS__)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  gAudioAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-#endif
 
 namespace sushi {
 namespace {
@@ -72,10 +49,10 @@ void BM_StartASound(benchmark::State& state) {
   audio.Load(ShippedLevel().sounds);
   // The last of the level's names, so the look-up walks past every other.
   const std::string name = ShippedLevel().sounds.back().name;
-  const long before = gAudioAllocations.load();
+  const long before = bench::allocations.load();
   for (auto _ : state) audio.Play(name, 0.8f, 1.2f);
   state.counters["allocs"] =
-      benchmark::Counter(static_cast<double>(gAudioAllocations.load() - before) /
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
                          static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_StartASound);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actors/player.h"
+#include "allocation_count.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "fishing/fish.h"
@@ -29,30 +30,6 @@
 //   BM_WaterFrame: one logic frame of that dive with every fish wandering, every tentacle busy
 //     and the catch cycle running every frame (no cooldown), so its sort of the 300 fish is in
 //     each frame (budget 100 us median). "allocs" counts heap allocations per frame.
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting replacements of the global allocation functions; the sanitizers bring their own.
-#if !defined(__SANITIZE_ADDRESS__)
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-  std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-  std::free(memory);
-}
-#endif
 
 namespace sushi {
 namespace {
@@ -166,10 +143,11 @@ void BM_WaterFrame(benchmark::State& state) {
   RegisterWater(engine, content, 0.0f);
   engine.scenes().Load("Water");
   for (int frame = 0; frame < 120; ++frame) engine.Step();  // every tentacle at work
-  const long before = gAllocations.load();
+  const long before = bench::allocations.load();
   for (auto _ : state) engine.Step();
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - before) /
-                                                static_cast<double>(state.iterations()));
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WaterFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(2000);
 

@@ -1,6 +1,7 @@
 # The browser build: the same sources compiled with emscripten into one folder (page/ in the build
 # folder) holding our index.html, index.js, index.wasm and index.data (the font and the level
-# data, copied in at build time; nothing is fetched). The top-level CMakeLists.txt includes this
+# data, copied in at build time; nothing is fetched), with the manifest, icons and service worker
+# that install the page and let it play offline. The top-level CMakeLists.txt includes this
 # file in place of its native package look-ups when the toolchain is emscripten, and calls
 # sushi_add_web_page() once the libraries exist.
 
@@ -85,6 +86,40 @@ function(sushi_add_web_page)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
             "${page}/index.html"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-  add_custom_target(web_page ALL DEPENDS "${page}/index.html")
+  # The level beside the page as well, where a reload (F9) fetches it from the server.
+  add_custom_command(
+    OUTPUT "${page}/assets/level.json"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/level.json"
+            "${page}/assets/level.json"
+    DEPENDS "${CMAKE_SOURCE_DIR}/assets/level.json")
+  add_custom_target(web_page ALL DEPENDS "${page}/index.html" "${page}/assets/level.json")
   add_dependencies(sushi_web web_page)
+  sushi_add_web_offline("${page}")
+endfunction()
+
+# What installs the page and plays it offline: the web app manifest, the icons (drawn by a script
+# of ours at build time), and the service worker, stamped with the build's identity once every
+# other file of the page is there.
+function(sushi_add_web_offline page)
+  find_program(SUSHI_NODE_EXECUTABLE NAMES node nodejs)
+  if(NOT SUSHI_NODE_EXECUTABLE)
+    message(FATAL_ERROR "No Node.js found on PATH: the page's icons are drawn with it")
+  endif()
+  set(icons "${page}/icon-192.png" "${page}/icon-512.png" "${page}/icon-maskable-512.png")
+  add_custom_command(
+    OUTPUT ${icons}
+    COMMAND "${SUSHI_NODE_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs" "${page}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/tools/make-icons.mjs")
+  add_custom_command(
+    OUTPUT "${page}/manifest.json"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/manifest.json"
+            "${page}/manifest.json"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.json")
+  add_custom_command(
+    OUTPUT "${page}/sw.js"
+    COMMAND ${CMAKE_COMMAND} "-DPAGE=${page}" "-DTEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
+            -P "${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake"
+    DEPENDS sushi_web "${page}/index.html" "${page}/manifest.json" ${icons}
+            "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/stamp_worker.cmake")
+  add_custom_target(web_offline ALL DEPENDS "${page}/sw.js")
 endfunction()

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "content/scenes/scene_registry.h"
 #include "platform/audio/openal_backend.h"
@@ -30,7 +32,10 @@ constexpr std::string_view kGameName = "sushi";
 static_assert(kSamplesPerStep * 60 == kSoundSampleRate, "a step holds a whole number of samples");
 }  // namespace
 
-Application::Application() : engine_(std::make_unique<Engine>()), trace_(engine_->clock()) {}
+Application::Application()
+    : engine_(std::make_unique<Engine>()),
+      problems_(std::make_unique<LevelProblemsNotice>(*engine_)),
+      trace_(engine_->clock()) {}
 
 Application::~Application() {
   // The engine's objects may still reach the store while they are torn down.
@@ -54,9 +59,9 @@ bool Application::Start(const AppSettings& settings, const Scenario& scenario,
   for (const std::string& warning : level.warnings) engine_->log().Log("warning: " + warning);
   if (!OpenStore(settings, error)) return false;
   if (!StartSound(settings, level, error)) return false;
-  content_ = std::make_unique<GameContent>(level);
-  RegisterScenes(*engine_, *content_);
+  levels_ = std::make_unique<LevelSwap>(*engine_, level);
   player_ = std::make_unique<ScenarioPlayer>(scenario_, ClickControl, &level);
+  player_->SetSwapLevel([this](const std::string& file) { ReloadLevel(file); });
   player_->Attach(*engine_);
   if (recorder_.IsOn()) {
     // The save as the game finds it, with the scenario's contents written.
@@ -193,6 +198,45 @@ void Application::WireTrace() {
   engine_->scenes().onActivated.Subscribe([this](const std::string& name) {
     trace_.Event("scene.active", {{"name", name}});
   });
+}
+
+bool Application::ReloadLevel(const std::string& path) {
+  auto level = std::make_unique<LevelData>();
+  std::string error;
+  const bool isRead = LoadLevelData(path, *level, error);
+  return AdoptLevel(isRead, std::move(level), path, error);
+}
+
+bool Application::ReloadLevelText(const std::string& text, const std::string& name) {
+  auto level = std::make_unique<LevelData>();
+  std::string error;
+  const bool isRead = ParseLevelData(text, name, *level, error);
+  return AdoptLevel(isRead, std::move(level), name, error);
+}
+
+bool Application::AdoptLevel(bool isRead, std::unique_ptr<LevelData> level, const std::string& name,
+                             const std::string& error) {
+  if (!levels_) return false;
+  if (!isRead) {
+    RefuseLevel(name, error);
+    return false;
+  }
+  engine_->events().Emit("level.reload", {{"file", name}, {"loaded", true}, {"problems", 0}});
+  for (const std::string& warning : level->warnings) engine_->log().Log("warning: " + warning);
+  problems_->Hide();
+  player_->SetLevel(level.get());
+  levels_->Swap(std::move(level));
+  return true;
+}
+
+void Application::RefuseLevel(const std::string& name, const std::string& error) {
+  const auto count = std::count(error.begin(), error.end(), '\n') + 1;
+  engine_->events().Emit("level.reload", {{"file", name}, {"loaded", false}, {"problems", count}});
+  engine_->log().LogError(
+      fmt::format("{} did not load; the level in play stays until the file is fixed:", name));
+  std::istringstream lines(error);
+  for (std::string line; std::getline(lines, line);) engine_->log().LogError(line);
+  problems_->Show(error);
 }
 
 void Application::Step() {

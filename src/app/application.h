@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/file_publisher.h"
+#include "app/level_problems_notice.h"
+#include "app/level_swap.h"
 #include "app/recorder.h"
 #include "app/scenario.h"
 #include "app/scenario_player.h"
@@ -53,6 +55,16 @@ class Application {
   // input plays at the start of each step, whoever steps the engine. Pointer events last the one
   // step, as a frame's do in the window (platform/frame_clock.h).
   void Step();
+  // Reads the level file at `path` (or the text of one, called `name`) and swaps it in for the
+  // level in play (LevelSwap). A file that does not read changes nothing of the game: its
+  // problems go to the log and into a box over the game, which stays until a reading loads.
+  // Returns whether the level was swapped.
+  bool ReloadLevel(const std::string& path);
+  bool ReloadLevelText(const std::string& text, const std::string& name);
+  // What a reload does with a level file that did not read: `error` holds its problems, one a
+  // line.
+  void RefuseLevel(const std::string& name, const std::string& error);
+
   // Commits the last writes, flushes the trace and writes the sound recording. Returns an empty
   // string, or what could not be written.
   std::string Finish();
@@ -65,14 +77,20 @@ class Application {
   // count. Game code builds an event's fields only while someone listens, so a run without a
   // watcher pays nothing.
   void WatchEvents(GameEvents::Sink watcher) { eventWatcher_ = std::move(watcher); }
+  const LevelProblemsNotice& levelProblems() const { return *problems_; }
+  // The level in play: the one started with, or the last one swapped in.
+  const LevelData& level() const { return levels_->level(); }
 
  private:
   bool OpenStore(const AppSettings& settings, std::string& error);
   bool StartSound(const AppSettings& settings, const LevelData& level, std::string& error);
   void WireTrace();
+  bool AdoptLevel(bool isRead, std::unique_ptr<LevelData> level, const std::string& name,
+                  const std::string& error);
 
-  std::unique_ptr<GameContent> content_;
+  std::unique_ptr<LevelSwap> levels_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<LevelProblemsNotice> problems_;
   Trace trace_;
   GameEvents::Sink eventWatcher_;
   Recorder recorder_;

@@ -7,6 +7,7 @@
 #include "app/bot/bot_run.h"
 #include "app/headless_runner.h"
 #include "app/invariants/invariant_checker.h"
+#include "app/level_watch.h"
 #include "app/options.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
@@ -101,7 +102,11 @@ int main(int argc, char** argv) {
   window.frames = options.frames;
   window.fontPath = options.fontPath;
   window.fullscreen = options.fullscreen;
-  const int code = RunWindowed(app.engine(), window);
+  std::unique_ptr<LevelWatch> watch;
+  if (options.watch) watch = std::make_unique<LevelWatch>(levelPath);
+  const int code = RunWindowed(app.engine(), window, [&app, &watch](Engine&) {
+    if (watch && watch->Step()) app.ReloadLevel(watch->path().string());
+  });
   app.Finish();
   if (bot) {
     const int botCode = BotRun::Finish(*bot, options.botReportPath, checker.get());

@@ -73,6 +73,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_flag("--mute", options.mute, "Play no sound in the window");
   cli.add_option("--record-sound", options.soundRecordingPath,
                  "Write the sound of a headless run to this WAV file");
+  cli.add_flag("--watch", options.watch,
+               "Reload the level file in the running window whenever it is saved");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -104,6 +106,15 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (!options.soundRecordingPath.empty() && !options.headless) {
     std::fprintf(stderr, "--record-sound needs --headless: the window plays its sound aloud\n");
+    return 2;
+  }
+  // A recording names one level file's identity for the whole run: a level swapped in midway
+  // would replay against the wrong one.
+  if (options.watch && (options.headless || record->count() > 0)) {
+    std::fprintf(stderr, "--watch reloads the level in the window: it cannot be combined with %s\n",
+                 options.headless ? "--headless (a scenario's \"level\" entry swaps the level "
+                                    "in a headless run)"
+                                  : "--record, whose replay plays one level file throughout");
     return 2;
   }
   if (options.headless && !options.screenshotPath.empty()) {

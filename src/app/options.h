@@ -28,6 +28,7 @@ struct Options {
   bool checkInvariants = false;    // the bot's run stops at the first broken invariant
   bool mute = false;               // the window plays no sound
   std::string soundRecordingPath;  // a headless run's sound, as a WAV file
+  bool watch = false;              // the window reloads the level file when it is saved
 };
 
 // The message for a headless run without a length.

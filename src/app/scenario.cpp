@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -104,7 +105,9 @@ void ReadStore(const Json& value, Scenario& scenario, Problems& problems) {
 void ReadInputEntry(const Json& value, const std::string& where, Scenario& scenario,
                     Problems& problems) {
   if (!value.is_object()) {
-    problems.Add(where, "expected an object with \"at\" and \"stick\", \"press\" or \"walk_to\"");
+    problems.Add(where,
+                 "expected an object with \"at\" and \"stick\", \"press\", \"walk_to\" or "
+                 "\"level\"");
     return;
   }
   Scenario::InputEntry entry;
@@ -151,6 +154,13 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
       } else {
         entry.press = field.get<std::string>();
       }
+    } else if (key == "level") {
+      if (!field.is_string() || field.get<std::string>().empty()) {
+        problems.Add(at, "expected the path of a level file");
+        ok = false;
+      } else {
+        entry.level = field.get<std::string>();
+      }
     } else {
       problems.Add(at, "unknown field");
       ok = false;
@@ -160,11 +170,12 @@ void ReadInputEntry(const Json& value, const std::string& where, Scenario& scena
     problems.Add(where, "missing \"at\"");
     ok = false;
   }
-  const int actions = static_cast<int>(value.contains("stick")) +
-                      static_cast<int>(value.contains("press")) +
-                      static_cast<int>(value.contains("walk_to"));
+  const int actions =
+      static_cast<int>(value.contains("stick")) + static_cast<int>(value.contains("press")) +
+      static_cast<int>(value.contains("walk_to")) + static_cast<int>(value.contains("level"));
   if (actions != 1) {
-    problems.Add(where, "needs exactly one of \"stick\", \"press\" and \"walk_to\"");
+    problems.Add(where,
+                 "needs exactly one of \"stick\", \"press\" and \"walk_to\", or a \"level\"");
     ok = false;
   }
   if (ok) scenario.input.push_back(entry);
@@ -338,12 +349,32 @@ bool ParseScenario(const std::string& text, const std::string& name, Scenario& s
 }
 
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error) {
-  return LoadJsonFile(
+  const bool read = LoadJsonFile(
       path, "scenario",
       [&](const std::string& text, std::string& problems) {
         return ParseScenario(text, path, scenario, problems);
       },
       error);
+  return read && FindLevelFiles(scenario, path, error);
+}
+
+bool FindLevelFiles(Scenario& scenario, const std::string& name, std::string& error) {
+  Problems problems(name);
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  for (Scenario::InputEntry& entry : scenario.input) {
+    if (entry.level.empty()) continue;
+    const std::filesystem::path file = folder / entry.level;
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(file, failed)) {
+      problems.Add(entry.path + ".level",
+                   fmt::format("no level file at \"{}\" (a path from the scenario's folder)",
+                               Quoted(file.string())));
+      continue;
+    }
+    entry.level = file.string();
+  }
+  error = problems.Text();
+  return !problems.Any();
 }
 
 bool CheckScenarioNames(const Scenario& scenario, const LevelData& level, const std::string& name,

@@ -36,6 +36,10 @@ struct Scenario {
     std::string press;
     // A station's name: the stick walks the player there.
     std::string walkTo;
+    // A level file, read at that moment and swapped in for the level in play (app/level_swap.h).
+    // As written in the file until LoadScenario (FindLevelFiles) puts the scenario's folder
+    // before it.
+    std::string level;
     std::string path;  // "$.input[3]", for problems found once the level is known
   };
 
@@ -74,9 +78,15 @@ struct Scenario {
 // Reads a scenario file. On failure returns false and fills `error` with one line per problem,
 // each naming the file, the place in it (a JSON path) and what is wrong.
 bool LoadScenario(const std::string& path, Scenario& scenario, std::string& error);
-// The same from text already read; `name` is what the messages call the input.
+// The same from text already read; `name` is what the messages call the input. The level files of
+// the timeline's "level" entries are not looked for: see FindLevelFiles.
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& scenario,
                    std::string& error);
+
+// Finds the level file of each "level" entry from the folder of the scenario file `name`, and
+// refuses one that is not there, naming the entry's place ("$.input[2].level"). The file is only
+// read when its entry plays, so it may change meanwhile.
+bool FindLevelFiles(Scenario& scenario, const std::string& name, std::string& error);
 
 class LevelData;
 // Checks the names a scenario gives against the game and the level: the hold's fish kinds; the

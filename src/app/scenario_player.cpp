@@ -62,6 +62,10 @@ void ScenarioPlayer::StartFrame(Engine& engine) {
       StartWalk(engine, entry.walkTo, frameTime);
       continue;
     }
+    if (!entry.level.empty()) {
+      if (swap_) swap_(entry.level);
+      continue;
+    }
     Press(engine, entry.press, fmt::format("{}s", entry.at));
   }
   PlayFrame(engine);
@@ -113,8 +117,9 @@ void ScenarioPlayer::SteerWalk(Engine& engine, double frameTime) {
     EndWalk(engine, "walk.failed");
     return;
   }
+  // A level swapped in meanwhile may lack the station.
   const LayoutEntry* station = level_->layout.Find(walk_->name);
-  if (engine.scenes().activeName() != SceneOf(station->scene)) {
+  if (station == nullptr || engine.scenes().activeName() != SceneOf(station->scene)) {
     EndWalk(engine, "walk.failed");
     return;
   }

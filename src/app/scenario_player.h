@@ -43,6 +43,12 @@ class ScenarioPlayer {
   // without one, walks fail and the hold stays as it is.
   ScenarioPlayer(const Scenario& scenario, PressControl press, const LevelData* level = nullptr);
 
+  // What a "level" entry does with its file: the application reads it and swaps it in.
+  using SwapLevel = std::function<void(const std::string& file)>;
+  void SetSwapLevel(SwapLevel swap) { swap_ = std::move(swap); }
+  // The level the walks look stations up in from now on, after a swap.
+  void SetLevel(const LevelData* level) { level_ = level; }
+
   // Listens for the start of every frame, to play the timeline, and for the first land scene, to
   // fill the hold before its stations' first frame.
   void Attach(Engine& engine);
@@ -64,6 +70,7 @@ class ScenarioPlayer {
 
   const Scenario& scenario_;
   PressControl press_;
+  SwapLevel swap_;
   const LevelData* level_ = nullptr;
   std::size_t next_ = 0;
   std::size_t nextFrame_ = 0;

@@ -1,10 +1,14 @@
 // The browser build's entry point: the game on the page's canvas, one displayed frame per
 // animation frame of the browser, each running the fixed steps that the real time since the last
 // covers (platform/frame_clock.h), paused while the tab is hidden. Tells the page when the first
-// frame is drawn (the loading indicator goes) or why the game cannot start.
+// frame is drawn (the loading indicator goes) or why the game cannot start, and of the moments a
+// phone's vibration marks.
 // With "record" among the page's URL parameters (index.html?record) the game is recorded from its
 // first frame, as `--record` does natively, and the page downloads the recording on a long press
 // in the lower left corner or on F8; with "trace" it keeps its trace, for the tests to read.
+// F9 reloads the level from the page's server (assets/level.json beside the page), as --watch
+// does natively: a designer edits that file and tries it on the phone at once (not while the page
+// records).
 
 // Only the browser build compiles this file; the guard keeps a native build whose source list
 // still picks it up from working.
@@ -13,17 +17,23 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/application.h"
 #include "app/bot/bot.h"
 #include "app/recording_format.h"
 #include "app/scenario.h"
+#include "app/trace.h"
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
+#include "platform/game_events.h"
 #include "platform/scenes.h"
 #include "platform/store/store.h"
 #include "platform/ui/ui_button.h"
@@ -36,6 +46,8 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kLevelFile = "/assets/level.json";
+// The level file on the page's server, fetched anew on a reload.
+constexpr const char* kServedLevel = "assets/level.json";
 
 // The state of the audio context emscripten's OpenAL plays on: browsers keep it suspended (1)
 // until the page's first touch or key, which resumes it (2, running); 0 before there is one or
@@ -67,6 +79,22 @@ EM_JS(void, TellPage, (const char* what, const char* detail), {
   if (Module["onGameEvent"]) Module["onGameEvent"](UTF8ToString(what), UTF8ToString(detail));
 });
 
+// Tells the page of the moments a phone marks with a short vibration: "buzz" with "purchase" (a
+// field paid off, a card bought) or "catch" (a tentacle's grab). The page decides whether it may
+// (a muted game does not). The game's events reach the trace as before; they are built whether
+// the trace is on or not, a few a second.
+void TellPageOfTouchMoments(GameEvents& events, Trace& trace) {
+  events.SetSink(
+      [&trace](std::string_view ev, GameEvents::Fields fields) {
+        const bool isBought =
+            (ev == "field.purchased" && !fields.value("auto", false)) || ev == "upgrade";
+        if (isBought) TellPage("buzz", "purchase");
+        if (ev == "catch") TellPage("buzz", "catch");
+        trace.Event(ev, std::move(fields));
+      },
+      nullptr);
+}
+
 // Whether the page's URL has the parameter `name` (index.html?record).
 EM_JS(int, PageAsks, (const char* name),
       { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
@@ -82,6 +110,9 @@ class WebGame {
   const std::string& recording() const { return recording_; }
   const std::string& trace() const { return trace_; }
   bool IsPaused() const { return canvas_ && canvas_->IsHidden(); }
+  // Fetches the level file from the page's server and swaps it in when it reads.
+  void ReloadLevel();
+  const LevelProblemsNotice& levelProblems() const { return app_.levelProblems(); }
 
  private:
   void OnVisibility(bool isHidden);
@@ -114,11 +145,20 @@ bool WebGame::Start(std::string& error) {
   }
   settings.playsSound = true;
   if (!app_.Start(settings, Scenario(), level_, error)) return false;
+  TellPageOfTouchMoments(engine().events(), app_.trace());
   ResumeAudioOnFirstGesture();
   if (PageAsks("bot") != 0) {
     bot_ = std::make_unique<Bot>(ClickControl, settings.seed);
     bot_->Attach(app_.engine());
   }
+  // On the document: the canvas listens to the window's keys for the game's own.
+  emscripten_set_keydown_callback(
+      EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_FALSE,
+      [](int, const EmscriptenKeyboardEvent* event, void* game) -> EM_BOOL {
+        if (event->repeat || std::string_view(event->key) != "F9") return EM_FALSE;
+        static_cast<WebGame*>(game)->ReloadLevel();
+        return EM_TRUE;
+      });
   canvas_->SetVisibilityListener([this](bool isHidden) { OnVisibility(isHidden); });
   canvas_->SetContextListener([this](bool isLost) { OnContext(isLost); });
   return true;
@@ -130,6 +170,29 @@ void WebGame::Frame() {
   // Without a context the game goes on, unseen, until the browser gives one back.
   if (renderer_) renderer_->Draw(engine(), canvas_->drawingSize());
   if (++frames_ == 1) TellPage("first-frame", "");
+}
+
+void WebGame::ReloadLevel() {
+  // As natively with --record: a recording replays with the one level file it names.
+  if (app_.recorder().IsOn()) {
+    engine().log().LogError(
+        "The level is not reloaded while the game is recorded: a recording replays with one "
+        "level file");
+    return;
+  }
+  // A new address each time: no cache answers with the file as it was.
+  const std::string url = fmt::format("{}?v={}", kServedLevel, emscripten_get_now());
+  emscripten_async_wget_data(
+      url.c_str(), this,
+      [](void* game, void* data, int size) {
+        const std::string text(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        static_cast<WebGame*>(game)->app_.ReloadLevelText(text, kServedLevel);
+      },
+      [](void* game) {
+        static_cast<WebGame*>(game)->app_.RefuseLevel(
+            kServedLevel,
+            fmt::format("{}: cannot be fetched from the page's server", kServedLevel));
+      });
 }
 
 void WebGame::OnVisibility(bool isHidden) {
@@ -197,6 +260,19 @@ EMSCRIPTEN_KEEPALIVE const char* sushi_recording() {
 // The trace so far, as the native --trace writes it (empty unless the page asked for it).
 EMSCRIPTEN_KEEPALIVE const char* sushi_trace() {
   return theGame ? theGame->trace().c_str() : "";
+}
+
+// Reloads the level from the page's server, as F9 does.
+EMSCRIPTEN_KEEPALIVE void sushi_reload_level() {
+  if (theGame) theGame->ReloadLevel();
+}
+
+// The problems of the last level file that did not load, as the box over the game shows them;
+// empty while the box is hidden. Valid until the next reload.
+EMSCRIPTEN_KEEPALIVE const char* sushi_level_problems() {
+  static std::string shown;
+  shown = theGame ? theGame->levelProblems().text() : "";
+  return shown.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int sushi_is_paused() {

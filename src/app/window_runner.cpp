@@ -4,8 +4,9 @@
 
 namespace sushi {
 
-int RunWindowed(Engine& engine, const WindowOptions& options) {
-  return WindowLoop::Run(engine, options, {});
+int RunWindowed(Engine& engine, const WindowOptions& options,
+                const WindowLoop::BeforeFrame& beforeStep) {
+  return WindowLoop::Run(engine, options, beforeStep);
 }
 
 }  // namespace sushi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/window_loop.h"
 #include "render/window_options.h"
 
 namespace sushi {
@@ -10,6 +11,8 @@ class Engine;
 // Returns the process exit code: 0 when all went well;
 // non-zero, with the reason on standard error, when there is no display (the message points to
 // --headless), the renderer cannot start (the font is missing) or the screenshot is not written.
-int RunWindowed(Engine& engine, const WindowOptions& options);
+// `beforeStep` runs before each fixed step (the level file's watch).
+int RunWindowed(Engine& engine, const WindowOptions& options,
+                const WindowLoop::BeforeFrame& beforeStep = {});
 
 }  // namespace sushi

@@ -12,6 +12,7 @@
 #include "content/level/kind_templates.h"
 #include "content/level/water_section.h"
 #include "content/level/world_bounds.h"
+#include "content/level_warnings.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
 
@@ -360,8 +361,10 @@ bool ParseLevelData(const std::string& text, const std::string& name, LevelData&
     CheckCustomerFloor(reader, level);
     MakeCustomerTemplate(level.customers, level.kinds.prefabs);
   }
-  if (!reader.HasProblems())
+  if (!reader.HasProblems()) {
     level.warnings = WaterWarnings(level.water, level.UnlockableFish(), name);
+    AddLevelWarnings(level, name);
+  }
   error = reader.Report();
   return !reader.HasProblems();
 }

@@ -12,6 +12,18 @@ std::shared_ptr<InterstitialSaves::ProductList> InterstitialSaves::Get(int id) c
   return std::make_shared<ProductList>();
 }
 
+void InterstitialSaves::Translate(
+    const std::function<const ProductObject*(const ProductObject*)>& to) {
+  for (auto& [id, list] : productDictionary) {
+    ProductList kept;
+    for (const ProductObject* product : *list) {
+      if (const ProductObject* translated = to(product)) kept.push_back(translated);
+    }
+    // In place: a station holding the stored list sees the new kinds.
+    *list = std::move(kept);
+  }
+}
+
 int InterstitialSaves::GetMoney(int id) const {
   const auto found = moneyDictionary.find(id);
   return found == moneyDictionary.end() ? 0 : found->second;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,6 +23,10 @@ class InterstitialSaves : public Component {
   // When none is stored, a new empty list that is not stored until `Set`.
   std::shared_ptr<ProductList> Get(int id) const;
   bool HasProducts(int id) const { return productDictionary.contains(id); }
+
+  // Puts `to(kind)` in place of every kept product kind, dropping those it maps to null: the
+  // contents kept when the level's kinds are swapped for those of another copy of the level.
+  void Translate(const std::function<const ProductObject*(const ProductObject*)>& to);
 
   void SetMoney(int id, int number) { moneyDictionary[id] = number; }
   int GetMoney(int id) const;

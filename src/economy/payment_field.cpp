@@ -11,6 +11,7 @@
 #include "core/saturating.h"
 #include "core/save_instance.h"
 #include "economy/money_manager.h"
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 #include "platform/store/store.h"
 #include "platform/trigger/trigger_volume.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr float kNoteSeconds = 0.4f;
 constexpr glm::vec3 kAbovePlayer{0.0f, 1.0f, 0.0f};
+// How far from the centre toward the camera the notes land, as a share of the patch's smaller
+// side: the payer stands on the centre, and the body hides the patch behind it.
+constexpr float kNoteLead = 0.3f;
 constexpr float kRiseDepth = 1.5f;
 constexpr float kRiseSeconds = 0.2f;
 constexpr float kShrinkSeconds = 0.5f;
@@ -182,13 +186,24 @@ void PaymentField::Pay(int amount) {
       const float rx = engine().random().Range(-reach, reach);
       const float rz = engine().random().Range(-reach, reach);
       balance->Transfer(nullptr, payer->transform().position() + kAbovePlayer,
-                        transform().position() + glm::vec3(rx, 0.0f, rz), nullptr, kNoteSeconds);
+                        NoteLanding() + glm::vec3(rx, 0.0f, rz), nullptr, kNoteSeconds);
     }
     if (engine().hasStore()) engine().store().SetInt(PaymentKey(SaveId()), _pc);
     // The chime climbs an octave as the field fills.
     engine().audio().Play("pay", 1.0f, 1.0f + static_cast<float>(_pc) / static_cast<float>(cost));
   }
   payTime = Now();
+}
+
+glm::vec3 PaymentField::NoteLanding() const {
+  const glm::vec3 centre = transform().position();
+  const Camera* camera = Camera::Main(engine());
+  if (camera == nullptr) return centre;
+  glm::vec3 toward = -camera->transform().forward();
+  toward.y = 0.0f;
+  const float length = glm::length(toward);
+  if (length < 1e-4f) return centre;
+  return centre + toward / length * (kNoteLead * std::min(field.x, field.y));
 }
 
 void PaymentField::Purchase(bool isAuto) {

@@ -118,6 +118,9 @@ class PaymentField : public Component, public PaymentFieldSettings {
   Routine Availability();
   void RaiseBuilds();
   void SetDisplayAlpha(float value);
+  // Where a paid note lands: the part of the patch between its centre and the camera, which the
+  // payer standing on the centre does not hide.
+  glm::vec3 NoteLanding() const;
   double Now() const;
 
   bool _st = false;

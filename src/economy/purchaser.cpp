@@ -3,15 +3,27 @@
 #include <algorithm>
 
 #include "actors/unit.h"
+#include "core/game_manager.h"
 #include "economy/payment_field.h"
+#include "economy/price_notice.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/trigger/trigger_volume.h"
+#include "platform/ui/canvas.h"
 
 namespace sushi {
 
 void Purchaser::Start() {
   Unit* actor = unit.get();
   if (actor == nullptr) return;
+  const GameManager* hub = GameManager::Singleton.get();
+  Canvas* canvas = hub != nullptr ? hub->canvas.get() : nullptr;
+  if (_priceNotice != nullptr && canvas != nullptr) {
+    GameObject& made = engine().Instantiate(*_priceNotice, &canvas->gameObject());
+    if (PriceNotice* shown = made.GetComponent<PriceNotice>()) {
+      shown->purchaser = Handle<Purchaser>(this);
+    }
+  }
   subscribed_ = Handle<Unit>(actor);
   Handle<Purchaser> self(this);
   // Starting to walk stops paying; stopping starts it.

@@ -5,6 +5,7 @@
 #include "platform/callback_list.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/prefab.h"
 
 namespace sushi {
 
@@ -18,6 +19,9 @@ class Purchaser : public Component {
  public:
   // The actor that pays; set by the player on its creation.
   Handle<Unit> unit;
+  // Optional: the price owed over the payer's head (a PriceNotice), made on the hub's canvas as
+  // the purchaser starts.
+  const Prefab* _priceNotice = nullptr;
   // The unpurchased fields the actor is inside, in the order it entered them.
   std::vector<Handle<PaymentField>> purchaseList;
 

@@ -3,6 +3,7 @@
 #include "interaction/screen_follow.h"
 #include "platform/camera/camera.h"
 #include "platform/engine.h"
+#include "platform/ui/refusal_flash.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_text.h"
 
@@ -15,8 +16,11 @@ void InteractNotice::Init(GameObject& follow) {
 }
 
 void InteractNotice::Show(const std::string& text) {
+  const bool comesUp =
+      !text.empty() && (!isShown_ || label.get() == nullptr || label.get()->text != text);
   isShown_ = !text.empty();
   if (UiText* line = label.get(); line != nullptr && isShown_) line->text = text;
+  if (RefusalFlash* felt = flash.get(); felt != nullptr && comesUp) felt->Play();
   if (UiGroup* shown = group.get()) shown->setAlpha(isShown_ ? 1.0f : 0.0f);
   // Placed at once, so that it never shows a frame where it last stood.
   if (isShown_) LateUpdate();

@@ -10,17 +10,21 @@ namespace sushi {
 
 class Camera;
 class GameObject;
+class RefusalFlash;
 class UiGroup;
 class UiText;
 
 // A short line over the actor's head, where the progress bar shows, telling why the zone the
-// actor stands on will not start for it ("Hold full" at the dive zone). It shows while that zone
-// is taken and refused, and hides when the actor walks off or takes another zone.
+// actor stands on will not start for it ("Hold full" or "Hands full" at the dive zone). It shows
+// while that zone is taken and refused, and hides when the actor walks off or takes another zone;
+// each time it comes up its box shakes and flashes red, so the refusal is felt as well as read.
 class InteractNotice : public Component {
  public:
   // Designer values: its alpha shows or hides the notice; the label carries the text.
   Handle<UiGroup> group;
   Handle<UiText> label;
+  // Optional: the shake and flash of the box as the notice comes up.
+  Handle<RefusalFlash> flash;
 
   // What the notice follows, and the world offset above it.
   Handle<GameObject> attachment;

@@ -23,6 +23,8 @@ constexpr const char* kDiveTag = "dive";
 // Under water a full hold could never change, so the dive would never end: the zone says why it
 // will not start.
 constexpr const char* kHoldFull = "Hold full";
+// A dive with a tray in hand is refused too; the hands are what the player can mend at once.
+constexpr const char* kHandsFull = "Hands full";
 
 }  // namespace
 
@@ -60,7 +62,10 @@ bool Interactive::MayStart(Unit& actor) {
     return hasSomething && !target->IsFull(0) && CheckStack(*target);
   }
   if (eventTag != kDiveTag) return true;
-  if (!handsEmpty) return false;
+  if (!handsEmpty) {
+    refusal_ = kHandsFull;
+    return false;
+  }
   const Instance* hold = Instance::Singleton.get();
   if (hold != nullptr && hold->IsFull(0)) {
     refusal_ = kHoldFull;

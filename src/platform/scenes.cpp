@@ -40,6 +40,7 @@ void Scenes::ActivatePending() {
   engine_.DestroySceneObjects();
   engine_.clock().RestartSceneClock();
   active_ = load->name();
+  onCleared.Invoke(active_);
   {
     Engine::BuildScope scope(engine_);
     builders_.at(active_)(engine_);

@@ -53,6 +53,8 @@ class Scenes {
   void ActivatePending();
 
   CallbackList<const std::string&> onLoadStarted;
+  // While a scene activates: the old scene's objects are gone, the new one is not built yet.
+  CallbackList<const std::string&> onCleared;
   CallbackList<const std::string&> onActivated;
 
  private:

@@ -56,6 +56,7 @@ void UpgradeManager::Awake() {
 
 void UpgradeManager::Start() {
   JoinTheHub();
+  FollowTheBalance();
   Bind(Kind::Speed);
   Bind(Kind::Capacity);
   Bind(Kind::Dive);
@@ -63,6 +64,8 @@ void UpgradeManager::Start() {
 
 void UpgradeManager::OnDestroy() {
   if (GameManager* hub = hub_.get()) hub->onUpgradesShown.Unsubscribe(shownSubscription_);
+  if (MoneyManager* balance = balance_.get())
+    balance->onMoneyChange.Unsubscribe(moneySubscription_);
 }
 
 void UpgradeManager::JoinTheHub() {
@@ -74,6 +77,25 @@ void UpgradeManager::JoinTheHub() {
   shownSubscription_ = hub->onUpgradesShown.Subscribe([self] {
     if (UpgradeManager* panel = self.get()) panel->Upd();
   });
+}
+
+void UpgradeManager::FollowTheBalance() {
+  const GameManager* hub = hub_.get();
+  MoneyManager* balance = hub != nullptr ? hub->money.get() : nullptr;
+  if (balance == nullptr || balance_.Is(balance)) return;
+  if (MoneyManager* old = balance_.get()) old->onMoneyChange.Unsubscribe(moneySubscription_);
+  balance_ = Handle<MoneyManager>(balance);
+  Handle<UpgradeManager> self(this);
+  // Money earned or paid while the panel is open changes what can be bought.
+  moneySubscription_ = balance->onMoneyChange.Subscribe([self](int) {
+    if (UpgradeManager* panel = self.get()) panel->ShowPrices();
+  });
+}
+
+void UpgradeManager::ShowPrices() {
+  for (Card* card : {speed.get(), capacity.get(), dive.get()}) {
+    if (card != nullptr) card->ShowPrice();
+  }
 }
 
 Card* UpgradeManager::CardOf(Kind kind) const {
@@ -135,6 +157,7 @@ void UpgradeManager::Purchase(Kind kind) {
   // A locked card, one at its last level, or a balance short of the price.
   if (!card->Affordable()) {
     engine().audio().Play("refused");
+    card->Refuse();
     return;
   }
   CatcherUpgrades& levels = instance->catcher().upgrades;

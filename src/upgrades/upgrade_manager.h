@@ -10,6 +10,7 @@ namespace sushi {
 
 class Card;
 class GameManager;
+class MoneyManager;
 
 // The upgrades panel: sells the next speed, capacity and dive level of the catcher through its
 // three cards, at prices interpolated from the cost pairs by each level's progress. A purchase
@@ -55,9 +56,14 @@ class UpgradeManager : public Component {
   // Follows the hub's showing of the panel; again on the first frame in case it woke first.
   void JoinTheHub();
   void ReportDive(int diveLevel);
+  // Recolours the prices on every change of the hub's balance, from the first frame on.
+  void FollowTheBalance();
+  void ShowPrices();
 
   Handle<GameManager> hub_;
   CallbackList<>::Id shownSubscription_ = 0;
+  Handle<MoneyManager> balance_;
+  CallbackList<int>::Id moneySubscription_ = 0;
 };
 
 }  // namespace sushi

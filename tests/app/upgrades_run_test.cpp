@@ -43,7 +43,7 @@ TEST_F(UpgradesRun, TheCardsArePressableByNameOnlyWhileThePanelIsOpen) {
   EXPECT_THAT(refused[1], HasSubstr("Scenario press at 2.5s: no control named \"UpgradeDive\""));
 }
 
-// The shipped prices: speed 100 to 2000 over ten levels, dive 500 to 3000 over three, the dive
+// The shipped prices: speed 100 to 3000 over ten levels, dive 500 to 3000 over three, the dive
 // card open once speed and capacity reach level 2.
 TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePublisher) {
   const auto events = Run(R"({ "store": { "money": 5000, "speed_level": 2, "capacity_level": 2 },
@@ -68,12 +68,12 @@ TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePub
       R"({"ev":"store.set","key":"speed_level","value":3})",
       R"({"ev":"store.set","key":"capacity_level","value":2})",
       R"({"ev":"store.set","key":"dive_level","value":0})",
-      R"({"ev":"store.set","key":"money","value":4520})",
-      R"({"cost":480,"ev":"upgrade","kind":"speed","level":3})",
+      R"({"ev":"store.set","key":"money","value":4320})",
+      R"({"cost":680,"ev":"upgrade","kind":"speed","level":3})",
       R"({"ev":"store.set","key":"speed_level","value":3})",
       R"({"ev":"store.set","key":"capacity_level","value":2})",
       R"({"ev":"store.set","key":"dive_level","value":1})",
-      R"({"ev":"store.set","key":"money","value":4020})",
+      R"({"ev":"store.set","key":"money","value":3820})",
       R"({"cost":500,"ev":"upgrade","kind":"dive","level":1})",
       R"({"ev":"log","kind":"info","text":"finish"})",
       R"({"complete":true,"ev":"sdk.finished","score":0})",

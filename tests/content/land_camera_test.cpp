@@ -21,6 +21,13 @@ class LandCameraTest : public testing::GameTest {
  protected:
   LandCameraTest() { testing::StoreTheTutorialFinished(store, level); }
   glm::vec3 CameraPosition() const { return Camera::Main(*engine)->transform().position(); }
+  const FollowCamera& SpotView() const {
+    for (const auto& object : engine->objects()) {
+      if (object->name() == kSpotViewName) return *object->GetComponent<FollowCamera>();
+    }
+    ADD_FAILURE() << "no spot view";
+    return *Camera::Main(*engine)->gameObject().GetComponent<FollowCamera>();
+  }
 };
 
 TEST_F(LandCameraTest, TheRigFollowsThePlayerAndTheGameCameraShowsASpotAndComesBack) {
@@ -44,7 +51,12 @@ TEST_F(LandCameraTest, TheRigFollowsThePlayerAndTheGameCameraShowsASpotAndComesB
   EXPECT_TRUE(rig.IsBlending()) << "a visible blend, not a cut";
   EXPECT_GT(glm::length(CameraPosition() - onPlayer), 0.5f);
   StepSeconds(1.0);
-  EXPECT_LT(glm::length(CameraPosition() - (spot + level.cameraRig.spotOffset)), 1e-3f);
+  // The spot's offset, backed off along its line for the portrait screen as the player's is.
+  const glm::vec3 fitted = SpotView().FittedOffset();
+  EXPECT_GT(glm::length(fitted), glm::length(level.cameraRig.spotOffset) + 0.5f);
+  EXPECT_NEAR(glm::dot(glm::normalize(fitted), glm::normalize(level.cameraRig.spotOffset)), 1.0f,
+              1e-5f);
+  EXPECT_LT(glm::length(CameraPosition() - (spot + fitted)), 1e-3f);
   StepSeconds(0.8);  // 2.1 s: back on its way to the player
   EXPECT_EQ(rig.activeView(), "Player");
   StepSeconds(1.0);

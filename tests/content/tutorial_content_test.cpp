@@ -226,7 +226,10 @@ class ShippedTutorialFlight : public LandTutorial {
   glm::vec3 CameraAt() const { return Camera::Main(*engine)->transform().position(); }
   // Where the view on the player puts the camera, and where the view on a spot does.
   glm::vec3 PlayerView() const { return ThePlayer().cam->transform().position(); }
-  glm::vec3 SpotView(glm::vec3 spot) const { return spot + level.cameraRig.spotOffset; }
+  // The spot view's offset as fitted to the window (a portrait one backs it off).
+  glm::vec3 SpotView(glm::vec3 spot) const {
+    return spot + Object(kSpotViewName).GetComponent<FollowCamera>()->FittedOffset();
+  }
   glm::vec3 FirstTarget() const {
     return Object(level.tutorial.steps[0].target).transform().position();
   }

@@ -204,10 +204,10 @@ TEST_F(UpgradesPanel, ACapacityPurchaseRaisesTheFishCountersCapacity) {
   Launch(kPrices);
   Open();
   const UiText& counter = *engine->FindObjectOfType<FishCounter>()->capacityText;
-  // Capacity 5 to 25 over ten levels: level 1 holds 7.
+  // Capacity 5 to 45 over ten levels: level 1 holds 9.
   EXPECT_EQ(counter.text, "0/5");
   ASSERT_TRUE(Press(UpgradeManager::kCapacityControl));
-  EXPECT_EQ(counter.text, "0/7");
+  EXPECT_EQ(counter.text, "0/9");
 }
 
 TEST_F(UpgradesPanel, TheLastLevelShowsMaxAndSellsNothing) {

@@ -14,8 +14,10 @@ namespace {
 using ::testing::HasSubstr;
 using testing::Replace;
 
-// A small valid file with two fish kinds (only salmon available from the start) and a catcher
-// that dives to level 2; each broken case changes one thing in its "underwater".
+// A small valid file with two fish kinds (only salmon available from the start, eel never) and a
+// catcher whose dive card stops at level 2 (one below its diveMax of 3): one fish group and one
+// tentacle count for each of the levels 0 to 2. Each broken case changes one thing in its
+// "underwater".
 testing::LevelText WaterLevel() {
   testing::LevelText level;
   level.fish = {
@@ -25,7 +27,7 @@ testing::LevelText WaterLevel() {
                   "model": [{"mesh": "capsule"}] })"};
   level.instance = R"({
     "catcher": {"speed": [2, 6], "capacity": [5, 20], "speedMax": 4, "capacityMax": 10,
-                "diveMax": 2},
+                "diveMax": 3},
     "availableFish": ["salmon_fish"]
   })";
   level.underwater = R"({
@@ -62,7 +64,10 @@ TEST(WaterData, TheFileGivesTheSceneItsValuesAndTemplates) {
   EXPECT_EQ(water.cooldown, 0.5f);
   EXPECT_EQ(water.wallTop, 2.0f);
   EXPECT_EQ(water.hintText, "Catch!");
-  EXPECT_TRUE(level.warnings.empty());
+  // Eel is never unlocked here: the one thing the game warns about.
+  EXPECT_THAT(level.warnings,
+              ::testing::ElementsAre(HasSubstr("level.json: $.fish.eel_fish: this fish kind is "
+                                               "never unlocked")));
 
   // The fish template carries its kind and its agent; the tentacle rests where the file says.
   Engine engine;
@@ -81,8 +86,8 @@ TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
   const std::vector<testing::BrokenText> cases = {
       {R"("fishGroups": [["salmon_fish"], ["salmon_fish", "eel_fish"], ["eel_fish", "salmon_fish"]])",
        R"("fishGroups": [["salmon_fish"], ["salmon_fish"]])",
-       "$.underwater.fishGroups: expected 3 fish groups, one per dive level 0 to 2 (the catcher's "
-       "diveMax); dive level 2 has none"},
+       "$.underwater.fishGroups: expected 3 fish groups, one per dive level the dive card reaches "
+       "(0 to 2, one below the catcher's diveMax of 3); dive level 2 has none"},
       {R"(["salmon_fish", "eel_fish"])", R"(["salmon_fish", "shark"])",
        "$.underwater.fishGroups[1][1]: no fish kind named \"shark\""},
       {R"(["salmon_fish", "eel_fish"])", "[]",
@@ -127,10 +132,9 @@ TEST(WaterData, AGroupWithNoUnlockableFishIsAWarning) {
       ParseLevelData(Replace(kWaterLevel, R"(["eel_fish", "salmon_fish"])", R"(["eel_fish"])"),
                      "level.json", level, error))
       << error;
-  ASSERT_EQ(level.warnings.size(), 1u);
-  EXPECT_THAT(level.warnings[0],
-              HasSubstr("level.json: $.underwater.fishGroups[2]: no fish kind of this group can "
-                        "be unlocked"));
+  EXPECT_THAT(level.warnings,
+              ::testing::Contains(HasSubstr("level.json: $.underwater.fishGroups[2]: no fish "
+                                            "kind of this group can be unlocked")));
 }
 
 TEST(WaterData, AFishKindAPaymentFieldUnlocksCanSwim) {

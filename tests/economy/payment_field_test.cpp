@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/economy_scene.h"
+#include "platform/camera/camera.h"
 
 namespace sushi {
 namespace {
@@ -283,6 +284,45 @@ TEST_F(PaymentFieldTest, PaymentsAndPurchasesSurviveARestart) {
   Launch();
   EXPECT_TRUE(Field("A").purchased());
   EXPECT_EQ(Balance().money, 500 - 150 - 20);
+}
+
+// The payer stands on the field's centre and hides what lies behind it: the notes land on the part
+// of the patch between the centre and the camera, where the player sees them arrive.
+TEST_F(PaymentFieldTest, NotesLandOnThePartOfThePatchTheCameraSees) {
+  struct Case {
+    const char* name;
+    glm::vec3 cameraAngles;
+    glm::vec2 landingFromCentre;  // x and z; the patch is two by two
+  };
+  const Case cases[] = {
+      {"looking along +z", {50, 0, 0}, {0.0f, -0.6f}},
+      {"turned to look along +x", {50, 90, 0}, {-0.6f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.DeleteAll();
+    store.SetInt("money", 500);
+    Launch();
+    run->CreateObject("camera").AddComponent<Camera>().transform().setEulerAngles(c.cameraAngles);
+    PaymentField& field = Field("A");
+    StartStream(field);
+    StepFrames(1);
+    ASSERT_EQ(Balance().InFlight(), 1u);
+    StepSeconds(0.38);  // the note's flight takes 0.4 s
+    const glm::vec3 centre = field.transform().position();
+    float nearest = 1e9f;
+    glm::vec2 landing{0.0f};
+    for (const Handle<GameObject>& flying : Balance().moneyPool) {
+      const glm::vec3 at = flying->transform().position();
+      const glm::vec2 from(at.x - centre.x, at.z - centre.z);
+      if (glm::length(from) < nearest) {
+        nearest = glm::length(from);
+        landing = from;
+      }
+    }
+    EXPECT_NEAR(landing.x, c.landingFromCentre.x, 0.1f);
+    EXPECT_NEAR(landing.y, c.landingFromCentre.y, 0.1f);
+  }
 }
 
 }  // namespace

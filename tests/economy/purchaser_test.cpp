@@ -1,8 +1,13 @@
 #include "economy/purchaser.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "economy/economy_scene.h"
+#include "economy/price_notice.h"
+#include "platform/ui/ui_group.h"
+#include "platform/ui/ui_text.h"
 
 namespace sushi {
 namespace {
@@ -118,6 +123,36 @@ TEST_F(PurchaserTest, AFieldBoughtUnderThePlayerLeavesTheList) {
   EXPECT_TRUE(Field("A").purchased());
   EXPECT_TRUE(Listed().empty());
   EXPECT_EQ(Balance().money, 480);
+}
+
+// Standing on a field, the player's body hides its price: the notice over the head shows what is
+// still owed while the money flows, and nothing otherwise.
+TEST_F(PurchaserTest, WhilePayingThePriceStillOwedStandsOverTheHead) {
+  Launch();
+  GameObject& object = run->CreateObject("Price Notice");
+  object.AddComponent<UiRect>();
+  PriceNotice& notice = object.AddComponent<PriceNotice>();
+  notice.group = Handle<UiGroup>(object.AddComponent<UiGroup>());
+  notice.label = Handle<UiText>(object.AddComponent<UiText>());
+  notice.purchaser = Handle<Purchaser>(Buyer());
+  PaymentField& field = Field("A");
+  Stick({0, 1});
+  StepSeconds(1.0);
+  EXPECT_FALSE(notice.IsShown()) << "walking over a field pays nothing";
+  WalkTo({0, 0, 3});
+  StepSeconds(1.0);
+  ASSERT_TRUE(field.payState());
+  EXPECT_TRUE(notice.IsShown());
+  EXPECT_EQ(notice.group->alpha(), 1.0f);
+  EXPECT_EQ(notice.label->text, "$" + std::to_string(150 - field.paidCash()));
+  Stick({1, 0});
+  StepFrames(10);
+  EXPECT_FALSE(notice.IsShown()) << "walking off stops the payments";
+  EXPECT_EQ(notice.group->alpha(), 0.0f);
+  StandStill();
+  StepSeconds(30.0);
+  EXPECT_TRUE(field.purchased());
+  EXPECT_FALSE(notice.IsShown()) << "nothing more is owed";
 }
 
 }  // namespace

@@ -196,20 +196,36 @@ TEST_F(Zones, ADiveZoneRefusesAFullHoldAndSaysSoUntilThePlayerWalksOff) {
 
 // The refusals the game has always made without a word stay silent.
 TEST_F(Zones, OtherRefusalsSayNothing) {
-  Interactive& dive = MakeZone("Dive Zone", {-6, 0, 6});
-  dive.eventTag = "dive";
   Interactive& trash = MakeZone("Trash Zone", {6, 0, 6});
   trash.trash = Handle<Trash>(trash.gameObject().AddComponent<Trash>());
   StandIn(trash);  // empty hands: nothing to throw
   engine.Step();
   EXPECT_FALSE(trash.state());
+  EXPECT_EQ(trash.refusal(), "");
   EXPECT_FALSE(Notice().IsShown());
-  carrier->Add(&salmon);
-  StandIn(dive);  // full hands: no diving
-  engine.Step();
-  EXPECT_FALSE(dive.state());
-  EXPECT_EQ(dive.refusal(), "");
-  EXPECT_FALSE(Notice().IsShown());
+}
+
+// A player who walks onto the dive with a tray in hand is told why nothing happens; the hands
+// come before the hold, since emptying them is what the player can do about it at once.
+TEST_F(Zones, ADiveZoneRefusesFullHandsAndSaysHandsFull) {
+  Interactive& dive = MakeZone("Dive Zone", {-6, 0, 6});
+  dive.eventTag = "dive";
+  for (const std::size_t fish : {0u, 10u}) {  // the hold's capacity is 10
+    SCOPED_TRACE(fish);
+    while (HoldCount() < fish) instance->Add(salmonFish);
+    carrier->Add(&salmon);
+    StandIn(dive);
+    engine.Step();
+    EXPECT_FALSE(dive.state());
+    EXPECT_EQ(dive.refusal(), "Hands full");
+    ASSERT_TRUE(Notice().IsShown());
+    EXPECT_EQ(Notice().label->text, "Hands full");
+    carrier->Get(true, nullptr);
+    Stick({1, 0});
+    while (!player->move) engine.Step();
+    EXPECT_FALSE(Notice().IsShown());
+    Stop();
+  }
 }
 
 TEST_F(Zones, ATagThatDiffersOnlyInCaseStartsWithFullHandsAndStillDives) {

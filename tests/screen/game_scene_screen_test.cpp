@@ -80,7 +80,10 @@ TEST_F(GameSceneScreen, PlayerIsDrawnWhereTheFollowCameraLooks) {
 TEST_F(GameSceneScreen, ParkedFigureIsNotDrawn) {
   // The game parks visuals far below the floor instead of destroying them.
   const Picture picture = Shoot(kFadedIn, [this](Engine&) {
-    if (GameObject* pivot = Find("Pivot")) pivot->transform().setPosition({0.0f, -999.0f, 0.0f});
+    GameObject* player = Find(kPlayerName);
+    if (GameObject* pivot = player != nullptr ? FindIn("Pivot", *player) : nullptr) {
+      pivot->transform().setPosition({0.0f, -999.0f, 0.0f});
+    }
   });
   ASSERT_FALSE(picture.IsEmpty());
   EXPECT_EQ(

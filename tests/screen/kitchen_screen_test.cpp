@@ -85,7 +85,7 @@ TEST_F(KitchenScreen, ChefWorksBehindTheTableAndThePlayerCarriesAPileOfTrays) {
   const Carrier& hands = *ThePlayer().carrier.get();
   EXPECT_EQ(hands.count(), 5);
   EXPECT_TRUE(ThePlayer().animator.get()->GetBool("Carry"));
-  GameObject* pile = Find(kHandsName);
+  GameObject* pile = FindIn(kHandsName, ThePlayer().gameObject());
   ASSERT_NE(pile, nullptr);
   EXPECT_EQ(pile->GetComponentsInChildren<Tray>().size(), 3u) << "two products a tray";
   const glm::ivec2 trays = OnScreen(pile->transform().position() + glm::vec3(0, 0.25f, 0), picture);

@@ -59,6 +59,21 @@ struct Picture {
     return count;
   }
 
+  // The share of the pixels of the rectangle from `min` to `max` (the picture's pixels, rows
+  // from the top) that pass `test`; 0 for a rectangle wholly off the picture.
+  float ShareIn(glm::vec2 min, glm::vec2 max, const std::function<bool(glm::vec3)>& test) const {
+    int count = 0;
+    int all = 0;
+    for (int y = static_cast<int>(min.y); y < static_cast<int>(max.y); ++y) {
+      for (int x = static_cast<int>(min.x); x < static_cast<int>(max.x); ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        ++all;
+        if (test(At(x, y))) ++count;
+      }
+    }
+    return all > 0 ? static_cast<float>(count) / static_cast<float>(all) : 0.0f;
+  }
+
   std::map<std::uint32_t, int> Histogram() const {
     std::map<std::uint32_t, int> counts;
     for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {

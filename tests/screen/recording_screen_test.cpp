@@ -19,6 +19,7 @@
 #include "support/game_process.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
+#include "support/trace_difference.h"
 #include "tutorial/money_goal.h"
 
 // Last, as Xlib's macros (None, True, Bool) would clash with names above. The file stays out of
@@ -40,23 +41,6 @@ using ::testing::HasSubstr;
 using testing::ReadFile;
 using testing::RunProcess;
 using testing::TempFolder;
-
-// The first line where two traces part, for a failure message that says where.
-std::string FirstDifferentLine(const std::string& window, const std::string& replay) {
-  std::istringstream a(window);
-  std::istringstream b(replay);
-  std::string lineA;
-  std::string lineB;
-  for (int line = 1;; ++line) {
-    const bool hasA = static_cast<bool>(std::getline(a, lineA));
-    const bool hasB = static_cast<bool>(std::getline(b, lineB));
-    if (!hasA && !hasB) return "the traces differ only in their last line's end";
-    if (lineA != lineB || hasA != hasB) {
-      return "line " + std::to_string(line) + ":\n  window: " + (hasA ? lineA : "(none)") +
-             "\n  replay: " + (hasB ? lineB : "(none)");
-    }
-  }
-}
 
 // The player's hand on the window: the mouse moved and pressed through the X server, which sends
 // the window the events a real mouse would. Each call takes effect when the window next polls.
@@ -200,7 +184,8 @@ TEST(RecordingScreen, AGamePlayedWithTheMouseReplaysHeadlessToTheWindowsTrace) {
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"field.purchased","id":201)"));
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"player.dive")"));
   EXPECT_THAT(windowTrace, HasSubstr(R"("ev":"catch")"));
-  EXPECT_TRUE(windowTrace == replayTrace) << FirstDifferentLine(windowTrace, replayTrace);
+  EXPECT_TRUE(windowTrace == replayTrace)
+      << testing::FirstDifferentLine(windowTrace, replayTrace, "window", "replay");
 }
 
 TEST(RecordingScreen, AScreenshotRunRecordsAHeaderAndALineForEveryFrame) {

@@ -54,16 +54,7 @@ class ResetScreen : protected testing::ShippedGame, public testing::ScreenRun {
   // The share of the pixels of `rect` that pass `test`.
   static float Share(const Picture& picture, const UiRect::Rect& rect,
                      const std::function<bool(glm::vec3)>& test) {
-    int count = 0;
-    int all = 0;
-    for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
-      for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) continue;
-        ++all;
-        if (test(picture.At(x, y))) ++count;
-      }
-    }
-    return all > 0 ? static_cast<float>(count) / static_cast<float>(all) : 0.0f;
+    return picture.ShareIn(rect.min, rect.max, test);
   }
   static UiRect::Rect Part(const UiRect::Rect& rect, float from, float to) {
     const float width = rect.max.x - rect.min.x;

@@ -57,6 +57,16 @@ class ScreenRun : public ::testing::Test {
     }
     return nullptr;
   }
+  // The first object of that name in `root`'s tree: the player's own part where helpers, built
+  // first, are made of parts of the same names.
+  GameObject* FindIn(const std::string& name, const GameObject& root) {
+    for (const auto& object : engine.objects()) {
+      if (object->name() == name && object->transform().IsChildOf(root.transform())) {
+        return object.get();
+      }
+    }
+    return nullptr;
+  }
   // Where the UI rectangle of that name stands on the screen; empty (a failure) when none has it.
   UiRect::Rect RectOf(const std::string& name) {
     GameObject* object = Find(name);

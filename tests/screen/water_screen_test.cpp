@@ -35,19 +35,27 @@ class WaterScreen : protected testing::ShippedGame, public testing::ScreenRun {
  protected:
   WaterScreen() { StartGame(engine, "Water"); }
 
-  // Steps headless until the first tentacle has been reaching for `seconds` toward a fish at
-  // least 2.5 units away, so that the arm shows its length.
+  // Steps headless until the first tentacle has been reaching for `seconds` toward one fish that
+  // was at least 2.5 units away when the reach began, so that the arm shows its length. A reach
+  // that ends sooner (the catch cycle picks again) does not count: the search goes on.
   bool StepIntoACatch(double seconds) {
+    const Fish* reachedFor = nullptr;
+    int reaching = 0;
     for (int frame = 0; frame < 60 * 60; ++frame) {
       engine.Step();
       const Fisher* fisher = engine.FindObjectOfType<Fisher>();
       const Fish* caught = fisher != nullptr && !fisher->tentacles.empty()
                                ? fisher->tentacles[0]->current()
                                : nullptr;
+      if (caught != nullptr && caught == reachedFor) {
+        if (++reaching >= static_cast<int>(seconds * 60)) return true;
+        continue;
+      }
+      reachedFor = nullptr;
+      reaching = 0;
       if (caught != nullptr &&
           glm::distance(caught->transform().position(), fisher->transform().position()) > 2.5f) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Step();
-        return true;
+        reachedFor = caught;
       }
       if (frame == 60) engine.input().SetStickOverride(true, {0.3f, 1.0f});  // swim to the fish
     }
@@ -97,6 +105,19 @@ TEST_F(WaterScreen, TheFirstDiveShowsTheHint) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->transform().localScale(), glm::vec3(1.0f));
   EXPECT_GT(picture.CountNear({picture.width / 2, 310}, 120, IsHintBox), 5000);
+}
+
+// A person's first drag to swim puts the hint away: it never stays up for the whole dive.
+TEST_F(WaterScreen, TheFirstDragToSwimPutsTheHintAway) {
+  for (int frame = 0; frame < 80; ++frame) engine.Step();  // 1.3 s: the hint is up
+  ASSERT_EQ(Find(kUnderwaterHintName)->transform().localScale(), glm::vec3(1.0f));
+  engine.input().SetStickOverride(true, {0.7f, 0.7f});
+  const Picture picture = Shoot(20);
+  engine.input().SetStickOverride(false);
+  ASSERT_FALSE(picture.IsEmpty());
+  EXPECT_EQ(Find(kUnderwaterHintName)->transform().localScale(), glm::vec3(0.0f));
+  // The sea's own blue stones pass for the box here and there; the box gave over 5000.
+  EXPECT_LT(picture.CountNear({picture.width / 2, 310}, 120, IsHintBox), 1500);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/game_process.h"
 #include "support/run_process.h"
 #include "support/temp_folder.h"
+#include "support/trace_difference.h"
 
 // The window steps the game as the headless run does: a screenshot run of N frames is the
 // headless run of N/60 s, so what a screenshot shows is what the headless trace says.
@@ -31,23 +32,6 @@ constexpr const char* kScenario = R"({ "seed": 3, "store": { "money": 900 },
              { "at": 3.5, "walk_to": "DiveZone" },
              { "at": 10.0, "stick": [0, 1] }, { "at": 11.5, "stick": [1, 0] },
              { "at": 13.0, "stick": [0, -1] }, { "at": 14.5, "stick": [-1, 0] } ] })";
-
-// The first line where two traces part, for a failure message that says where.
-std::string FirstDifference(const std::string& window, const std::string& headless) {
-  std::istringstream a(window);
-  std::istringstream b(headless);
-  std::string lineA;
-  std::string lineB;
-  for (int line = 1;; ++line) {
-    const bool hasA = static_cast<bool>(std::getline(a, lineA));
-    const bool hasB = static_cast<bool>(std::getline(b, lineB));
-    if (!hasA && !hasB) return "the traces differ only in their last line's end";
-    if (lineA != lineB || hasA != hasB) {
-      return "line " + std::to_string(line) + ":\n  window:   " + (hasA ? lineA : "(none)") +
-             "\n  headless: " + (hasB ? lineB : "(none)");
-    }
-  }
-}
 
 TEST(WindowTrace, ScreenshotRunOfAScenarioTracesAsTheHeadlessRunOfItsFrames) {
   TempFolder folder;
@@ -75,7 +59,8 @@ TEST(WindowTrace, ScreenshotRunOfAScenarioTracesAsTheHeadlessRunOfItsFrames) {
   EXPECT_THAT(headlessTrace, HasSubstr(R"("ev":"walk.arrived","name":"DiveZone")"));
   EXPECT_THAT(headlessTrace, HasSubstr(R"("ev":"scene.active","name":"Water")"));
   EXPECT_THAT(headlessTrace, HasSubstr(R"("ev":"catch")"));
-  EXPECT_TRUE(windowTrace == headlessTrace) << FirstDifference(windowTrace, headlessTrace);
+  EXPECT_TRUE(windowTrace == headlessTrace)
+      << testing::FirstDifferentLine(windowTrace, headlessTrace, "window", "headless");
 }
 
 }  // namespace

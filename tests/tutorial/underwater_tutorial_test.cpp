@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/joystick.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
 #include "support/engine_fixture.h"
@@ -21,6 +22,8 @@ class UnderwaterTutorialTest : public EngineTest {
       GameObject& box = e.CreateObject("hint box");
       hint = &e.CreateObject("hint").AddComponent<UnderwaterTutorial>();
       hint->tutorialBox = Handle<GameObject>(box);
+      if (withStick)
+        hint->stick = Handle<Joystick>(e.CreateObject("stick").AddComponent<Joystick>());
     });
     engine.scenes().Register("Game", [](Engine& e) { e.CreateObject("land"); });
   }
@@ -33,6 +36,7 @@ class UnderwaterTutorialTest : public EngineTest {
 
   MemoryStore store;
   UnderwaterTutorial* hint = nullptr;
+  bool withStick = false;
 };
 
 TEST_F(UnderwaterTutorialTest, TheFirstDiveShowsTheBoxOneSecondInAndRemembersIt) {
@@ -70,6 +74,29 @@ TEST_F(UnderwaterTutorialTest, AClearedStoreBringsTheHintBack) {
   Dive();
   StepSeconds(1.0);
   EXPECT_EQ(BoxScale(), glm::vec3(1.0f));
+}
+
+}  // namespace
+}  // namespace sushi
+
+namespace sushi {
+namespace {
+
+// The first drag to swim puts the box away: a person who swims never has to find its close.
+TEST_F(UnderwaterTutorialTest, TheFirstTouchOfTheStickAfterTheBoxShowsPutsItAway) {
+  withStick = true;
+  Dive();
+  engine.input().SetStickOverride(true, {0.0f, 1.0f});  // swimming before the box shows
+  StepSeconds(1.5);
+  EXPECT_EQ(BoxScale(), glm::vec3(1.0f)) << "a drag begun before it showed has not seen it";
+  engine.input().SetStickOverride(true, {0.0f, 0.0f});
+  StepSeconds(2.0);
+  EXPECT_EQ(BoxScale(), glm::vec3(1.0f)) << "it waits for the player";
+  engine.input().SetStickOverride(true, {0.6f, 0.0f});
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(BoxScale(), glm::vec3(0.0f));
+  engine.input().SetStickOverride(false);
 }
 
 }  // namespace

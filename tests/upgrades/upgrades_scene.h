@@ -10,8 +10,10 @@
 #include "fishing/fish_counter.h"
 #include "platform/recording_publisher.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/refusal_flash.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_group.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "support/engine_fixture.h"
@@ -107,6 +109,17 @@ class UpgradesScene : public EngineTest {
     card.lockGroup =
         Handle<UiGroup>(engine.CreateObject(name + " Lock", &object).AddComponent<UiGroup>());
     card.lockGroup->setAlpha(0.5f);
+    card.title = name;
+    card._price =
+        Handle<UiImage>(engine.CreateObject(name + " Price", &object).AddComponent<UiImage>());
+    card._lockHint =
+        Handle<UiText>(engine.CreateObject(name + " Lock Hint", &object).AddComponent<UiText>());
+    card._reason =
+        Handle<UiText>(engine.CreateObject(name + " Reason", &object).AddComponent<UiText>());
+    RefusalFlash& flash = object.AddComponent<RefusalFlash>();
+    flash.rect = Handle<UiRect>(*object.GetComponent<UiRect>());
+    flash.image = card._price;
+    card.flash = Handle<RefusalFlash>(flash);
     return card;
   }
 

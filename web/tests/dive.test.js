@@ -11,6 +11,7 @@ import {
   sceneName,
   stepToward,
   storeInt,
+  swim,
   waitFor,
   waitForMoreFrames,
   waitUntilStill,
@@ -64,23 +65,6 @@ test("standing on the dive zone takes the player under water", { timeout }, asyn
 // The fish counter has a row for a caught kind (its rows come with the first catch of a kind).
 async function showsACatch(page) {
   return (await objectPosition(page, "Fish Counter Row")).some((axis) => axis !== 0);
-}
-
-// A finger held on the screen, pushed toward `direction` ([x, y] CSS pixels) for up to `frames`
-// frames; lifted early once `done()` holds, checked every five frames. Resolves to done().
-async function swim(page, direction, frames, done) {
-  const at = (x, y) => [{ x, y, id: 8, radiusX: 8, radiusY: 8, force: 1 }];
-  const [x, y] = [195, 620];
-  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(x, y) });
-  await page.send("Input.dispatchTouchEvent", {
-    type: "touchMove", touchPoints: at(x + direction[0], y + direction[1]) });
-  let isDone = false;
-  for (let held = 0; held < frames && !isDone; held += 5) {
-    await waitForMoreFrames(page, 5);
-    isDone = await done();
-  }
-  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
-  return isDone;
 }
 
 // The shipped first hold takes 5 fish (capacity level 0); the fastest swimmer (speed level 10)

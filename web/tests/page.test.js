@@ -12,6 +12,7 @@ import {
   phone,
   pictureColours,
   servePage,
+  setHidden,
   touchDrag,
   waitForGame,
   waitForMoreFrames,
@@ -49,22 +50,27 @@ test("the canvas fills the upright screen at the device pixel ratio", { timeout 
   });
 });
 
-test("a drag on the canvas neither scrolls nor zooms the page", { timeout }, async () => {
+test("a drag on the canvas neither scrolls, zooms nor selects on the page", { timeout }, async () => {
   await withGame(async ({ page }) => {
     await waitForGame(page);
     const settings = await page.evaluate(() => ({
       viewport: document.querySelector('meta[name="viewport"]').content,
       canvasTouch: getComputedStyle(document.getElementById("canvas")).touchAction,
       bodyTouch: getComputedStyle(document.body).touchAction,
+      canvasSelect: getComputedStyle(document.getElementById("canvas")).userSelect,
+      bodySelect: getComputedStyle(document.body).userSelect,
     }));
     assert.match(settings.viewport, /user-scalable=no/);
     assert.equal(settings.canvasTouch, "none");
     assert.equal(settings.bodyTouch, "none");
+    assert.equal(settings.canvasSelect, "none");
+    assert.equal(settings.bodySelect, "none");
     await touchDrag(page, [200, 700], [120, 300], { holdFrames: 5 });
     const view = await page.evaluate(() => ({
       scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport.scale,
     }));
     assert.deepEqual(view, { scrollX: 0, scrollY: 0, scale: 1 });
+    assert.equal(await page.evaluate(() => String(window.getSelection())), "");
   });
 });
 
@@ -97,17 +103,6 @@ test("what the canvas shows is a drawn scene, not one flat colour", { timeout },
     assert.ok(picture.largestShare < 0.9, `one colour covers ${picture.largestShare}`);
   });
 });
-
-// The browser tells the page it is hidden as it does when the player switches tabs.
-function setHidden(page, isHidden) {
-  return page.evaluate((hidden) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
-    Object.defineProperty(document, "visibilityState", {
-      configurable: true, get: () => (hidden ? "hidden" : "visible"),
-    });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, isHidden);
-}
 
 test("the game pauses while the tab is hidden and goes on when it is back", { timeout }, async () => {
   await withGame(async ({ page }) => {

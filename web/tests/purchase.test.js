@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  stepToward,
+  stopOnTheField,
   storeInt,
   waitFor,
   waitForGame,
@@ -20,21 +20,11 @@ const purchaseKey = "purchase201";
 // Where the player starts: on the first field (1.8 wide, centred on x = 0), left of its centre.
 const onTheField = [-0.8, 0, -3.6];
 
-// Short steps toward the field's centre until the player stands still on the field and pays.
-async function stopOnTheField(page) {
-  for (let attempt = 0; attempt < 6; ++attempt) {
-    await stepToward(page, 0);
-    await waitForMoreFrames(page, 20);
-    if ((await storeInt(page, "money")) < 500) return true;
-  }
-  return false;
-}
-
 test("a field bought in the browser is still bought after a reload", { timeout }, async () => {
   await withGameAt(onTheField, async (page) => {
     assert.equal(await storeInt(page, purchaseKey), 0);
     // A short step on the field and a stop: standing still starts the payments.
-    assert.ok(await stopOnTheField(page), "no payment started");
+    assert.ok(await stopOnTheField(page, 0, 500), "no payment started");
     const bought = async () => (await storeInt(page, purchaseKey)) === 1;
     assert.ok(await waitFor(page, bought, 1200), "the field was not bought");
     assert.equal(await storeInt(page, "money"), 350);

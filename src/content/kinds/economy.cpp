@@ -274,11 +274,7 @@ LayoutKind MoneyPileKind() {
 
 LayoutKind PaymentFieldKind() {
   LayoutKind field = MakeLayoutKind<PaymentFieldValues>(kFieldKind, kFieldFields, BuildField);
-  field.resolve = [names = field.resolve](JsonReader& reader, const Layout& layout,
-                                          const LayoutEntry& entry) {
-    names(reader, layout, entry);
-    CheckField(reader, layout, entry);
-  };
+  field.AlsoResolve(CheckField);
   return field;
 }
 

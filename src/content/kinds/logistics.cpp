@@ -262,12 +262,7 @@ LayoutKind StackKind() {
 
 LayoutKind TableKind() {
   LayoutKind table = MakeLayoutKind<TableValues>("table", kTableFields, BuildTable);
-  const auto resolveRefs = table.resolve;
-  table.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
-                                const LayoutEntry& entry) {
-    resolveRefs(reader, layout, entry);
-    CheckTableStacks(reader, layout, entry);
-  };
+  table.AlsoResolve(CheckTableStacks);
   table.link = LinkTable;
   table.footprints = TableFootprints;
   return table;

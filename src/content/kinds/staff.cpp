@@ -152,12 +152,7 @@ void LinkHelper(const LayoutBuild& build, const LayoutEntry& entry) {
 
 LayoutKind HelperKind() {
   LayoutKind helper = MakeLayoutKind<HelperValues>(kHelperKind, kHelperFields, BuildHelper);
-  const auto resolveRefs = helper.resolve;
-  helper.resolve = [resolveRefs](JsonReader& reader, const Layout& layout,
-                                 const LayoutEntry& entry) {
-    resolveRefs(reader, layout, entry);
-    CheckHelperStacks(reader, layout, entry);
-  };
+  helper.AlsoResolve(CheckHelperStacks);
   helper.link = LinkHelper;
   return helper;
 }

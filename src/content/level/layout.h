@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -81,6 +82,14 @@ struct LayoutKind {
   std::string tooMany;
   std::function<std::any(JsonReader&, const nlohmann::json& values, const std::string& path)> read;
   std::function<void(JsonReader&, const Layout&, const LayoutEntry&)> resolve;
+  // Adds a check of the kind's own to `resolve`, run after its references are resolved.
+  void AlsoResolve(std::function<void(JsonReader&, const Layout&, const LayoutEntry&)> check) {
+    resolve = [names = std::move(resolve), check = std::move(check)](
+                  JsonReader& reader, const Layout& layout, const LayoutEntry& entry) {
+      if (names) names(reader, layout, entry);
+      check(reader, layout, entry);
+    };
+  }
   // The entry's save ids, each with the key it was read from.
   std::function<std::vector<std::pair<std::string, int>>(const LayoutEntry&)> saveIds;
   std::function<void(const LayoutBuild&, const LayoutEntry&)> build;

@@ -11,6 +11,7 @@ const Fields<CameraSettings> kCameraFields = {
     field::Vec("offset", &CameraSettings::offset, WorldCoordinate()),
     field::Vec("eulerAngles", &CameraSettings::eulerAngles),
     field::Float("sharpness", &CameraSettings::sharpness, AtLeast(0)),
+    field::Float("viewWidth", &CameraSettings::viewWidth, Between(0, 5000)),
 };
 
 // The icon's inset is checked against the row height, which may come after it in the file.

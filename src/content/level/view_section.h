@@ -11,6 +11,9 @@ struct CameraSettings {
   glm::vec3 offset{0.0f, 15.0f, -10.5f};
   glm::vec3 eulerAngles{55.0f, 0.0f, 0.0f};
   float sharpness = 6.0f;
+  // On land, the width in world units the view shows at least across the player's spot: a
+  // portrait window backs the camera off until it fits. 0 leaves the offset as it is.
+  float viewWidth = 9.5f;
 };
 
 // The level data's "fishCounter": the panel of caught fish on the screen, in reference pixels.

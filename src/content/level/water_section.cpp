@@ -40,7 +40,9 @@ std::optional<glm::ivec2> ReadCount(JsonReader& reader, const Json& value, const
   return glm::ivec2(static_cast<int>((*n)[0]), static_cast<int>((*n)[1]));
 }
 
-// One entry per dive level 0..diveMax: fewer leaves a reachable level without its value.
+// One entry per dive level the dive card reaches, 0 to diveMax - 1 (the card stops one below
+// the catcher's diveMax): fewer leaves a reachable level without its value. More are never
+// reached, which the level's warnings name.
 bool CheckPerLevel(JsonReader& reader, const Json& value, const std::string& at, int diveMax,
                    const char* what) {
   if (!value.is_array()) {
@@ -48,10 +50,11 @@ bool CheckPerLevel(JsonReader& reader, const Json& value, const std::string& at,
     return false;
   }
   if (!reader.WithinLimit(value, at, kMaxDiveLevels, what)) return false;
-  if (static_cast<int>(value.size()) < diveMax + 1) {
-    reader.Problem(at, fmt::format("expected {} {}, one per dive level 0 to {} (the catcher's "
-                                   "diveMax); dive level {} has none",
-                                   diveMax + 1, what, diveMax, value.size()));
+  if (static_cast<int>(value.size()) < diveMax) {
+    reader.Problem(at, fmt::format("expected {} {}, one per dive level the dive card reaches (0 "
+                                   "to {}, one below the catcher's diveMax of {}); dive level {} "
+                                   "has none",
+                                   diveMax, what, diveMax - 1, diveMax, value.size()));
     return false;
   }
   return true;

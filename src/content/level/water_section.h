@@ -25,7 +25,8 @@ struct WaterSettings {
   // Fish and scenery pieces at dive progress 0 (x) and 1 (y).
   glm::ivec2 fishNumber{50, 300};
   glm::ivec2 corralNumber{100, 350};
-  // One group per dive level 0..diveMax: the fish kinds that may swim there.
+  // One group per dive level the dive card reaches (0 to diveMax - 1): the fish kinds that may
+  // swim there.
   std::vector<std::vector<const FishObject*>> fishGroups;
   // The scenery templates, one per kind, in the file's order.
   std::vector<const Prefab*> scenery;
@@ -33,7 +34,7 @@ struct WaterSettings {
   // The fisher.
   float cooldown = 1.0f;
   float distance = 3.0f;
-  // One entry per dive level 0..diveMax.
+  // One entry per dive level the dive card reaches.
   std::vector<int> tentaclesNumber;
   // The tentacle template: its rest pose on the player and its look.
   const Prefab* tentacle = nullptr;

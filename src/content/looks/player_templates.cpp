@@ -155,6 +155,7 @@ void BuildPlayer(GameObject& root, const PlayerContent& content) {
   GameObject& purse = Group(root, kPurchaseName, {0, 0, 0});
   purse.AddComponent<TriggerVolume>(TriggerVolume::Sphere{{0.0f, 0.2f, 0.0f}, kPurchaseReach});
   Purchaser& purchaser = purse.AddComponent<Purchaser>();
+  purchaser._priceNotice = &station_models::PriceNotice();
 
   GameObject& pivot = Group(root, kPlayerPivotName, {0, 0, 0});
   BuildModel(pivot, data.figure);

@@ -2,11 +2,13 @@
 
 #include "content/level/model.h"
 #include "content/looks/ui_builder.h"
+#include "economy/price_notice.h"
 #include "interaction/interact_bar.h"
 #include "interaction/interact_notice.h"
 #include "logistics/tray.h"
 #include "platform/anim/animator.h"
 #include "platform/engine.h"
+#include "platform/ui/refusal_flash.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -40,6 +42,7 @@ const glm::vec4 kBarFill{0.99f, 0.8f, 0.3f, 1.0f};
 const glm::vec4 kNoticeBox{0.1f, 0.08f, 0.07f, 0.85f};
 constexpr glm::vec2 kNoticeSize{280.0f, 68.0f};
 constexpr float kNoticeFontSize = 42.0f;
+const glm::vec4 kPriceInk{1.0f, 0.84f, 0.3f, 1.0f};
 
 // The tray's product places, in the tray's space: two side by side, just above the board.
 constexpr glm::vec3 kTrayPlaces[] = {{-0.14f, 0.0f, 0.0f}, {0.14f, 0.0f, 0.0f}};
@@ -122,9 +125,29 @@ void BuildNoticeModel(GameObject& root) {
   rect.setSizeDelta(kNoticeSize);
   sushi::InteractNotice& notice = root.AddComponent<sushi::InteractNotice>();
   notice.group = Handle<UiGroup>(root.AddComponent<UiGroup>());
+  // The box is a child, so that it can shake while the root follows the actor.
+  UiRect& box = ui::Stretch(root, "Box");
+  UiImage& back = ui::Image(box, kNoticeBox);
+  back.isRaycastTarget = false;
+  RefusalFlash& flash = box.gameObject().AddComponent<RefusalFlash>();
+  flash.rect = Handle<UiRect>(box);
+  flash.image = Handle<UiImage>(back);
+  notice.flash = Handle<RefusalFlash>(flash);
+  notice.label = Handle<UiText>(
+      ui::Text(ui::Stretch(box.gameObject(), "Line"), "", kNoticeFontSize, ui::kWhiteInk));
+}
+
+// The notice's box with the price in the money's gold, hidden until a payment flows.
+void BuildPriceNoticeModel(GameObject& root) {
+  UiRect& rect = root.AddComponent<UiRect>();
+  rect.setSizeDelta(kNoticeSize);
+  sushi::PriceNotice& notice = root.AddComponent<sushi::PriceNotice>();
+  UiGroup& group = root.AddComponent<UiGroup>();
+  group.setAlpha(0.0f);
+  notice.group = Handle<UiGroup>(group);
   ui::Image(rect, kNoticeBox).isRaycastTarget = false;
   notice.label =
-      Handle<UiText>(ui::Text(ui::Stretch(root, "Line"), "", kNoticeFontSize, ui::kWhiteInk));
+      Handle<UiText>(ui::Text(ui::Stretch(root, "Price"), "", kNoticeFontSize, kPriceInk));
 }
 
 }  // namespace
@@ -141,6 +164,11 @@ const Prefab& InteractBar() {
 
 const Prefab& InteractNotice() {
   static const Prefab notice{"Interact Notice", BuildNoticeModel};
+  return notice;
+}
+
+const Prefab& PriceNotice() {
+  static const Prefab notice{"Price Notice", BuildPriceNoticeModel};
   return notice;
 }
 

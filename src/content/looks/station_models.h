@@ -25,6 +25,8 @@ const Prefab& InteractBar();
 // The line over the player's head that says why a zone will not start ("Hold full"): white on a
 // dark box, hidden until a zone refuses.
 const Prefab& InteractNotice();
+// The price still owed over the player's head while paying.
+const Prefab& PriceNotice();
 
 // The chef's animation controller: the flag "Sushi Preparation" drives the chopping pose.
 std::shared_ptr<const AnimatorController> ChefController();

@@ -11,6 +11,7 @@
 #include "content/looks/ui_builder.h"
 #include "economy/money_manager.h"
 #include "platform/engine.h"
+#include "platform/ui/refusal_flash.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_group.h"
 #include "platform/ui/ui_image.h"
@@ -161,8 +162,13 @@ const glm::vec4 kCardColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kIconBack{0.95f, 0.9f, 0.82f, 1.0f};
 const glm::vec4 kSoftInk{0.45f, 0.36f, 0.3f, 1.0f};
 const glm::vec4 kPriceColor{0.3f, 0.66f, 0.32f, 1.0f};
-const glm::vec4 kLockVeil{0.16f, 0.13f, 0.12f, 0.93f};
+const glm::vec4 kDimPrice{0.7f, 0.66f, 0.62f, 1.0f};
+// Opaque: nothing of the card under it shows through.
+const glm::vec4 kLockVeil{0.16f, 0.13f, 0.12f, 1.0f};
 const glm::vec4 kLockInk{1.0f, 0.86f, 0.6f, 1.0f};
+// The reason reads on the white card and on its flash alike.
+const glm::vec4 kReasonInk{0.72f, 0.08f, 0.08f, 1.0f};
+const glm::vec4 kCardFlash{1.0f, 0.55f, 0.5f, 1.0f};
 
 // Everything inside a card passes presses on to the card itself.
 UiImage& Picture(UiRect& rect, glm::vec4 color, const std::string& icon = "") {
@@ -201,7 +207,7 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   UiRect& rect =
       ui::Rect(panel.gameObject(), name + kCardSuffix, {0.5f, 0.5f}, {0.0f, y}, kCardSize);
   GameObject& object = rect.gameObject();
-  ui::Image(rect, kCardColor);
+  UiImage& back = ui::Image(rect, kCardColor);
   UiButton& button = ui::Button(rect, control);
   CustomButton& effect = object.AddComponent<CustomButton>();
 
@@ -219,10 +225,14 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
 
   UiRect& price =
       ui::Rect(object, name + " Price", {1.0f, 0.5f}, {-165.0f, 0.0f}, {270.0f, 150.0f});
-  Picture(price, kPriceColor);
+  UiImage& priceBox = Picture(price, kPriceColor);
   UiText& cost =
       Label(ui::Rect(price.gameObject(), name + " Cost", {0.5f, 0.5f}, {0, 0}, {260.0f, 140.0f}),
             "", 64.0f, ui::kWhiteInk);
+  // Under the price, empty until a press is refused for the money.
+  UiText& reason =
+      Label(ui::Rect(object, name + " Reason", {1.0f, 0.5f}, {-165.0f, -128.0f}, {330.0f, 70.0f}),
+            "", 50.0f, kReasonInk);
 
   // The overlay starts clear: the first refresh, as the panel opens, fades it in if locked.
   UiRect& lock = ui::Stretch(object, name + " Lock");
@@ -232,9 +242,14 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   Label(
       ui::Rect(lock.gameObject(), name + " Lock Label", {0.5f, 0.5f}, {0, 45.0f}, {800.0f, 100.0f}),
       "Locked", 68.0f, ui::kWhiteInk);
-  Label(
+  // The cards it waits for until the first refresh names the very levels missing.
+  UiText& lockHint = Label(
       ui::Rect(lock.gameObject(), name + " Lock Hint", {0.5f, 0.5f}, {0, -55.0f}, {860.0f, 80.0f}),
       LockHint(data, upgrades), 46.0f, kLockInk);
+  RefusalFlash& flash = object.AddComponent<RefusalFlash>();
+  flash.rect = Handle<UiRect>(rect);
+  flash.image = Handle<UiImage>(back);
+  flash.flashColor = kCardFlash;
 
   Card& card = object.AddComponent<Card>();
   card._button = Handle<UiButton>(button);
@@ -242,6 +257,13 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   card._level = Handle<UiText>(level);
   card._cost = Handle<UiText>(cost);
   card.lockGroup = Handle<UiGroup>(lockGroup);
+  card.title = data.title;
+  card._price = Handle<UiImage>(priceBox);
+  card._lockHint = Handle<UiText>(lockHint);
+  card._reason = Handle<UiText>(reason);
+  card.flash = Handle<RefusalFlash>(flash);
+  card.buyColor = kPriceColor;
+  card.dimColor = kDimPrice;
   return card;
 }
 

@@ -44,6 +44,8 @@ void BuildCameraRig(Engine& engine, const CameraRigSettings& data, FollowCamera&
   spotView.offset = data.spotOffset;
   spotView.eulerAngles = data.spotEulerAngles;
   spotView.sharpnessPerSecond = 0.0f;  // the rig's blend is the only motion
+  // A place shown fits the window as the player's view does.
+  spotView.viewWidth = playerView.viewWidth;
   spotView.SetTarget(spot);
 
   CameraRig& rig = object.AddComponent<CameraRig>();

@@ -31,7 +31,7 @@ GameObject& CanvasOf(Engine& engine, GameManager* hub) {
 
 // With a camera rig the follow camera is the rig's "Player" view, an object of its own; without
 // one it moves the main camera itself.
-FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data, bool viewOnRig) {
+FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data, bool land, bool viewOnRig) {
   GameObject& object = engine.CreateObject(kMainCameraName);
   object.AddComponent<Camera>();
   GameObject& view = viewOnRig ? engine.CreateObject(kPlayerViewName) : object;
@@ -39,6 +39,8 @@ FollowCamera& BuildCamera(Engine& engine, const CameraSettings& data, bool viewO
   follow.offset = data.offset;
   follow.eulerAngles = data.eulerAngles;
   follow.sharpnessPerSecond = data.sharpness;
+  // Under water the sea is open all round: only the room asks to be seen whole.
+  if (land) follow.viewWidth = data.viewWidth;
   return follow;
 }
 
@@ -57,7 +59,7 @@ PlayerRig BuildPlayerRig(Engine& engine, const PlayerContent& content, const Spa
   GameObject& playerObject = engine.Instantiate(content.playerTemplate, spawn.position,
                                                 QuatFromEuler({0.0f, spawn.heading, 0.0f}));
   rig.player = playerObject.GetComponent<Player>();
-  rig.camera = &BuildCamera(engine, content.camera(), viewOnRig);
+  rig.camera = &BuildCamera(engine, content.camera(), land, viewOnRig);
 
   rig.joystick = &ui::Rect(canvas, kJoystickName, {0.5f, 0.5f}, {0, 0}, {0, 0})
                       .gameObject()

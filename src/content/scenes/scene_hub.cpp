@@ -23,7 +23,8 @@ namespace sushi {
 
 namespace {
 
-const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 0.97f};
+// Opaque: nothing of the scene or the heads-up display shows through the open panel.
+const glm::vec4 kPanelColor{0.98f, 0.95f, 0.88f, 1.0f};
 const glm::vec4 kButtonColor{0.93f, 0.45f, 0.32f, 1.0f};
 constexpr int kUpgradesCanvasOrder = 10;
 // Above the upgrades panel: the reset can be held while the panel is open.
@@ -55,7 +56,14 @@ UiGroup& BuildUpgradesPanel(GameObject& canvas, GameManager& hub, const LevelDat
 
 void BuildOpenUpgradesButton(GameObject& canvas, GameManager& hub) {
   UiRect& open = ui::Rect(canvas, "Open Upgrades", {1.0f, 1.0f}, {-130, -130}, {170, 170});
-  ui::Image(open, kButtonColor, "star");
+  // A button of its own colour with a white star and the word under it: the star alone said
+  // nothing to a new player.
+  ui::Image(open, kButtonColor);
+  ui::Image(ui::Rect(open.gameObject(), "Open Upgrades Star", {0.5f, 0.5f}, {0, 20}, {104, 104}),
+            ui::kWhiteInk, "star")
+      .isRaycastTarget = false;
+  ui::Text(ui::Rect(open.gameObject(), "Open Upgrades Label", {0.5f, 0.0f}, {0, 30}, {170, 48}),
+           "Upgrades", 32, ui::kWhiteInk);
   Handle<GameManager> target(hub);
   ui::Button(open, kOpenUpgradesControl).onClick.Subscribe([target] {
     if (GameManager* h = target.get()) h->OpenUpgrades();

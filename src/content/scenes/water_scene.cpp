@@ -15,6 +15,7 @@
 #include "fishing/underwater.h"
 #include "fishing/water_bounds.h"
 #include "platform/engine.h"
+#include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
 #include "platform/nav/navigation_surface.h"
 #include "platform/ui/canvas.h"
@@ -94,8 +95,8 @@ void BuildField(Engine& engine, const LevelData& level, Fisher& fisher, GameObje
 }
 
 // The hint box across the top of the screen, one text line per line of the level's text; a tap
-// on it puts it away.
-void BuildHint(Engine& engine, GameObject& canvas, const std::string& text) {
+// on it, or the first touch of the stick once it shows, puts it away.
+void BuildHint(Engine& engine, GameObject& canvas, const std::string& text, Joystick* stick) {
   std::vector<std::string> lines;
   std::istringstream split(text);
   for (std::string line; std::getline(split, line);) lines.push_back(line);
@@ -115,7 +116,9 @@ void BuildHint(Engine& engine, GameObject& canvas, const std::string& text) {
     if (GameObject* b = shown.get()) b->transform().setLocalScale(glm::vec3(0.0f));
   });
   GameObject& tutorial = engine.CreateObject("Underwater Tutorial");
-  tutorial.AddComponent<UnderwaterTutorial>().tutorialBox = Handle<GameObject>(box.gameObject());
+  UnderwaterTutorial& hint = tutorial.AddComponent<UnderwaterTutorial>();
+  hint.tutorialBox = Handle<GameObject>(box.gameObject());
+  if (stick != nullptr) hint.stick = Handle<Joystick>(*stick);
 }
 
 }  // namespace
@@ -131,7 +134,7 @@ void BuildWaterScene(Engine& engine, const GameContent& content, const PlayerCon
   BuildField(engine, level, fisher, surface.gameObject(), surface, radius);
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   if (hub != nullptr && hub->canvas) {
-    BuildHint(engine, hub->canvas->gameObject(), level.water.hintText);
+    BuildHint(engine, hub->canvas->gameObject(), level.water.hintText, rig.joystick);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
+#include "platform/camera/camera.h"
 #include "platform/engine.h"
 
 namespace sushi {
@@ -17,9 +20,25 @@ void FollowCamera::ClearTarget() {
   target_.reset();
 }
 
+glm::vec3 FollowCamera::FittedOffset() const {
+  const float distance = glm::length(offset);
+  const glm::vec2 screen = engine().input().screenSize();
+  const Camera* camera = Camera::Main(engine());
+  if (viewWidth <= 0.0f || distance <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f ||
+      camera == nullptr) {
+    return offset;
+  }
+  const float halfWidth = std::tan(glm::radians(camera->fieldOfView) * 0.5f) * screen.x / screen.y;
+  if (halfWidth <= 0.0f) return offset;
+  // The distance at which the view is `viewWidth` wide; never nearer than the offset.
+  const float needed = viewWidth * 0.5f / halfWidth;
+  return needed > distance ? offset * (needed / distance) : offset;
+}
+
 glm::vec3 FollowCamera::DesiredPosition() const {
   const GameObject* followed = target_.get();
-  return followed != nullptr ? followed->transform().position() + offset : transform().position();
+  return followed != nullptr ? followed->transform().position() + FittedOffset()
+                             : transform().position();
 }
 
 void FollowCamera::Snap() {

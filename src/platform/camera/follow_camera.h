@@ -26,12 +26,20 @@ class FollowCamera : public Component {
   // The first target it ever gets is taken at once, so that a scene opens framed on the player
   // rather than flying in from wherever the camera was placed.
   bool snapsToFirstTarget = true;
+  // The width, in world units across the view at the target, that the view shows at least: in a
+  // narrow (portrait) window the camera backs off along its offset, by the main camera's field of
+  // view and the window's aspect, until that much fits. 0 keeps the offset as given.
+  float viewWidth = 0.0f;
+
+  // The offset, backed off for the window as `viewWidth` asks.
+  glm::vec3 FittedOffset() const;
 
   void SetTarget(GameObject& target);
   void ClearTarget();
   GameObject* target() const { return target_.get(); }
 
-  // Where it heads for: the target's position plus the offset (its own position with no target).
+  // Where it heads for: the target's position plus the fitted offset (its own position with no
+  // target).
   glm::vec3 DesiredPosition() const;
   // Moves straight to where it heads for; nothing without a target.
   void Snap();

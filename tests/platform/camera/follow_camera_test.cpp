@@ -1,5 +1,8 @@
 #include "platform/camera/follow_camera.h"
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/camera/camera.h"
@@ -113,6 +116,49 @@ TEST_F(FollowCameraTest, TheDefaultViewFramesTheTargetInTheScreenCentre) {
   EXPECT_NEAR(onScreen.x, screen.x / 2, 2.0f);
   EXPECT_NEAR(onScreen.y, screen.y / 2, 2.0f);
   EXPECT_GT(onScreen.z, 0.0f);
+}
+
+// Asked for a width, the view backs off along its offset in a narrow window until that width fits
+// at the target, and stays as given where it already fits.
+TEST_F(FollowCameraTest, ANarrowWindowBacksTheViewOffUntilTheWidthAskedForFits) {
+  Camera& camera = engine.CreateObject("main").AddComponent<Camera>();
+  camera.fieldOfView = 40.0f;
+  FollowCamera& follower = MakeFollower(engine, true);
+  follower.offset = {0.0f, 12.0f, -10.0f};
+  follower.eulerAngles = {50.19f, 0.0f, 0.0f};
+  player.transform().setPosition({2, 0, 3});
+  struct Case {
+    const char* name;
+    glm::vec2 screen;
+    float viewWidth;
+    bool backsOff;
+  };
+  const std::vector<Case> cases = {
+      {"portrait", {540, 960}, 11.0f, true},
+      {"landscape", {960, 540}, 11.0f, false},
+      {"no width asked", {540, 960}, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.input().SetScreenSize(c.screen);
+    follower.viewWidth = c.viewWidth;
+    const glm::vec3 fitted = follower.FittedOffset();
+    EXPECT_NEAR(glm::dot(glm::normalize(fitted), glm::normalize(follower.offset)), 1.0f, 1e-5f)
+        << "along the same line, so it still looks at the target";
+    if (!c.backsOff) {
+      EXPECT_EQ(fitted, follower.offset);
+      continue;
+    }
+    // The view's width at the target, from the fitted distance.
+    const float width =
+        2.0f * glm::length(fitted) * std::tan(glm::radians(20.0f)) * c.screen.x / c.screen.y;
+    EXPECT_NEAR(width, c.viewWidth, 1e-3f);
+    follower.SetTarget(player);
+    follower.Snap();
+    EXPECT_LT(
+        glm::distance(follower.transform().position(), player.transform().position() + fitted),
+        1e-4f);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ const kinds = {
   ".js": "text/javascript; charset=utf-8",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".json": "application/json",
+  ".png": "image/png",
 };
 
 // Serves `folder` on 127.0.0.1 at a free port. Resolves to { url, close }. `holdBack(name)` may
@@ -58,7 +60,11 @@ export async function servePage(folder = pageFolder, { holdBack = () => null } =
   });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
+    // Stopped for good: the connections the browser keeps open go too.
+    close: () => new Promise((done) => {
+      server.close(done);
+      server.closeAllConnections();
+    }),
   };
 }
 
@@ -227,6 +233,47 @@ export async function stepToward(page, targetX) {
   const step = x < targetX ? 12 : -12;
   await touchDrag(page, [195, 620], [195 + step, 620], { steps: 1, holdFrames: 1 });
   await waitUntilStill(page, "Player");
+}
+
+// Short steps toward the centre of a payment field the player starts on (`fieldX` its centre's
+// x), until the player stands still on it and pays; false when no payment started (the balance
+// stays at or above `startMoney`).
+export async function stopOnTheField(page, fieldX, startMoney) {
+  for (let attempt = 0; attempt < 6; ++attempt) {
+    await stepToward(page, fieldX);
+    await waitForMoreFrames(page, 20);
+    if ((await storeInt(page, "money")) < startMoney) return true;
+  }
+  return false;
+}
+
+// A finger held on the screen, pushed toward `direction` ([x, y] CSS pixels) for up to `frames`
+// frames; lifted early once `done()` holds, checked every five frames. Resolves to done().
+export async function swim(page, direction, frames, done) {
+  const at = (x, y) => [{ x, y, id: 8, radiusX: 8, radiusY: 8, force: 1 }];
+  const [x, y] = [195, 620];
+  await page.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(x, y) });
+  await page.send("Input.dispatchTouchEvent", {
+    type: "touchMove", touchPoints: at(x + direction[0], y + direction[1]) });
+  let isDone = false;
+  for (let held = 0; held < frames && !isDone; held += 5) {
+    await waitForMoreFrames(page, 5);
+    isDone = await done();
+  }
+  await page.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  return isDone;
+}
+
+// The browser tells the page it is hidden (or shown again) as it does when the player switches
+// tabs or apps.
+export function setHidden(page, isHidden) {
+  return page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", {
+      configurable: true, get: () => (hidden ? "hidden" : "visible"),
+    });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, isHidden);
 }
 
 // How much of a PNG is one colour, and how many colours it has, decoded by the browser.
