@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "app/application.h"
 #include "app/bot/bot.h"
+#include "app/bot/bot_run.h"
 #include "app/invariants/invariant_checker.h"
 #include "content/level_data.h"
 #include "core/game_manager.h"
@@ -71,6 +73,11 @@ struct Tamper {
   const char* broken;
 };
 
+// Names the change in test listings, rather than its bytes.
+void PrintTo(const Tamper& tamper, std::ostream* out) {
+  *out << tamper.name;
+}
+
 class BotSoakTamper : public ::testing::TestWithParam<Tamper> {};
 
 TEST_P(BotSoakTamper, StopsAtTheFrameAfterTheChange) {
@@ -82,16 +89,21 @@ TEST_P(BotSoakTamper, StopsAtTheFrameAfterTheChange) {
   InvariantChecker checker;
   checker.Attach(app);
   Soak(app, bot, checker, kTamperAfterSeconds);
-  // On land, where the balance and the piles are.
+  // On land, where the balance and the piles are, and a second after arriving: the land scene's
+  // first frames load the balance from the store, over a change made before them.
   for (int i = 0; i < FrameClock::StepsIn(60.0) && app.engine().scenes().activeName() != "Game";
        ++i) {
     app.Step();
   }
+  for (int i = 0; i < FrameClock::StepsIn(1.0); ++i) app.Step();
   ASSERT_EQ(checker.message(), "");
   ASSERT_TRUE(GetParam().change(app.engine()));
   app.Step();
   app.Step();
   EXPECT_THAT(checker.message(), ::testing::HasSubstr(GetParam().broken));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(BotRun::Finish(bot, "", &checker), BotRun::kInvariantExitCode);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("invariant: frame "));
 }
 
 // Each change makes or loses one thing behind the game's back.
