@@ -205,8 +205,10 @@ def write_plots(summaries, folder):
     matplotlib.use("Agg")
     import matplotlib.pyplot as plot
 
+    # A line of height per purchase, so that the names stay readable however many there are.
+    most = max((len(summary["purchases"]) for summary in summaries), default=0)
     figure, axes = plot.subplots(len(summaries), 1, squeeze=False,
-                                 figsize=(9, 1.5 + 2.5 * len(summaries)))
+                                 figsize=(9, 1.5 + max(2.5, 0.16 * most) * len(summaries)))
     for axis, summary in zip(axes[:, 0], summaries):
         items = sorted(summary["purchases"].items(), key=lambda item: statistics.median(item[1]))
         names = [name for name, _ in items]
@@ -214,6 +216,7 @@ def write_plots(summaries, folder):
         low = [m - min(times) / 60 for m, (_, times) in zip(medians, items)]
         high = [max(times) / 60 - m for m, (_, times) in zip(medians, items)]
         axis.errorbar(medians, range(len(names)), xerr=[low, high], fmt="o", capsize=3)
+        axis.grid(axis="x", alpha=0.3)
         axis.set_yticks(range(len(names)), names, fontsize=7)
         axis.invert_yaxis()
         axis.set_title(f"{summary['level']}: time to each purchase (median, min-max)")
