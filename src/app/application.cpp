@@ -188,9 +188,10 @@ void Application::WireTrace() {
   });
   engine_->events().SetSink(
       [this](std::string_view ev, GameEvents::Fields fields) {
+        if (eventWatcher_) eventWatcher_(ev, fields);
         trace_.Event(ev, std::move(fields));
       },
-      [this] { return trace_.IsOn(); });
+      [this] { return eventWatcher_ || trace_.IsOn(); });
   engine_->scenes().onLoadStarted.Subscribe([this](const std::string& name) {
     trace_.Event("scene.load", {{"name", name}});
   });

@@ -73,6 +73,10 @@ class Application {
   Trace& trace() { return trace_; }
   // Records the game from the first frame when a recording file is set or, before `Start`, a sink.
   Recorder& recorder() { return recorder_; }
+  // Hears every game event as well as the trace, traced or not: what the invariant checks
+  // count. Game code builds an event's fields only while someone listens, so a run without a
+  // watcher pays nothing.
+  void WatchEvents(GameEvents::Sink watcher) { eventWatcher_ = std::move(watcher); }
   const LevelProblemsNotice& levelProblems() const { return *problems_; }
   // The level in play: the one started with, or the last one swapped in.
   const LevelData& level() const { return levels_->level(); }
@@ -88,6 +92,7 @@ class Application {
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<LevelProblemsNotice> problems_;
   Trace trace_;
+  GameEvents::Sink eventWatcher_;
   Recorder recorder_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<FilePublisher> publisher_;

@@ -6,6 +6,7 @@
 #include "app/bot/bot.h"
 #include "app/bot/bot_run.h"
 #include "app/headless_runner.h"
+#include "app/invariants/invariant_checker.h"
 #include "app/level_watch.h"
 #include "app/options.h"
 #include "app/recording_format.h"
@@ -84,8 +85,15 @@ int main(int argc, char** argv) {
     bot = std::make_unique<Bot>(ClickControl, settings.seed);
     bot->Attach(app.engine());
   }
+  std::unique_ptr<InvariantChecker> checker;
+  if (options.checkInvariants) {
+    checker = std::make_unique<InvariantChecker>();
+    checker->Attach(app);
+  }
   if (options.headless) {
-    if (bot) return BotRun::Headless(app, *bot, options.seconds, options.botReportPath);
+    if (bot) {
+      return BotRun::Headless(app, *bot, options.seconds, options.botReportPath, checker.get());
+    }
     return RunHeadless(app, options.seconds).empty() ? 0 : 1;
   }
 #ifdef SUSHI_WINDOW_READY
@@ -101,14 +109,16 @@ int main(int argc, char** argv) {
   });
   app.Finish();
   if (bot) {
-    const int botCode = BotRun::Finish(*bot, options.botReportPath);
+    const int botCode = BotRun::Finish(*bot, options.botReportPath, checker.get());
     return code != 0 ? code : botCode;
   }
   return code;
 #else
   std::printf("The window is not built yet: running the headless game for %g s instead.\n",
               options.seconds);
-  if (bot) return BotRun::Headless(app, *bot, options.seconds, options.botReportPath);
+  if (bot) {
+    return BotRun::Headless(app, *bot, options.seconds, options.botReportPath, checker.get());
+  }
   RunHeadless(app, options.seconds);
   return 0;
 #endif

@@ -66,6 +66,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   cli.add_option("--bot-report", options.botReportPath,
                  "Write the bot's report as JSON to this file (needs --bot)")
       ->needs(bot);
+  cli.add_flag("--check-invariants", options.checkInvariants,
+               "Check the game's invariants after every frame and stop at the first break "
+               "(needs --bot)")
+      ->needs(bot);
   cli.add_flag("--mute", options.mute, "Play no sound in the window");
   cli.add_option("--record-sound", options.soundRecordingPath,
                  "Write the sound of a headless run to this WAV file");

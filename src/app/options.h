@@ -25,6 +25,7 @@ struct Options {
   bool fullscreen = false;
   bool bot = false;                // the autoplay bot takes the stick
   std::string botReportPath;       // empty: no bot report file
+  bool checkInvariants = false;    // the bot's run stops at the first broken invariant
   bool mute = false;               // the window plays no sound
   std::string soundRecordingPath;  // a headless run's sound, as a WAV file
   bool watch = false;              // the window reloads the level file when it is saved

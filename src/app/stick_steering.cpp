@@ -8,6 +8,7 @@
 #include "actors/player.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation_surface.h"
 
 namespace sushi {
@@ -46,7 +47,10 @@ float StickSteering::Flat(glm::vec3 v) {
 
 StickSteering::Result StickSteering::Toward(Engine& engine, const Player& player, glm::vec3 spot,
                                             float tolerance) {
-  const NavigationSurface* surface = NavigationSurface::Find(engine);
+  // The surface the player's own agent walks on; a look through the whole scene only without one.
+  const NavAgent* walker = player.agent.get();
+  const NavigationSurface* surface = walker != nullptr ? walker->surface.get() : nullptr;
+  if (surface == nullptr) surface = NavigationSurface::Find(engine);
   const NavGeometry* geometry = surface != nullptr ? surface->surface() : nullptr;
   if (geometry == nullptr) return {std::nullopt, true};
   const glm::vec3 at = player.transform().position();

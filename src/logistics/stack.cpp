@@ -52,15 +52,24 @@ void Stack::Start() {
   const InterstitialSaves* store = saves.get();
   const SaveInstance* id = saveInstance.get();
   if (store == nullptr || id == nullptr) return;
-  // A copy: the restore must not walk the stored list while it is being read.
+  // A copy: the restore must not walk the stored list while it is being read. Everything stored
+  // comes back, past the limit too: a counter keeps a meal under way on its list until it is
+  // paid, and the customer re-seated after a dive comes back for it (see `Service`).
   const InterstitialSaves::ProductList stored = *store->Get(id->id);
-  for (const ProductObject* product : stored) Add(product, false);
+  for (const ProductObject* product : stored) {
+    if (product != nullptr) Place(product, false);
+  }
 }
 
 // Contents -----------------------------------------------------------------------------------
 
 bool Stack::Add(const ProductObject* product, bool save) {
   if (product == nullptr || IsFull(0)) return false;
+  Place(product, save);
+  return true;
+}
+
+void Stack::Place(const ProductObject* product, bool save) {
   SProduct added{product, {}};
   if (!trayStack && product->prefab != nullptr) {
     GameObject& visual = VisualPool::Take(engine(), *product->prefab, &Origin());
@@ -75,7 +84,6 @@ bool Stack::Add(const ProductObject* product, bool save) {
   Sort();
   ScaleTween();
   Changed();
-  return true;
 }
 
 const ProductObject* Stack::Get(bool destroy, bool save) {

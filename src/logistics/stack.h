@@ -102,6 +102,8 @@ class Stack : public Component, public StackSettings {
   static constexpr int kLayers = 999;
 
   GameObject& Origin() const;
+  // Puts a product on top whatever the limit: `Add` after its checks, and the restore.
+  void Place(const ProductObject* product, bool save);
   void HandOver(Carrier& to);
   const ProductObject* TakeFromSource(Carrier* from);
   bool SourceHasMore(const Carrier* from) const;

@@ -46,6 +46,8 @@ class SushiTable : public Component, public SushiTableSettings {
   // and joins the carrier when it lands. Nothing happens with an empty hold or a full carrier;
   // a product that finds no room when it lands goes back to the hold as its fish.
   void Make(Carrier& carrier);
+  // Products on their way from the work point to a carrier: fish that are in neither.
+  int HandOutsInFlight() const { return static_cast<int>(handOuts_.size()); }
 
   void Update() override;
   void OnDestroy() override;

@@ -207,7 +207,9 @@ TEST_F(Stacks, TheRestoreRebuildsTheStoredListWithoutSavingItAgain) {
   Stack& restored = MakeStack("Restored", {0, 0, -6}, 5);
   restored.limit = 2;
   engine.Step();
-  EXPECT_EQ(restored.productList(), (List{&salmon, &salmon})) << "beyond the limit: dropped";
+  EXPECT_EQ(restored.productList(), (List{&tuna, &salmon, &salmon}))
+      << "all of it, past the limit: a meal under way stays on a counter's list";
+  EXPECT_FALSE(restored.Add(&salmon, true)) << "and nothing more until it is below its limit";
   saves->Set(5, std::make_shared<List>(List{&salmon, &salmon, &tuna}));
   Stack& again = MakeStack("Again", {0, 0, -8}, 5);
   engine.Step();
@@ -273,6 +275,7 @@ class StackAcrossScenes : public testing::EngineTest {
       e.CreateObject("hub").AddComponent<GameManager>();
       GameObject& drop = e.CreateObject("Drop");
       Stack& stack = drop.AddComponent<Stack>();
+      stack.limit = 3;
       stack.pivot = Handle<GameObject>(e.CreateObject("Drop Pivot", &drop));
       SaveInstance& id = drop.AddComponent<SaveInstance>();
       id.id = 3;
@@ -321,6 +324,26 @@ TEST_F(StackAcrossScenes, ContentsComeBackAfterADiveAndTheTimeUnderwater) {
   // back, the order of kinds is the stored one.
   EXPECT_EQ(back->productList(), (List{&fish, &roll}));
   EXPECT_EQ(back->sProductList[0].transform->name(), "fish");
+}
+
+// A counter serves a meal off its record only once it is paid: a full counter with a meal under
+// way at the switch stores one product more than its limit, and the customer re-seated after the
+// dive comes back for it. All of it must come back, or that product is lost.
+TEST_F(StackAcrossScenes, AFullCounterWithAMealUnderWayComesBackWhole) {
+  Stack* counter = Drop(engine);
+  ASSERT_NE(counter, nullptr);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(counter->Add(&roll, true));
+  ASSERT_EQ(counter->Get(true, false), &roll) << "served, not yet paid";
+  ASSERT_TRUE(counter->Add(&fish, true)) << "the gap filled again";
+
+  SwitchTo("Water");
+  SwitchTo("Game");
+  Stack* back = Drop(engine);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(instance->interstitialSave.get()->Get(3)->size(), 4u);
+  EXPECT_EQ(back->count(), 4) << "the stored products, the meal under way among them";
+  EXPECT_TRUE(back->IsFull(0)) << "over its limit until the customer takes the meal again";
+  EXPECT_FALSE(back->Add(&roll, true));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void Bot::Track(const BotView& view, double now) {
     }
   }
   TrackIdle(view, now);
-  if (view.IsComplete()) report_.completedAt = now;
+  if (!complete() && view.IsComplete()) report_.completedAt = now;
 }
 
 // How long each built fish stack and counter stack has stood empty, in land time: a dive stops

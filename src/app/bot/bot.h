@@ -47,8 +47,11 @@ class Bot {
 
   bool complete() const { return report_.completedAt.has_value(); }
   bool stalled() const { return report_.stall.has_value(); }
-  // Done playing: the level is complete, or the bot has stalled.
-  bool IsDone() const { return complete() || stalled(); }
+  // Done playing: the level is complete (unless it plays on), or the bot has stalled.
+  bool IsDone() const { return (complete() && !playsOn_) || stalled(); }
+  // Goes on playing once the level is complete, as a long run of play does: collecting,
+  // cutting and serving.
+  void PlayOn() { playsOn_ = true; }
   // The report so far; `Finish` closes it at the run's end.
   const BotReport& report() const { return report_; }
   void Finish();
@@ -63,6 +66,7 @@ class Bot {
 
   PressControl press_;
   double stallSeconds_ = kStallSeconds;
+  bool playsOn_ = false;
   Engine* engine_ = nullptr;
   CallbackList<>::Id frameSubscription_ = 0;
   CallbackList<const std::string&>::Id sceneSubscription_ = 0;

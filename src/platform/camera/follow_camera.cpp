@@ -23,7 +23,7 @@ void FollowCamera::ClearTarget() {
 glm::vec3 FollowCamera::FittedOffset() const {
   const float distance = glm::length(offset);
   const glm::vec2 screen = engine().input().screenSize();
-  const Camera* camera = Camera::Main(engine());
+  const Camera* camera = viewWidth > 0.0f ? MainCamera() : nullptr;
   if (viewWidth <= 0.0f || distance <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f ||
       camera == nullptr) {
     return offset;
@@ -33,6 +33,15 @@ glm::vec3 FollowCamera::FittedOffset() const {
   // The distance at which the view is `viewWidth` wide; never nearer than the offset.
   const float needed = viewWidth * 0.5f / halfWidth;
   return needed > distance ? offset * (needed / distance) : offset;
+}
+
+const Camera* FollowCamera::MainCamera() const {
+  const Camera* kept = mainCamera_.get();
+  if (kept == nullptr || !kept->isMain || !kept->enabled() ||
+      !kept->gameObject().activeInHierarchy()) {
+    mainCamera_ = Handle<Camera>(Camera::Main(engine()));
+  }
+  return mainCamera_.get();
 }
 
 glm::vec3 FollowCamera::DesiredPosition() const {

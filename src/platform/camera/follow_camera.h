@@ -8,6 +8,7 @@
 
 namespace sushi {
 
+class Camera;
 class GameObject;
 
 // Keeps its object at a fixed offset from a target and at a fixed angle, catching up smoothly:
@@ -50,6 +51,11 @@ class FollowCamera : public Component {
   void LateUpdate() override { Follow(); }
 
  private:
+  // The main camera, kept between frames while it stays the main one: a look through the whole
+  // scene every frame would cost more than the rest of the frame.
+  const Camera* MainCamera() const;
+
+  mutable Handle<Camera> mainCamera_;
   Handle<GameObject> target_;
   std::int64_t followedFrame_ = -1;
   bool hasHadTarget_ = false;

@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/bot/bot.h"
 #include "app/bot/bot_run.h"
+#include "app/invariants/invariant_checker.h"
 #include "app/trace.h"
 #include "content/level_data.h"
 #include "economy/payment_field.h"
@@ -67,10 +68,13 @@ TEST_P(BotLevelRun, PlaysTheShippedLevelFromANewGameToItsEnd) {
   ASSERT_TRUE(StartQuiet(app, Scenario(), level, GetParam()));
   Bot bot(ClickControl, GetParam());
   bot.Attach(app.engine());
+  InvariantChecker checker;
+  checker.Attach(app);
   Play(app, bot, kMostLevelSeconds);
   bot.Finish();
   const BotReport& report = bot.report();
   SCOPED_TRACE(report.Summary());
+  EXPECT_EQ(checker.message(), "");
 
   ASSERT_TRUE(bot.complete());
   EXPECT_FALSE(bot.stalled());
@@ -132,7 +136,8 @@ TEST(BotRun, StallsWhereNothingCanBeBoughtAndSaysWhatItWaitsFor) {
   TempFolder folder;
   WriteFile(folder / "level.json", text.Text());
   const ProcessResult run = RunProcess(
-      std::string(SUSHI_EXE) + " --headless --bot --memory-store --seconds 1200 --level " +
+      std::string(SUSHI_EXE) +
+      " --headless --bot --check-invariants --memory-store --seconds 1200 --level " +
       (folder / "level.json").string() + " --bot-report " + (folder / "report.json").string());
   EXPECT_EQ(run.exitCode, BotRun::kStalledExitCode) << run.output;
   EXPECT_THAT(run.output, ::testing::HasSubstr("bot: no purchase and no card for 600 s; at (4.0, "

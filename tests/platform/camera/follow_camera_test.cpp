@@ -161,5 +161,26 @@ TEST_F(FollowCameraTest, ANarrowWindowBacksTheViewOffUntilTheWidthAskedForFits) 
   }
 }
 
+// The fitted view follows whichever camera is main now: one switched off or no longer main gives
+// way to the next.
+TEST_F(FollowCameraTest, TheFittedViewFollowsTheCameraThatIsMainNow) {
+  Camera& wide = engine.CreateObject("wide").AddComponent<Camera>();
+  wide.fieldOfView = 60.0f;
+  Camera& narrow = engine.CreateObject("narrow").AddComponent<Camera>();
+  narrow.fieldOfView = 30.0f;
+  narrow.isMain = false;
+  FollowCamera& follower = MakeFollower(engine, true);
+  follower.viewWidth = 20.0f;
+  engine.input().SetScreenSize({540, 960});
+  const float byWide = glm::length(follower.FittedOffset());
+  wide.isMain = false;
+  narrow.isMain = true;
+  const float byNarrow = glm::length(follower.FittedOffset());
+  EXPECT_GT(byNarrow, byWide) << "a narrower field of view backs off further";
+  wide.isMain = true;
+  narrow.gameObject().SetActive(false);
+  EXPECT_FLOAT_EQ(glm::length(follower.FittedOffset()), byWide);
+}
+
 }  // namespace
 }  // namespace sushi
