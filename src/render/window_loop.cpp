@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/store/store.h"
@@ -13,8 +15,6 @@
 #include "render/renderer.h"
 #include "render/screenshot.h"
 #include "render/window.h"
-
-#include <fmt/format.h>
 
 namespace sushi {
 
@@ -77,6 +77,7 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
   }
 
   const int frames = isScreenshotRun ? std::max(options.frames, 1) : options.frames;
+  const int every = std::max(options.framesOutEvery, 1);
   FrameClock clock(isScreenshotRun ? FrameClock::Pace::OneStepPerFrame
                                    : FrameClock::Pace::RealTime);
   int frame = 0;
@@ -93,7 +94,6 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
     FrameClock::RunSteps(engine, clock.StepsFor(window->Seconds()), beforeFrame);
     renderer->Draw(engine, window->framebufferSize());
     ++frame;
-    const int every = std::max(options.framesOutEvery, 1);
     if (writesFrames && frame % every == 0 &&
         !WriteNumberedFrame(options.framesOutPath, frame / every, window->framebufferSize(),
                             error)) {
