@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Debian packages the game needs, and a check that installs the missing ones.
-# Sourced by tools/play and tools/test.
+# Sourced by tools/play, tools/test and the other tools.
 
 SUSHI_BUILD_PACKAGES=(cmake g++ ninja-build pkg-config libglm-dev libglfw3-dev libgl-dev
   libgl1-mesa-dri libsqlite3-dev nlohmann-json3-dev libfmt-dev libstb-dev fonts-dejavu-core
@@ -11,6 +11,9 @@ SUSHI_WEB_PACKAGES=(emscripten node-acorn)
 SUSHI_WEB_TEST_PACKAGES=(chromium)
 # Balance sweeps (tools/sweep): bot runs as Dask tasks, and the plots of their reports.
 SUSHI_SWEEP_PACKAGES=(python3-distributed python3-matplotlib)
+# The README's pictures (tools/screenshots): the window under a virtual display, and the animated
+# loop made from the window's frames.
+SUSHI_PICTURES_PACKAGES=(ffmpeg xvfb xauth)
 # The fuzz targets (tools/fuzz): Debian's clang 14 and its libFuzzer and sanitizer runtimes.
 SUSHI_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
   WindowOptions window;
   window.screenshotPath = options.screenshotPath;
   window.frames = options.frames;
+  window.framesOutPath = options.framesOutPath;
+  window.framesOutEvery = options.framesOutEvery;
   window.fontPath = options.fontPath;
   window.fullscreen = options.fullscreen;
   std::unique_ptr<LevelWatch> watch;

@@ -59,6 +59,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
                  "Open the window, run --frames frames and save the last one as a PNG");
   cli.add_option("--frames", options.frames, "Frames to run before the screenshot")
       ->check(CLI::PositiveNumber);
+  auto* framesOut = cli.add_option("--frames-out", options.framesOutPath,
+                                   "Run --frames frames as a screenshot run does and write "
+                                   "frames into this folder as frame-000001.png, ...");
+  cli.add_option("--frames-every", options.framesOutEvery,
+                 "Write every K-th frame with --frames-out (default 1: every frame)")
+      ->check(CLI::PositiveNumber)
+      ->needs(framesOut);
   cli.add_option("--font", options.fontPath, "The font file for the game's texts");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   auto* bot =
@@ -83,6 +90,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (!options.screenshotPath.empty() && options.frames <= 0) {
     std::fprintf(stderr, "--screenshot needs --frames N (a number of frames to run first)\n");
+    return 2;
+  }
+  if (framesOut->count() > 0 && options.frames <= 0) {
+    std::fprintf(stderr, "--frames-out needs --frames N (the number of frames to run)\n");
     return 2;
   }
   options.hasSeconds = seconds->count() > 0;
@@ -119,6 +130,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
   }
   if (options.headless && !options.screenshotPath.empty()) {
     std::fprintf(stderr, "--screenshot needs the window: it cannot be combined with --headless\n");
+    return 2;
+  }
+  if (options.headless && framesOut->count() > 0) {
+    std::fprintf(stderr, "--frames-out needs the window: it cannot be combined with --headless\n");
     return 2;
   }
   return -1;

@@ -21,6 +21,8 @@ struct Options {
   std::string recordPath;
   std::string screenshotPath;
   int frames = 0;
+  std::string framesOutPath;  // empty: no frames written out
+  int framesOutEvery = 1;
   std::string fontPath;
   bool fullscreen = false;
   bool bot = false;                // the autoplay bot takes the stick

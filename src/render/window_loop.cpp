@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
@@ -21,10 +24,28 @@ void Report(const std::string& message) {
   std::fprintf(stderr, "sushi: %s\n", message.c_str());
 }
 
+// Writes the frame just drawn as the `index`-th picture of the frames-out folder.
+bool WriteNumberedFrame(const std::string& folder, int index, glm::ivec2 size, std::string& error) {
+  const std::string path =
+      (std::filesystem::path(folder) / fmt::format("frame-{:06d}.png", index)).string();
+  return Screenshot::Capture(size).WritePng(path, error);
+}
+
 }  // namespace
 
 int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFrame& beforeFrame) {
-  const bool isScreenshotRun = !options.screenshotPath.empty();
+  const bool writesFrames = !options.framesOutPath.empty();
+  // Frames written out pace like a screenshot: one fixed step a frame, whatever the machine.
+  const bool isScreenshotRun = !options.screenshotPath.empty() || writesFrames;
+  if (writesFrames) {
+    std::error_code made;
+    std::filesystem::create_directories(options.framesOutPath, made);
+    if (made || !std::filesystem::is_directory(options.framesOutPath)) {
+      Report(fmt::format("frames folder \"{}\" cannot be made ({})", options.framesOutPath,
+                         made ? made.message() : "a file of that name is in the way"));
+      return kNoScreenshot;
+    }
+  }
   Window::Settings settings;
   settings.size = {options.width, options.height};
   settings.isFullscreen = options.fullscreen;
@@ -56,6 +77,7 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
   }
 
   const int frames = isScreenshotRun ? std::max(options.frames, 1) : options.frames;
+  const int every = std::max(options.framesOutEvery, 1);
   FrameClock clock(isScreenshotRun ? FrameClock::Pace::OneStepPerFrame
                                    : FrameClock::Pace::RealTime);
   int frame = 0;
@@ -72,7 +94,14 @@ int WindowLoop::Run(Engine& engine, const WindowOptions& options, const BeforeFr
     FrameClock::RunSteps(engine, clock.StepsFor(window->Seconds()), beforeFrame);
     renderer->Draw(engine, window->framebufferSize());
     ++frame;
-    if (isScreenshotRun && frame >= frames) {
+    if (writesFrames && frame % every == 0 &&
+        !WriteNumberedFrame(options.framesOutPath, frame / every, window->framebufferSize(),
+                            error)) {
+      Report(error);
+      code = kNoScreenshot;
+      break;
+    }
+    if (!options.screenshotPath.empty() && frame >= frames) {
       if (!Screenshot::Capture(window->framebufferSize()).WritePng(options.screenshotPath, error)) {
         Report(error);
         code = kNoScreenshot;

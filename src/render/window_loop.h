@@ -14,7 +14,8 @@ class Engine;
 // real time since the last frame covers, at most 0.1 s of them, with `beforeFrame` before each
 // step. While the window is minimised or out of focus nothing steps, so the game's clocks stop.
 // A screenshot run runs one fixed step a frame and never pauses: its N frames are the headless
-// run of N/60 s, the same on every machine.
+// run of N/60 s, the same on every machine. A run that writes its frames out (for an animated
+// picture) paces the same way.
 class WindowLoop {
  public:
   // Called before each fixed step (a test's input), not once a displayed frame.
@@ -24,7 +25,7 @@ class WindowLoop {
   static constexpr int kDone = 0;
   static constexpr int kNoWindow = 3;      // no display, or no OpenGL 3.3
   static constexpr int kNoRenderer = 4;    // a shader or the font failed
-  static constexpr int kNoScreenshot = 5;  // the PNG could not be written
+  static constexpr int kNoScreenshot = 5;  // a PNG (or the frames' folder) could not be written
 
   // Runs the game in a window; `beforeFrame` is called before each fixed step.
   // Returns the process exit code; failures are reported on standard error.

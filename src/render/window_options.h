@@ -12,6 +12,11 @@ struct WindowOptions {
   std::string screenshotPath;
   // Frames to run before exiting (0: until the window closes).
   int frames = 0;
+  // With a folder: run one fixed step a frame, as a screenshot run does, and write every
+  // `framesOutEvery`-th frame into it as frame-000001.png, frame-000002.png, ... (the pictures
+  // of an animated loop).
+  std::string framesOutPath;
+  int framesOutEvery = 1;
   // The TrueType font for the game's texts; empty takes the system's DejaVu Sans Bold.
   std::string fontPath;
   bool fullscreen = false;
