@@ -16,6 +16,7 @@
 #include "tutorial/money_goal.h"
 #include "tutorial/tutorial_trigger.h"
 #include "tutorial/underwater_tutorial.h"
+#include "tutorial/upgrades_tip.h"
 #include "upgrades/catcher_upgrades.h"
 
 namespace sushi {
@@ -81,6 +82,7 @@ GameKeys::GameKeys(const LevelData& level) {
     Add(key, true);
   }
   Add(UnderwaterTutorial::kShownKey, false);
+  Add(UpgradesTip::kDoneKey, false);
   Add(MuteButton::kSaveKey, false);
   for (const LayoutEntry& entry : level.layout.entries) {
     if (entry.kind->name != "paymentField") continue;

@@ -17,7 +17,7 @@ namespace sushi {
 
 namespace {
 
-constexpr const char* kCounterKind = "counter";
+constexpr const char* kFloorCounterKind = "counter";
 
 std::string Point(glm::vec3 p) {
   return fmt::format("[{:g}, {:g}, {:g}]", p.x, p.y, p.z);
@@ -184,7 +184,7 @@ void CheckSpawnLine(JsonReader& reader, const CustomerSettings& customers,
 void CheckCustomerFloor(JsonReader& reader, const LevelData& level) {
   const float radius = level.customers.radius;
   for (const std::string& scene : LayoutScenes()) {
-    const auto counters = level.layout.InScene(scene, kCounterKind);
+    const auto counters = level.layout.InScene(scene, kFloorCounterKind);
     if (counters.empty()) continue;
     const SceneFloor floor(level.layout, scene, radius);
     for (const LayoutEntry* counter : counters) CheckSeats(reader, level.layout, *counter, floor);

@@ -30,6 +30,9 @@ class MeshRenderer : public Component {
   // The shadow's radius in world units; 0 takes it from the object's width.
   float blobShadowRadius = 0.0f;
   PosePart posePart = PosePart::None;
+  // How much of the water's colour it takes (its tint and fog): 1 all of it, like the scenery;
+  // less keeps more of its own colour, so that a fish reads as its kind.
+  float waterShare = 1.0f;
 };
 
 }  // namespace sushi

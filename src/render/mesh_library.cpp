@@ -73,6 +73,10 @@ void MeshLibrary::Upload(GpuMesh& mesh, const FlatMesh& shape) {
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                         Offset(offsetof(MeshInstance, color)));
   glVertexAttribDivisor(6, 1);
+  glEnableVertexAttribArray(7);
+  glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        Offset(offsetof(MeshInstance, waterShare)));
+  glVertexAttribDivisor(7, 1);
   glBindVertexArray(0);
 }
 

@@ -15,13 +15,14 @@ namespace sushi {
 struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
+  float waterShare = 1.0f;  // see MeshRenderer::waterShare
 };
 
 // The primitive meshes on the GPU, laid out for flat faces (`FlatMesh`), each drawn instanced: a
 // whole batch of copies of one kind is one draw call. Vertex inputs: 0 position, 1 the normal of
-// the triangles ending there; per instance: 2-5 the model matrix, 6 the colour. Besides the kinds
-// it holds the box without its top, for the sides of grounds. Needs a current GL context for its
-// whole life.
+// the triangles ending there; per instance: 2-5 the model matrix, 6 the colour, 7 the share of
+// the water's colour it takes. Besides the kinds it holds the box without its top, for the sides
+// of grounds. Needs a current GL context for its whole life.
 class MeshLibrary {
  public:
   MeshLibrary();

@@ -114,7 +114,7 @@ void SceneDrawList::Add(const MeshRenderer& renderer) {
   if (renderer.castsBlobShadow) AddCaster(renderer, world, figureRoot);
   if (figureRoot == nullptr) AddBoxTop(renderer, world);
   if (!MayShow(world, geometry_[static_cast<std::size_t>(renderer.mesh)])) return;
-  const MeshInstance instance{world, renderer.color};
+  const MeshInstance instance{world, renderer.color, renderer.waterShare};
   BatchOf(renderer.mesh, instance).push_back(instance);
 }
 

@@ -16,12 +16,16 @@ uniform float uCausticStrength;
 uniform vec3 uCameraPosition;
 uniform float uSeconds;
 
-// A face of `color` turned toward `n`; half-Lambert keeps the shaded sides soft instead of black.
-vec3 Lit(vec3 n, vec3 color) {
+// A face of `color` turned toward `n`, taking `waterShare` of the tint and of the light's own
+// colour (the rest of the light is as bright, but grey); half-Lambert keeps the shaded sides soft
+// instead of black.
+vec3 Lit(vec3 n, vec3 color, float waterShare) {
   float diffuse = clamp(dot(n, uLightDirection) * 0.6 + 0.4, 0.0, 1.0);
   diffuse *= diffuse;
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-  return color * (ambient + uLightColor * diffuse * 1.2) * uTint;
+  vec3 light = ambient + uLightColor * diffuse * 1.2;
+  light = mix(vec3(dot(light, vec3(1.0 / 3.0))), light, waterShare);
+  return color * light * mix(vec3(1.0), uTint, waterShare);
 }
 
 // What the caustics add at their brightest to a face turned toward `n`.
@@ -61,9 +65,11 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aWaterShare;
 uniform mat4 uViewProjection;
 flat out vec4 vLit;
 flat out vec3 vCausticLight;
+flat out float vWaterShare;
 
 // The normal of the triangle ending here, in the world: the cofactors of the model turn it as
 // the model turns and stretches the surface.
@@ -76,8 +82,9 @@ vec3 WorldNormal() {
 vec4 LightFace() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vec3 n = WorldNormal();
-  vLit = vec4(Lit(n, aColor.rgb), aColor.a);
+  vLit = vec4(Lit(n, aColor.rgb, aWaterShare), aColor.a);
   vCausticLight = CausticLight(n);
+  vWaterShare = aWaterShare;
   gl_Position = uViewProjection * world;
   return world;
 }
@@ -87,7 +94,7 @@ constexpr const char* kCornersVertex = R"(
 out vec2 vShade;  // the caustics and the fog here
 void main() {
   vec4 world = LightFace();
-  vShade = vec2(Caustic(world.xyz), Fog(world.xyz));
+  vShade = vec2(Caustic(world.xyz), Fog(world.xyz) * aWaterShare);
 }
 )";
 
@@ -112,12 +119,13 @@ void main() {
 constexpr const char* kPixelsFragment = R"(
 flat in vec4 vLit;
 flat in vec3 vCausticLight;
+flat in float vWaterShare;
 in vec3 vWorld;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec3 color = vLit.rgb + vCausticLight * Caustic(vWorld);
-  fragColor = vec4(mix(color, uFogColor, Fog(vWorld)), vLit.a);
+  fragColor = vec4(mix(color, uFogColor, Fog(vWorld) * vWaterShare), vLit.a);
 }
 )";
 
@@ -140,7 +148,7 @@ void main() {
   vec2 xz = clamp(uGridOrigin + vec2(corner) * uCellSize, uGroundRim.xy, uGroundRim.zw);
   vec3 world = vec3(xz.x, uGroundTop, xz.y);
   float fog = Fog(world);
-  vColor = mix(Lit(vec3(0.0, 1.0, 0.0), uGroundColor), uFogColor, fog);
+  vColor = mix(Lit(vec3(0.0, 1.0, 0.0), uGroundColor, 1.0), uFogColor, fog);
   vWaves = vec2(Waves(world), uCausticStrength > 0.0 ? 1.0 - fog : 0.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }

@@ -9,8 +9,10 @@ namespace sushi {
 
 // The programs that draw the scene, sharing one model of light and water: a directional light
 // with a half-Lambert falloff, a sky-and-ground ambient, a tint, moving caustics on faces that
-// look up and fog toward the water's colour with distance. Faces are flat: their light comes
-// from their own normal. Vertex inputs as in `MeshLibrary`.
+// look up and fog toward the water's colour with distance. Each mesh takes its own share of the
+// tint, the light's colour and the fog (`MeshRenderer::waterShare`): the scenery all of it, a fish
+// little of it, so that it keeps its kind's colour. Faces are flat: their light comes from their
+// own normal. Vertex inputs as in `MeshLibrary`.
 //
 // On a rasteriser that runs on the CPU the pixels are the cost, so the light is worked out per
 // pixel only where the corners are too far apart for it.

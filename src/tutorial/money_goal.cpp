@@ -90,6 +90,7 @@ void MoneyGoal::Final() {
     tutorial->Trigger(goalStep, nullptr, nullptr, true);
   }
   active = false;
+  onReached.Invoke(goalStep);
 }
 
 void MoneyGoal::Show(bool value) {

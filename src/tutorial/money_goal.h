@@ -41,6 +41,8 @@ class MoneyGoal : public Component {
   int goalProgress = 0;
   // The tutorial step that started the goal.
   int goalStep = 0;
+  // Told the step of each goal reached, once its key is stored and the tutorial told.
+  CallbackList<int> onReached;
 
   // Starts a goal for `tutorialStep`: `targetMoney` when positive, else the rest of `purchase`'s
   // price when one is given, else the goal of the previous call. Completes at once when the money

@@ -2,9 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/level_data.h"
+#include "content/shipped_level.h"
 #include "fishing/fish.h"
 #include "platform/engine.h"
+#include "platform/mesh_renderer.h"
 #include "platform/nav/nav_agent.h"
 #include "support/level_text.h"
 
@@ -12,7 +17,9 @@ namespace sushi {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::ParseLevel;
 using testing::Replace;
+using testing::ShippedLevelJson;
 
 // A small valid file with two fish kinds (only salmon available from the start, eel never) and a
 // catcher whose dive card stops at level 2 (one below its diveMax of 3): one fish group and one
@@ -108,6 +115,8 @@ TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
        "$.underwater.tentacle.tipRadius: must not be above baseRadius"},
       {R"("hint": {"text": "Catch!"})", R"("hint": {"txt": "Catch!"})",
        "$.underwater.hint.txt: unknown field"},
+      {R"("fishNumber": [10, 40],)", R"("fishNumber": [10, 40], "fishWaterShare": 1.5,)",
+       "$.underwater.fishWaterShare: "},
       {R"("salmon_fish": { "icon")",
        R"("salmon_fish": { "icon": {"shape": "fish", "color": "#ff8800"}, "product": "sushi",
                      "speed": -1, "model": [{"mesh": "sphere"}] },
@@ -115,6 +124,70 @@ TEST(WaterData, BrokenValuesAreNamedWithTheirPlace) {
        "$.fish.salmon_fish.speed: "},
   };
   testing::ExpectProblems(kWaterLevel, cases);
+}
+
+// The fish take the file's share of the water's tint and fog, every kind and every part of its
+// model; the scenery keeps all of it.
+TEST(WaterData, TheFishTakeTheFilesShareOfTheWatersColour) {
+  struct Case {
+    const char* given;
+    float share;
+  };
+  const Case cases[] = {
+      {"", 0.15f}, {R"("fishWaterShare": 0.6,)", 0.6f}, {R"("fishWaterShare": 0,)", 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    LevelData level;
+    std::string error;
+    ASSERT_TRUE(ParseLevelData(Replace(kWaterLevel, R"("fishNumber": [10, 40],)",
+                                       std::string(R"("fishNumber": [10, 40],)") + c.given),
+                               "level.json", level, error))
+        << error;
+    EXPECT_EQ(level.water.fishWaterShare, c.share);
+    Engine engine;
+    for (const FishObject& kind : level.kinds.fish) {
+      SCOPED_TRACE(kind.name);
+      GameObject& fish = engine.Instantiate(*level.kinds.FishModel(kind));
+      const auto meshes = fish.GetComponentsInChildren<MeshRenderer>(true);
+      ASSERT_FALSE(meshes.empty());
+      for (const MeshRenderer* mesh : meshes) EXPECT_EQ(mesh->waterShare, c.share);
+      EXPECT_NE(fish.GetComponent<Fish>(), nullptr);  // still the kind's whole template
+    }
+    GameObject& rock = engine.Instantiate(*level.water.scenery[0]);
+    for (const MeshRenderer* mesh : rock.GetComponentsInChildren<MeshRenderer>(true)) {
+      EXPECT_EQ(mesh->waterShare, 1.0f);
+    }
+  }
+}
+
+// The hue of a colour in degrees, 0 to 360; 0 for a grey.
+float HueOf(glm::vec3 c) {
+  const float top = std::max({c.r, c.g, c.b});
+  const float range = top - std::min({c.r, c.g, c.b});
+  if (range <= 0.0f) return 0.0f;
+  if (top == c.r) return 60.0f * std::fmod((c.g - c.b) / range + 6.0f, 6.0f);
+  if (top == c.g) return 60.0f * ((c.b - c.r) / range + 2.0f);
+  return 60.0f * ((c.r - c.g) / range + 4.0f);
+}
+
+// What the fish counter and the backpack show of a kind reads as the fish that swims: each
+// shipped fish kind's icon has the hue of its model's body (the model's first part).
+TEST(WaterData, TheShippedFishIconsWearTheirModelsColour) {
+  LevelData level;
+  std::string error;
+  ASSERT_TRUE(ParseLevel(ShippedLevelJson(), level, error)) << error;
+  ASSERT_FALSE(level.kinds.fish.empty());
+  Engine engine;
+  for (const FishObject& kind : level.kinds.fish) {
+    SCOPED_TRACE(kind.name);
+    GameObject& fish = engine.Instantiate(*level.kinds.FishModel(kind));
+    const MeshRenderer* body = fish.GetComponentInChildren<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    const float apart =
+        std::fabs(HueOf(glm::vec3(kind.icon.color)) - HueOf(glm::vec3(body->color)));
+    EXPECT_LT(std::min(apart, 360.0f - apart), 15.0f)
+        << "icon " << ColorText(kind.icon.color) << ", body " << ColorText(body->color);
+  }
 }
 
 TEST(WaterData, TheSectionIsRequired) {

@@ -88,6 +88,23 @@ TEST_F(SceneDrawListTest, CopiesOfOneKindShareOneBatch) {
   EXPECT_EQ(list.InstanceCount(), 306u);
 }
 
+// A fish's share of the water's colour reaches its instance, opaque or see-through; the rest keep
+// all of it.
+TEST_F(SceneDrawListTest, InstancesCarryTheirShareOfTheWatersColour) {
+  Add("rock", Mesh::Sphere, {0, 0, 0});
+  Add("fish", Mesh::Capsule, {2, 0, 0}).waterShare = 0.15f;
+  MeshRenderer& fin = Add("fin", Mesh::Cone, {2, 0, 1});
+  fin.waterShare = 0.3f;
+  fin.color.a = 0.5f;
+  const SceneDrawList list = Collected();
+  ASSERT_EQ(list.opaque(Mesh::Sphere).size(), 1u);
+  ASSERT_EQ(list.opaque(Mesh::Capsule).size(), 1u);
+  ASSERT_EQ(list.transparent(Mesh::Cone).size(), 1u);
+  EXPECT_EQ(list.opaque(Mesh::Sphere)[0].waterShare, 1.0f);
+  EXPECT_EQ(list.opaque(Mesh::Capsule)[0].waterShare, 0.15f);
+  EXPECT_EQ(list.transparent(Mesh::Cone)[0].waterShare, 0.3f);
+}
+
 TEST_F(SceneDrawListTest, InstancesCarryTheWorldPoseThroughParents) {
   GameObject& parent = engine.CreateObject("counter");
   parent.transform().setPosition({4, 0, 2});

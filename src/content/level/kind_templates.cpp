@@ -3,6 +3,7 @@
 #include "content/level/level_kinds.h"
 #include "fishing/fish.h"
 #include "platform/engine.h"
+#include "platform/mesh_renderer.h"
 #include "platform/nav/nav_agent.h"
 
 namespace sushi {
@@ -17,6 +18,20 @@ const Prefab* AddFishPrefab(LevelKinds& kinds, const FishObject& kind, Model mod
                fish._item = &kind;
                fish.agent = Handle<NavAgent>(agent);
              }});
+}
+
+void SetFishWaterShare(LevelKinds& kinds, float share) {
+  for (const auto& [kind, model] : kinds.fishModels) {
+    for (Prefab& prefab : kinds.prefabs) {
+      if (&prefab != model) continue;
+      prefab.build = [build = std::move(prefab.build), share](GameObject& root) {
+        build(root);
+        for (MeshRenderer* mesh : root.GetComponentsInChildren<MeshRenderer>(true)) {
+          mesh->waterShare = share;
+        }
+      };
+    }
+  }
 }
 
 const Prefab* AddSceneryPrefab(LevelKinds& kinds, const std::string& name, Model model) {

@@ -34,6 +34,10 @@ struct TentaclePose {
 // A fish kind's template: its model with a Fish (its kind) and a NavAgent on the root. This one
 // template is both what payment fields unlock and what the fish groups name.
 const Prefab* AddFishPrefab(LevelKinds& kinds, const FishObject& kind, Model model, FishSwim swim);
+// Lets the meshes of every fish kind's template take `share` of the water's tint and fog (see
+// MeshRenderer::waterShare). The templates are made with the fish kinds, before the underwater
+// section that gives the share is read, so each one is changed in place and keeps its identity.
+void SetFishWaterShare(LevelKinds& kinds, float share);
 // A scenery kind: its low-poly model; the field gives it a heading and a size.
 const Prefab* AddSceneryPrefab(LevelKinds& kinds, const std::string& name, Model model);
 // The tentacle: the root at its rest pose, the arm built by BuildTentacle.

@@ -21,6 +21,13 @@ const Fields<TutorialStepSettings> kStepFields = {
     field::String("text", &TutorialStepSettings::text),
 };
 
+// A step number or -1, checked against the steps once all are read.
+const Fields<UpgradesTipSettings> kUpgradesTipFields = {
+    field::Bool("on", &UpgradesTipSettings::isOn),
+    field::String("text", &UpgradesTipSettings::text),
+    field::Int("afterStep", &UpgradesTipSettings::afterStep, AtLeast(-1)),
+};
+
 // A hint is a step with the entry it waits for.
 const Fields<TutorialHintSettings> kHintFields = [] {
   Fields<TutorialHintSettings> fields = {field::String("on", &TutorialHintSettings::on).Required()};
@@ -57,6 +64,7 @@ const Fields<TutorialSettings> kTutorialFields = {
         "hints", [](JsonReader& r, const Json& v, const std::string& at,
                     TutorialSettings& t) { ReadArray(r, v, at, kHintFields, t.hints, "hints"); })
         .Holds(kHintFields),
+    field::Record("upgradesTip", &TutorialSettings::upgradesTip, kUpgradesTipFields),
     ModelField("guideArrow", &TutorialSettings::guideArrow),
     ModelField("playerArrow", &TutorialSettings::playerArrow),
 };
@@ -94,6 +102,12 @@ void ReadTutorial(JsonReader& reader, const Json& value, const std::string& path
   for (std::size_t i = 0; i < tutorial.steps.size(); ++i) {
     CheckTarget(reader, layout, JsonReader::Index(JsonReader::Join(path, "steps"), i) + ".target",
                 tutorial.steps[i].target);
+  }
+  const int afterStep = tutorial.upgradesTip.afterStep;
+  if (afterStep >= static_cast<int>(tutorial.steps.size())) {
+    reader.Problem(JsonReader::Join(path, "upgradesTip") + ".afterStep",
+                   fmt::format("no step {}: expected -1 (from the start) or a step from 0 to {}",
+                               afterStep, static_cast<int>(tutorial.steps.size()) - 1));
   }
   // Only the first tutorial trigger of an object reports, and a hint's comes first: a hint on a
   // step's target would take the step's report, and a second hint on one entry would never fire.

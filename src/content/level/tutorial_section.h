@@ -30,6 +30,15 @@ struct TutorialHintSettings {
   TutorialStepSettings step;
 };
 
+// The pointer at the upgrades button: it shows once the balance first covers the cheapest card a
+// player can raise, from the moment the money goal after step `afterStep` is met (-1: from the
+// start), and goes for good when the panel is opened.
+struct UpgradesTipSettings {
+  bool isOn = true;
+  std::string text = "Spend money on upgrades";
+  int afterStep = -1;
+};
+
 // The arrows a level without its own models gets.
 Model DefaultGuideArrow();
 Model DefaultPlayerArrow();
@@ -38,6 +47,7 @@ Model DefaultPlayerArrow();
 struct TutorialSettings {
   std::vector<TutorialStepSettings> steps;
   std::vector<TutorialHintSettings> hints;
+  UpgradesTipSettings upgradesTip;
   // Stands and bobs on the target, tip down at its origin.
   Model guideArrow = DefaultGuideArrow();
   // Lies at the player's feet, pointing along +z; the tutorial turns it toward the target.

@@ -238,6 +238,12 @@ const Fields<WaterRecord> kWaterFields = {
         })
         .Shows([](const WaterRecord& w) { return w.settings.corralNumber; }),
     field::Custom<WaterRecord>("fishGroups", ReadFishGroups).Required(),
+    field::Custom<WaterRecord>(
+        "fishWaterShare",
+        [](JsonReader& r, const Json& v, const std::string& at, WaterRecord& w) {
+          if (auto n = r.FloatValue(v, at, Between(0, 1))) w.settings.fishWaterShare = *n;
+        })
+        .Shows([](const WaterRecord& w) { return w.settings.fishWaterShare; }, Between(0, 1)),
     field::Custom<WaterRecord>("scenery", ReadScenery).Required(),
     Settings("fisher", kFisherFields),
     field::Custom<WaterRecord>("tentaclesNumber", ReadTentaclesNumber).Required(),
@@ -264,6 +270,7 @@ void ReadWater(JsonReader& reader, const Json& value, const std::string& path, L
                    "must not be above baseRadius: the arm tapers toward its tip");
   }
   record.settings.tentacle = AddTentaclePrefab(kinds, record.tentacle);
+  SetFishWaterShare(kinds, record.settings.fishWaterShare);
   water = std::move(record.settings);
 }
 

@@ -45,6 +45,10 @@ struct WaterSettings {
   float wallThickness = 1.0f;
   glm::vec4 wallColor{0.55f, 0.8f, 0.9f, 0.35f};
 
+  // How much of the water's tint and fog the fish take: 0 keeps each kind's own colours, 1 fades
+  // them like the scenery.
+  float fishWaterShare = 0.15f;
+
   // The one-time hint of the first dive.
   std::string hintText = "Swim near the fish: your tentacles catch them for you!";
 };

@@ -3,6 +3,7 @@
 #include "actors/game_camera.h"
 #include "content/level_data.h"
 #include "content/looks/ui_builder.h"
+#include "core/instance.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rect.h"
@@ -11,6 +12,10 @@
 #include "tutorial/tutorial_bob.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/tutorial_trigger.h"
+#include "tutorial/upgrades_tip.h"
+#include "upgrades/card.h"
+#include "upgrades/catcher_upgrades.h"
+#include "upgrades/upgrade_manager.h"
 
 namespace sushi {
 
@@ -67,6 +72,73 @@ UiRect& BuildHintBox(GameObject& canvas) {
   return box;
 }
 
+// The upgrades button stands in the top right corner (see the hub), the sound button under it;
+// the tip's arrow points at the button from its left, its text under the arrow, clear of both.
+constexpr glm::vec2 kTipArrowPosition{-272.0f, -130.0f};
+constexpr glm::vec2 kTipArrowSize{96.0f, 96.0f};
+constexpr glm::vec2 kTipTextPosition{-420.0f, -250.0f};
+constexpr glm::vec2 kTipTextSize{390.0f, 96.0f};
+constexpr float kTipFontSize = 40.0f;
+const glm::vec4 kTipArrowColor{1.0f, 0.78f, 0.16f, 1.0f};
+
+// The cheapest card below its last level whose lock is open, as the catcher stands now; -1 when
+// there is none. The cards hold their own values only once the panel has refreshed them, so
+// their prices come from the catcher and the panel's cost pairs.
+int CheapestCard(const UpgradeManager& panel) {
+  const Instance* instance = Instance::Singleton.get();
+  if (instance == nullptr) return -1;
+  const CatcherUpgrades& levels = instance->catcher().upgrades;
+  struct Offer {
+    const Card* card;
+    int level;
+    int max;
+    int price;
+  };
+  const Offer offers[] = {
+      {panel.speed.get(), levels.speedLevel, levels.speedMax,
+       UpgradeManager::get(panel.speedCost, levels.speed())},
+      {panel.capacity.get(), levels.capacityLevel, levels.capacityMax,
+       UpgradeManager::get(panel.capacityCost, levels.capacity())},
+      {panel.dive.get(), levels.diveLevel, levels.diveMax,
+       UpgradeManager::get(panel.diveCost, levels.dive())},
+  };
+  int cheapest = -1;
+  for (const Offer& offer : offers) {
+    if (offer.card == nullptr || offer.level < 0 || offer.level + 1 >= offer.max) continue;
+    const auto index = static_cast<std::size_t>(offer.level);
+    const auto& locks = offer.card->levelRequirements;
+    if (index + 1 < locks.size() && !locks[index].done()) continue;
+    if (cheapest < 0 || offer.price < cheapest) cheapest = offer.price;
+  }
+  return cheapest;
+}
+
+void BuildUpgradesTip(Engine& engine, GameObject& canvas, const UpgradesTipSettings& data) {
+  UpgradeManager* panel = engine.FindObjectOfType<UpgradeManager>();
+  if (!data.isOn || panel == nullptr) return;
+  UiRect& tip = ui::Rect(canvas, kUpgradesTipName, {1.0f, 1.0f}, {0, 0}, {0, 0});
+  UiRect& arrow = ui::Rect(tip.gameObject(), "Upgrades Tip Arrow", {1.0f, 1.0f}, kTipArrowPosition,
+                           kTipArrowSize);
+  // The icon points up; turned a quarter to the right, at the button.
+  arrow.transform().setLocalEulerAngles({0, 0, -90});
+  ui::Image(arrow, kTipArrowColor, "arrow").isRaycastTarget = false;
+  UiRect& box = ui::Rect(tip.gameObject(), kUpgradesTipTextName, {1.0f, 1.0f}, kTipTextPosition,
+                         kTipTextSize);
+  ui::Image(box, kBoxColor).isRaycastTarget = false;
+  UiText& text = ui::Text(ui::Rect(box.gameObject(), "Upgrades Tip Label", {0.5f, 0.5f}, {0, 0},
+                                   kTipTextSize - glm::vec2(20.0f, 0.0f)),
+                          data.text, kTipFontSize, ui::kWhiteInk);
+  text.horizontalAlign = UiText::HorizontalAlign::Center;
+  UpgradesTip& component = tip.gameObject().AddComponent<UpgradesTip>();
+  component.pointer = Handle<GameObject>(tip.gameObject());
+  component.afterStep = data.afterStep;
+  Handle<UpgradeManager> cards(*panel);
+  component.cheapestPrice = [cards] {
+    const UpgradeManager* shown = cards.get();
+    return shown != nullptr ? CheapestCard(*shown) : -1;
+  };
+}
+
 GameObject& BuildGuideArrow(Engine& engine, const Model& model) {
   GameObject& arrow = engine.CreateObject(kGuideArrowName);
   GameObject& bobbing = engine.CreateObject("Guide Arrow Model", &arrow);
@@ -115,6 +187,8 @@ TutorialManager& BuildTutorial(Engine& engine, const LevelData& level, GameObjec
     trigger._content = Content(engine, layout, hint.step);
   }
 
+  // Before the tutorial: a step shown as it wakes never waits behind the tip.
+  BuildUpgradesTip(engine, canvas, data.upgradesTip);
   TutorialManager& tutorial = engine.CreateObject("Tutorial").AddComponent<TutorialManager>();
   tutorial.guideUI = Handle<UiRect>(hintBox);
   tutorial.guideArrow = Handle<GameObject>(arrow);

@@ -16,8 +16,9 @@ MoneyGoal& BuildMoneyGoal(GameObject& canvas);
 // The tutorial of the land scene from the level data's "tutorial": the hint box on `canvas`, the
 // guide arrow, the player's arrow under `player`, the steps and the hint triggers on the objects
 // their layout entries built (an entry whose kind builds no object of its name gets an empty
-// marker at its place). Build it last: after the hub, the player, the stations and the banner, as
-// it reads them as it wakes. The game camera is wired when the scene has one.
+// marker at its place), and the tip at the upgrades button when the scene has the panel. Build it
+// last: after the hub, the player, the stations and the banner, as it reads them as it wakes.
+// The game camera is wired when the scene has one.
 TutorialManager& BuildTutorial(Engine& engine, const LevelData& level, GameObject& canvas,
                                GameObject& player);
 
@@ -27,5 +28,7 @@ inline constexpr const char* kHintBoxName = "Hint Box";
 inline constexpr const char* kHintTextName = "Hint Text";
 inline constexpr const char* kGuideArrowName = "Guide Arrow";
 inline constexpr const char* kPlayerGuideName = "Player Guide";
+inline constexpr const char* kUpgradesTipName = "Upgrades Tip";
+inline constexpr const char* kUpgradesTipTextName = "Upgrades Tip Text";
 
 }  // namespace sushi
