@@ -9,6 +9,8 @@ SUSHI_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang
 # The browser build (tools/serve-web) and its tests (tools/test-web).
 SUSHI_WEB_PACKAGES=(emscripten node-acorn)
 SUSHI_WEB_TEST_PACKAGES=(chromium)
+# The balance plot (tools/plot-balance), drawn with Debian's own python3.
+SUSHI_PLOT_PACKAGES=(python3-matplotlib)
 # The fuzz targets (tools/fuzz): Debian's clang 14 and its libFuzzer and sanitizer runtimes.
 SUSHI_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
