@@ -14,6 +14,8 @@ SUSHI_SWEEP_PACKAGES=(python3-distributed python3-matplotlib)
 # The README's pictures (tools/screenshots): the window under a virtual display, and the animated
 # loop made from the window's frames.
 SUSHI_PICTURES_PACKAGES=(ffmpeg xvfb xauth)
+# The balance plot (tools/plot-balance), drawn with Debian's own python3.
+SUSHI_PLOT_PACKAGES=(python3-matplotlib)
 # The fuzz targets (tools/fuzz): Debian's clang 14 and its libFuzzer and sanitizer runtimes.
 SUSHI_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "actors/player.h"
 #include "app/application.h"
 #include "app/scenario.h"
+#include "content/kinds/logistics.h"
 #include "content/level_data.h"
 #include "core/instance.h"
 #include "support/quiet_app.h"
@@ -42,17 +45,37 @@ class KitchenRun : public testing::ScenarioRun {
   }
 };
 
-constexpr const char* kFiveSalmon = R"({
+// The shipped salmon table's seconds per sushi.
+double SalmonCooldown() {
+  LevelData level;
+  std::string error;
+  EXPECT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", level, error))
+      << error;
+  const LayoutEntry* table = level.layout.Find("SalmonTable");
+  return table != nullptr ? table->Values<TableValues>().cooldown : 1.0;
+}
+
+// When the player walks on to the output: once the table has made all five.
+double SushiWalkAt() {
+  return 3.0 + 5.0 * SalmonCooldown();
+}
+
+std::string FiveSalmon() {
+  return fmt::format(R"({{
   "hold": ["salmon_fish", "salmon_fish", "salmon_fish", "salmon_fish", "salmon_fish"],
-  "input": [ { "at": 0.5, "walk_to": "SalmonDrop" }, { "at": 8.0, "walk_to": "SalmonSushi" } ] })";
+  "input": [ {{ "at": 0.5, "walk_to": "SalmonDrop" }}, {{ "at": {0}, "walk_to": "SalmonSushi" }} ] }})",
+                     SushiWalkAt());
+}
 
 TEST_F(KitchenRun, FishGoToTheDropOffTheTableMakesSushiAndThePlayerCarriesIt) {
-  const std::vector<Json> trace = Run(kFiveSalmon, 12);
+  const double cooldown = SalmonCooldown();
+  const double walkAt = SushiWalkAt();
+  const std::vector<Json> trace = Run(FiveSalmon(), walkAt + 4.0);
   const auto atDrop = TimeOf(trace, "walk.arrived", "SalmonDrop");
   const auto atSushi = TimeOf(trace, "walk.arrived", "SalmonSushi");
   ASSERT_TRUE(atDrop && atSushi) << "both walks arrive";
-  EXPECT_LT(*atDrop, 8.0);
-  EXPECT_GT(*atSushi, 8.0);
+  EXPECT_LT(*atDrop, walkAt);
+  EXPECT_GT(*atSushi, walkAt);
   EXPECT_TRUE(Events(trace, "walk.failed").empty());
 
   // The drop-off fills from the hold, one fish at least 0.25 s after the last, and at that pace
@@ -70,7 +93,7 @@ TEST_F(KitchenRun, FishGoToTheDropOffTheTableMakesSushiAndThePlayerCarriesIt) {
   }
 
   // The table: each conversion takes one salmon off the drop-off and puts one nigiri on the
-  // output in the same frame, more than 1 s after the one before.
+  // output in the same frame, a cooldown or more after the one before.
   std::vector<double> conversions;
   int dropCount = 0;
   for (const Json& e : trace) {
@@ -83,9 +106,9 @@ TEST_F(KitchenRun, FishGoToTheDropOffTheTableMakesSushiAndThePlayerCarriesIt) {
   }
   ASSERT_EQ(conversions.size(), 5u);
   for (std::size_t i = 1; i < conversions.size(); ++i) {
-    EXPECT_GT(conversions[i] - conversions[i - 1], 1.0) << "conversion " << i;
+    EXPECT_GE(conversions[i] - conversions[i - 1], cooldown - kSlack) << "conversion " << i;
   }
-  EXPECT_GT(conversions.front() - fills.front(), 1.0) << "the first waits a whole cooldown";
+  EXPECT_GT(conversions.front() - fills.front(), cooldown) << "the first waits a whole cooldown";
   const auto sushi = Events(trace, "stack", "SalmonSushi");
   ASSERT_FALSE(sushi.empty());
   EXPECT_EQ(sushi.front()["t"].get<double>(), conversions.front());
@@ -96,13 +119,13 @@ TEST_F(KitchenRun, FishGoToTheDropOffTheTableMakesSushiAndThePlayerCarriesIt) {
   ASSERT_EQ(carried.size(), 5u);
   for (std::size_t i = 0; i < carried.size(); ++i) {
     EXPECT_EQ(carried[i]["count"], static_cast<int>(i) + 1);
-    EXPECT_GT(carried[i]["t"].get<double>(), 8.0);
+    EXPECT_GT(carried[i]["t"].get<double>(), walkAt);
   }
 }
 
 TEST_F(KitchenRun, TheSameScenarioGivesTheSameTrace) {
-  const std::vector<Json> first = Run(kFiveSalmon, 9);
-  const std::vector<Json> second = Run(kFiveSalmon, 9);
+  const std::vector<Json> first = Run(FiveSalmon(), 9);
+  const std::vector<Json> second = Run(FiveSalmon(), 9);
   EXPECT_EQ(first, second);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/scenario.h"
+#include "content/kinds/logistics.h"
 #include "content/level_data.h"
 #include "platform/audio/silent_backend.h"
 #include "platform/audio/sound_synth.h"
@@ -77,6 +78,16 @@ bool HoldsInOrder(const std::vector<std::string>& names, const std::vector<std::
   return true;
 }
 
+// The shipped salmon table's seconds per sushi.
+double KitchenCooldown() {
+  LevelData shipped;
+  std::string error;
+  EXPECT_TRUE(LoadLevelData(std::string(SUSHI_TESTS_DIR) + "/../assets/level.json", shipped, error))
+      << error;
+  const LayoutEntry* table = shipped.layout.Find("SalmonTable");
+  return table != nullptr ? table->Values<TableValues>().cooldown : 1.0;
+}
+
 TEST(SoundRun, TheMomentsOfAScenarioAreHeardInTheOrderTheyHappen) {
   struct Case {
     const char* what;
@@ -99,7 +110,7 @@ TEST(SoundRun, TheMomentsOfAScenarioAreHeardInTheOrderTheyHappen) {
        "lands on the next pile",
        R"({ "hold": [ "salmon_fish", "salmon_fish", "salmon_fish" ],
             "input": [ { "at": 0.2, "walk_to": "SalmonDrop" } ] })",
-       5.0,
+       3.0 + 2.0 * KitchenCooldown(),
        {"ambient_land", "land", "chef", "land", "chef", "land"}},
       {"a card bought",
        R"({ "store": { "money": 900 }, "input": [

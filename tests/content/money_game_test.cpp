@@ -96,8 +96,8 @@ TEST_F(ShippedMoney, StandingOnTheFirstFieldBuysItAndItsBuildsRise) {
   StartIn("Game");
   StepFrames(2);
   PaymentField& first = Field(kFirstField);
-  ASSERT_EQ(first.builds.size(), 6u)
-      << "the counter, its stack and its pile, and the station for the tuna it unlocks";
+  ASSERT_EQ(first.builds.size(), 7u) << "the counter, its stack and its pile, the station for the "
+                                        "tuna it unlocks and the runner who serves the counter";
   GameObject& counter = *first.builds[0];
   EXPECT_NE(counter.GetComponent<Service>(), nullptr);
   EXPECT_FALSE(counter.activeSelf()) << "the second counter waits for its field";

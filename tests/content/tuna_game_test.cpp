@@ -103,6 +103,9 @@ TEST_F(ShippedTuna, ATunaCaughtAfterTheFieldIsBoughtBecomesARollACustomerPaysFor
   ASSERT_TRUE(StepUntil([&field] { return field.purchased(); }, 4.0));
   StepSeconds(0.6);  // the builds have risen
   for (const std::string& name : kTunaStation) EXPECT_TRUE(Find(name)->activeSelf()) << name;
+  // The player carries the rolls here: the counter's runner, raised with it, is sent home.
+  ASSERT_NE(Find("Second Runner"), nullptr);
+  Find("Second Runner")->SetActive(false);
 
   // Two tuna come up with a salmon, as from a dive; the tuna drop-off takes only the tuna.
   Instance& instance = *Instance::Singleton;
@@ -113,7 +116,8 @@ TEST_F(ShippedTuna, ATunaCaughtAfterTheFieldIsBoughtBecomesARollACustomerPaysFor
 
   // The chef turns them into rolls on the output, one a cooldown.
   Stack& rolls = Station<Stack>("TunaSushi");
-  ASSERT_TRUE(StepUntil([&rolls] { return rolls.count() == 2; }, 4.0));
+  const double cooldown = Station<SushiTable>("TunaTable").cooldown;
+  ASSERT_TRUE(StepUntil([&rolls] { return rolls.count() == 2; }, 2.0 * cooldown + 2.0));
   EXPECT_EQ(rolls.productList(), (Products{Product("tuna_roll"), Product("tuna_roll")}));
   EXPECT_TRUE(Station<Stack>("TunaDrop").IsEmpty());
 

@@ -182,6 +182,23 @@ TEST_F(UpgradesPanel, AClosedPanelRefusesPressesAndAnOpenOneSellsAtTheLevelsPric
   EXPECT_EQ(store.GetInt("speed_level"), 5);
 }
 
+// The lock's line is the card's own: from the build on it names the levels missing for the
+// card's level, and it follows the levels as they are bought.
+TEST_F(UpgradesPanel, TheLockNamesTheLevelsMissingForTheCardsLevel) {
+  store.SetInt("money", 5000);
+  store.SetInt("speed_level", 1);
+  Launch(kPrices);
+  const Card& dive = CardOf(Kind::Dive);
+  ASSERT_NE(dive._lockHint.get(), nullptr);
+  EXPECT_EQ(dive._lockHint->text, dive.MissingLevels()) << "before the first refresh";
+  Open();
+  // Dive level 0 needs speed level 2 as stored, which the speed card shows as "Level 3".
+  EXPECT_EQ(dive._lockHint->text, "Needs Speed level 3");
+  ASSERT_TRUE(Press(UpgradeManager::kSpeedControl));
+  EXPECT_EQ(dive._lockHint->text, "") << "met";
+  EXPECT_EQ(CardOf(Kind::Speed)._lockHint->text, "") << "a card without requirements";
+}
+
 TEST_F(UpgradesPanel, TheDiveCardIsLockedUntilTheSpeedCardReachesItsRequirement) {
   store.SetInt("money", 5000);
   store.SetInt("speed_level", 1);

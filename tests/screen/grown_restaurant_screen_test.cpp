@@ -43,7 +43,7 @@ class GrownRestaurantScreen : protected testing::ShippedGame, public testing::Sc
     for (int frame = 0; frame < 60 * 60; ++frame) engine.Step();
   }
 
-  // Lays sushi on every table's output, as a busy kitchen would: what the helpers carry.
+  // Fills every table's output with sushi, as a busy kitchen would: what the helpers carry.
   void FillTheKitchens() {
     for (const LayoutEntry* table : level.layout.InScene("land", "table")) {
       const TableValues& values = table->Values<TableValues>();
@@ -51,7 +51,7 @@ class GrownRestaurantScreen : protected testing::ShippedGame, public testing::Sc
       const ProductObject* sushi = input.product != nullptr ? input.product->convert : nullptr;
       ASSERT_NE(sushi, nullptr) << table->name << " makes nothing";
       Stack& output = *Find(values.output)->GetComponent<Stack>();
-      for (int i = 0; i < 6; ++i) output.Add(sushi, true);
+      while (!output.IsFull(0)) output.Add(sushi, true);
     }
   }
 

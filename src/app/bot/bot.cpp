@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "actors/player.h"
+#include "app/stick_steering.h"
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "economy/money_manager.h"
@@ -100,6 +101,7 @@ void Bot::Look(double now) {
     return;
   }
   intent_ = brain_.Decide(view, now);
+  LeaveIfNothingHappens(view, now);
   if (intent_.kind == BotIntent::Kind::Press) {
     // A press is one click; a control that cannot be pressed now is tried again at the next look.
     if (press_) press_(*engine_, intent_.control);
@@ -142,19 +144,35 @@ void Bot::Track(const BotView& view, double now) {
   if (!complete() && view.IsComplete()) report_.completedAt = now;
 }
 
-// How long each built fish stack and counter stack has stood empty, in land time: a dive stops
-// the count, which goes on from the return.
+// How long each built station has stood idle, in land time: a dive stops the count, which goes
+// on from the return.
 void Bot::TrackIdle(const BotView& view, double now) {
   const double step = lastLandLook_ < 0.0 ? 0.0 : now - lastLandLook_;
   lastLandLook_ = now;
-  const auto track = [&](const BotView::Station& station) {
-    double& idle = idleSince_[station.name];
-    idle = station.count == 0 ? idle + step : 0.0;
-    double& longest = report_.longestIdle[station.name];
-    longest = std::max(longest, idle);
-  };
-  for (const BotView::Station& drop : view.drops) track(drop);
-  for (const BotView::Counter& counter : view.counters) track(counter.stack);
+  idle_.Look(view, step);
+}
+
+void Bot::LeaveIfNothingHappens(const BotView& view, double now) {
+  using Job = BotIntent::Job;
+  const bool atStation =
+      intent_.kind == BotIntent::Kind::Walk &&
+      (intent_.job == Job::Put || intent_.job == Job::Take || intent_.job == Job::Drop) &&
+      StickSteering::Flat(intent_.spot - view.position) <= BotSteering::kStandDistance;
+  const std::pair<int, std::size_t> hands{view.carried, view.hold.size()};
+  if (!atStation) {
+    standTarget_.clear();
+    return;
+  }
+  if (intent_.target != standTarget_ || hands != standHands_) {
+    standTarget_ = intent_.target;
+    standHands_ = hands;
+    standSince_ = now;
+    return;
+  }
+  if (now - standSince_ < kStandStillSeconds) return;
+  brain_.Block(intent_.target, now);
+  intent_ = BotIntent();
+  standTarget_.clear();
 }
 
 void Bot::CheckStall(const BotView& view, double now) {
@@ -171,6 +189,7 @@ void Bot::CheckStall(const BotView& view, double now) {
 
 void Bot::Finish() {
   report_.seconds = lastTime_;
+  report_.longestIdle = idle_.longest();
   if (settled_) {
     report_.AddSample({lastTime_, lastBalance_, report_.moneyEarned, report_.moneySpent});
   }

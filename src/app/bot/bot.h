@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/bot/bot_brain.h"
+#include "app/bot/bot_idle_watch.h"
 #include "app/bot/bot_report.h"
 #include "app/bot/bot_sight.h"
 #include "app/bot/bot_steering.h"
@@ -35,6 +37,9 @@ class Bot {
   static constexpr double kStallSeconds = 600.0;
   // The first look that counts: what the save restored by then is not the bot's doing.
   static constexpr double kSettleSeconds = 1.0;
+  // Standing at a station this long with nothing changing hands, the bot steps away and comes
+  // back later, as a person does whose docking ended while standing (a stack that filled).
+  static constexpr double kStandStillSeconds = 3.0;
 
   Bot(PressControl press, std::uint64_t seed, double stallSeconds = kStallSeconds);
   ~Bot();
@@ -63,6 +68,7 @@ class Bot {
   void Track(const BotView& view, double now);
   void CheckStall(const BotView& view, double now);
   void TrackIdle(const BotView& view, double now);
+  void LeaveIfNothingHappens(const BotView& view, double now);
 
   PressControl press_;
   double stallSeconds_ = kStallSeconds;
@@ -82,7 +88,11 @@ class Bot {
   std::set<std::string> purchased_;
   std::map<std::string, int> cardLevels_;
   std::vector<BotView::Card> knownCards_;
-  std::map<std::string, double> idleSince_;
+  BotIdleWatch idle_;
+  // The station the bot stands at, what it held when it came to stand there, and since when.
+  std::string standTarget_;
+  std::pair<int, std::size_t> standHands_{0, 0};
+  double standSince_ = 0.0;
   double lastLandLook_ = -1.0;  // the time of the last look ashore; -1: the last was not
   const MoneyManager* balanceSeen_ = nullptr;
   int lastBalance_ = 0;

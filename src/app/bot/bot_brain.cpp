@@ -117,7 +117,9 @@ BotIntent BotBrain::DecideOnLand(const BotView& view, double now) {
     return Press(card->control, fmt::format("buys the {} card (${})", card->kind, card->cost));
   }
   using Rule = std::optional<BotIntent> (BotBrain::*)(const BotView&, double) const;
-  // Paying comes first: money on hand buys nothing while it waits.
+  // The catch comes off first, then paying: fish in the hold and money on hand earn nothing
+  // while they wait, and the kitchen cuts the fish while the bot pays.
+  if (std::optional<BotIntent> drop = DropFish(view, now)) return *drop;
   if (std::optional<BotIntent> buy = Buy(view)) return *buy;
   static constexpr Rule kRules[] = {
       &BotBrain::Continue,  &BotBrain::PickUpMoney, &BotBrain::CarrySushi,  &BotBrain::DropFish,

@@ -70,7 +70,7 @@ std::string BotReport::Summary() const {
       std::max_element(longestIdle.begin(), longestIdle.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   if (idlest != longestIdle.end()) {
-    text += fmt::format("  longest a station stood empty {} ({})\n", ShownClock(idlest->second),
+    text += fmt::format("  longest a station stood idle {} ({})\n", ShownClock(idlest->second),
                         idlest->first);
   }
   if (stall) {

@@ -68,8 +68,8 @@ class BotReport {
   double landSeconds = 0.0;
   double waterSeconds = 0.0;
   std::vector<Sample> samples;
-  // Per fish stack and counter stack, from when it is built: the longest stretch of land time in
-  // which it stood empty (a table with nothing to cut, a counter with nothing to serve).
+  // Per fish stack, sushi table and counter, from when it is built: the longest stretch of land
+  // time in which it stood idle (BotIdleWatch says what that is for each).
   std::map<std::string, double> longestIdle;
   std::optional<Stall> stall;
 };

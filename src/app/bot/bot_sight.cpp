@@ -6,6 +6,7 @@
 #include "fishing/fisher.h"
 #include "interaction/interactive.h"
 #include "logistics/stack.h"
+#include "logistics/sushi_table.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "restaurant/service.h"
@@ -41,6 +42,7 @@ void BotSight::Find(Engine& engine) {
     Collect(*object, players);
     Collect(*object, stacks);
     Collect(*object, counters);
+    Collect(*object, tables);
     Collect(*object, piles);
     Collect(*object, fields);
     Collect(*object, zones);

@@ -15,6 +15,7 @@ class PaymentField;
 class Player;
 class Service;
 class Stack;
+class SushiTable;
 class UnderwaterTutorial;
 class UpgradeManager;
 
@@ -30,6 +31,7 @@ class BotSight {
   std::vector<Handle<Player>> players;
   std::vector<Handle<Stack>> stacks;
   std::vector<Handle<Service>> counters;
+  std::vector<Handle<SushiTable>> tables;
   std::vector<Handle<MoneyStack>> piles;
   std::vector<Handle<PaymentField>> fields;
   std::vector<Handle<Interactive>> zones;

@@ -17,9 +17,11 @@
 #include "interaction/interactive.h"
 #include "logistics/carrier.h"
 #include "logistics/stack.h"
+#include "logistics/sushi_table.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_group.h"
+#include "restaurant/customer.h"
 #include "restaurant/service.h"
 #include "tutorial/tutorial_manager.h"
 #include "tutorial/underwater_tutorial.h"
@@ -84,7 +86,13 @@ void ReadStations(const BotSight& sight, BotView& view) {
     counterStacks.push_back(stack);
     const int seated = static_cast<int>(std::count_if(
         service->places.begin(), service->places.end(), [](const auto& p) { return p.taken; }));
-    view.counters.push_back({StationOf(*stack), seated});
+    // A meal is under way while the served food is there to eat.
+    const int eating = static_cast<int>(
+        std::count_if(service->places.begin(), service->places.end(), [](const auto& p) {
+          const Customer* customer = p.customer.get();
+          return customer != nullptr && customer->product.get() != nullptr;
+        }));
+    view.counters.push_back({StationOf(*stack), seated, eating});
   }
   for (const Stack* stack : Live(sight.stacks)) {
     if (std::find(counterStacks.begin(), counterStacks.end(), stack) != counterStacks.end()) {
@@ -92,6 +100,12 @@ void ReadStations(const BotSight& sight, BotView& view) {
     }
     if (stack->backpack) view.drops.push_back(StationOf(*stack));
     if (stack->take) view.outputs.push_back(StationOf(*stack));
+  }
+  for (const SushiTable* table : Live(sight.tables)) {
+    const Stack* input = table->input.get();
+    const Stack* output = table->output.get();
+    view.kitchens.push_back({table->gameObject().name(), input != nullptr ? input->count() : 0,
+                             output != nullptr && output->IsFull(0)});
   }
   for (const MoneyStack* pile : Live(sight.piles)) {
     BotView::Pile seen{pile->gameObject().name(), {}};

@@ -27,10 +27,18 @@ struct BotView {
     const ProductObject* type = nullptr;  // none: takes any product
     bool IsFull() const { return count >= limit; }
   };
-  // A service counter: its stack and how many seats are taken.
+  // A service counter: its stack, how many seats are taken (reserved for a customer on the way,
+  // or sat on) and how many of the seated customers eat.
   struct Counter {
     Station stack;
     int seated = 0;
+    int eating = 0;
+  };
+  // A sushi table: the fish waiting on its input stack, and whether its output has room.
+  struct Kitchen {
+    std::string name;
+    int waiting = 0;
+    bool isOutputFull = false;
   };
   struct Pile {
     std::string name;
@@ -71,6 +79,7 @@ struct BotView {
   std::vector<Station> drops;    // stacks that take fish from the hold
   std::vector<Station> outputs;  // stacks the sushi tables fill, to take from
   std::vector<Counter> counters;
+  std::vector<Kitchen> kitchens;  // the built sushi tables
   std::vector<Pile> piles;
   std::vector<Field> fields;  // every field of the scene, built or not
   std::vector<Card> cards;

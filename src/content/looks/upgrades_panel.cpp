@@ -184,23 +184,6 @@ UiText& Label(UiRect& rect, const std::string& text, float size, glm::vec4 color
   return label;
 }
 
-// What the lock asks for: the cards the requirements name, as the panel titles them.
-std::string LockHint(const UpgradeCardSettings& data, const UpgradesSettings& upgrades) {
-  std::vector<std::string> titles;
-  for (const auto& level : data.requirements) {
-    for (const UpgradeCardSettings::Requirement& requirement : level) {
-      const std::string& title = upgrades.Of(requirement.card).title;
-      if (std::find(titles.begin(), titles.end(), title) == titles.end()) titles.push_back(title);
-    }
-  }
-  if (titles.empty()) return "";
-  std::string hint = "Upgrade " + titles.front();
-  for (std::size_t i = 1; i < titles.size(); ++i) {
-    hint += (i + 1 == titles.size() ? " and " : ", ") + titles[i];
-  }
-  return hint + " first";
-}
-
 Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, const std::string& name,
                 const char* control, float y) {
   const UpgradeCardSettings& data = upgrades.Of(kind);
@@ -242,10 +225,11 @@ Card& BuildCard(UiRect& panel, const UpgradesSettings& upgrades, Kind kind, cons
   Label(
       ui::Rect(lock.gameObject(), name + " Lock Label", {0.5f, 0.5f}, {0, 45.0f}, {800.0f, 100.0f}),
       "Locked", 68.0f, ui::kWhiteInk);
-  // The cards it waits for until the first refresh names the very levels missing.
+  // The levels the lock waits for, in the card's own words (Card::MissingLevels), written once
+  // the requirements are wired and at every refresh.
   UiText& lockHint = Label(
       ui::Rect(lock.gameObject(), name + " Lock Hint", {0.5f, 0.5f}, {0, -55.0f}, {860.0f, 80.0f}),
-      LockHint(data, upgrades), 46.0f, kLockInk);
+      "", 46.0f, kLockInk);
   RefusalFlash& flash = object.AddComponent<RefusalFlash>();
   flash.rect = Handle<UiRect>(rect);
   flash.image = Handle<UiImage>(back);
@@ -330,6 +314,7 @@ UpgradeManager& BuildUpgradeCards(UiRect& panel, const UpgradesSettings& upgrade
   WireRequirements(speed, upgrades.speed, manager);
   WireRequirements(capacity, upgrades.capacity, manager);
   WireRequirements(dive, upgrades.dive, manager);
+  for (Card* card : {&speed, &capacity, &dive}) card->_lockHint->text = card->MissingLevels();
   return manager;
 }
 

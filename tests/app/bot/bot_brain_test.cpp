@@ -106,6 +106,14 @@ TEST(BotBrain, DoesWhatAPlayerDoesNext) {
          v.tutorialTarget = "Dear Field";
        },
        IntentKind::Walk, IntentJob::Pay, "Dear Field"},
+      {"drops its catch before it pays: the kitchen cuts while it pays",
+       [](BotView& v) {
+         v.balance = 200;
+         v.fields[0].available = true;
+         v.fields[0].remaining = 60;
+         v.hold = {&kBrainTunaFish};
+       },
+       IntentKind::Walk, IntentJob::Drop, "TunaDrop"},
       {"picks up money before it carries or dives",
        [](BotView& v) {
          v.piles = {{"Counter Money", {{3, 0, 3}, {1, 0, 1}}}};

@@ -60,8 +60,10 @@ std::vector<const PaymentField*> Fields(const Engine& engine) {
 class BotLevelRun : public ::testing::TestWithParam<std::uint64_t> {};
 
 // From a new game on the shipped level the bot buys every field and takes every card to its
-// maximum, without a stall, and its report shows how: the first purchase within a minute, dives
-// and catches, the money it earned paying for what it bought.
+// maximum, without a stall, and its report shows how: the first purchase within a minute, never
+// five minutes without a purchase or a card, the level complete in one to two hours, the income
+// of its last quarter four times that of the first ten minutes, no station idle for more than
+// two minutes, dives and catches, the money it earned paying for what it bought.
 TEST_P(BotLevelRun, PlaysTheShippedLevelFromANewGameToItsEnd) {
   const LevelData level = ShippedLevel();
   Application app;
@@ -98,6 +100,24 @@ TEST_P(BotLevelRun, PlaysTheShippedLevelFromANewGameToItsEnd) {
       std::min(report.purchases.front().t, report.cards.empty() ? 1e9 : report.cards.front().t);
   EXPECT_LE(firstPurchase, 60.0);
   EXPECT_LE(report.LongestWait(), 5.0 * 60.0);
+  // The level lasts one to two hours.
+  ASSERT_TRUE(report.completedAt.has_value());
+  EXPECT_GE(*report.completedAt, 60.0 * 60.0);
+  EXPECT_LE(*report.completedAt, 120.0 * 60.0);
+  // Counters, staff and fish kinds raise the income.
+  const double firstTen = report.IncomePerMinute(0.0, 10.0 * 60.0);
+  const double lastQuarter =
+      report.IncomePerMinute(*report.completedAt * 0.75, *report.completedAt);
+  EXPECT_GT(firstTen, 0.0);
+  EXPECT_GE(lastQuarter, 4.0 * firstTen);
+  // No station stands idle for more than two minutes once built; every kind of station is seen.
+  for (const char* kind : {"Drop", "Table", "Counter Sushi"}) {
+    EXPECT_TRUE(std::any_of(
+        report.longestIdle.begin(), report.longestIdle.end(),
+        [kind](const auto& entry) { return entry.first.find(kind) != std::string::npos; }))
+        << kind;
+  }
+  for (const auto& [station, idle] : report.longestIdle) EXPECT_LE(idle, 2.0 * 60.0) << station;
   EXPECT_GT(report.dives, 0);
   EXPECT_GE(report.fishCaught, report.dives);
   EXPECT_GT(report.moneyEarned, 0);
