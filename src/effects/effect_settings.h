@@ -28,17 +28,17 @@ struct EffectSettings {
     // The dark box behind a number, which keeps it readable on any floor.
     glm::vec4 boxColor{0.12f, 0.09f, 0.08f, 0.6f};
     // Reference pixels.
-    float fontSize = 44.0f;
+    float fontSize = 56.0f;
     // World units a number rises over its life.
-    float rise = 1.0f;
+    float rise = 1.5f;
     float seconds = 0.9f;
     // Money changing hands at the same place this soon after joins the number shown there.
-    float joinSeconds = 0.35f;
+    float joinSeconds = 0.45f;
     int pool = 8;
   };
 
   // On each money bundle the player picks up.
-  Particles sparkle{{1.0f, 0.95f, 0.5f, 1.0f}, 6, 0.14f, 0.45f, 0.6f, 0.45f, 8};
+  Particles sparkle{{1.0f, 0.95f, 0.5f, 1.0f}, 8, 0.2f, 0.6f, 0.7f, 0.5f, 8};
   // Where a payment field is bought, as its builds rise.
   Particles burst{{1.0f, 0.82f, 0.3f, 1.0f}, 16, 0.26f, 1.8f, 1.4f, 0.7f, 2};
   Numbers numbers;

@@ -46,12 +46,14 @@ void RisingNumbers::Awake() {
     GameObject& box = engine().CreateObject("Box", &root);
     UiRect& boxRect = box.AddComponent<UiRect>();
     boxRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    boxRect.setSizeDelta({0.0f, 0.0f});
     UiImage& back = box.AddComponent<UiImage>();
     back.color = settings.boxColor;
     back.isRaycastTarget = false;
     GameObject& digits = engine().CreateObject("Digits", &root);
     UiRect& digitsRect = digits.AddComponent<UiRect>();
     digitsRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    digitsRect.setSizeDelta({0.0f, 0.0f});
     UiText& label = digits.AddComponent<UiText>();
     label.fontSize = settings.fontSize;
     // Room for the longest number, so that showing one never grows the text.

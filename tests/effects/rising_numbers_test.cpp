@@ -93,7 +93,7 @@ TEST_F(RisingNumbersTest, MoneyAtTheSamePlaceWhileTheNumberIsYoungJoinsIt) {
   EXPECT_EQ(numbers->Showing(), 2);
   numbers->ShowAt({3, 0, 0}, 5);
   EXPECT_EQ(numbers->Showing(), 3);
-  StepSeconds(0.4);
+  StepSeconds(0.5);
   numbers->ShowAt({3, 0, 0}, 5);
   EXPECT_EQ(Last().text, "+5") << "too old to join";
   EXPECT_EQ(numbers->Showing(), 3) << "the pool of three: the oldest was taken";

@@ -89,7 +89,7 @@ void BuildLandScene(Engine& engine, const GameContent& content, const PlayerCont
   if (canvas == nullptr) return;
   BuildMoneyGoal(canvas->gameObject());
   BuildTutorial(engine, content.level(), canvas->gameObject(), rig.player->gameObject());
-  BuildLandEffects(canvas->gameObject(), content.level().effects, balance);
+  BuildLandEffects(engine, content.level().effects, balance);
 }
 
 }  // namespace sushi

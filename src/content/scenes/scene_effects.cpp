@@ -8,6 +8,7 @@
 #include "effects/rising_numbers.h"
 #include "effects/rolling_number.h"
 #include "platform/engine.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_text.h"
 #include "upgrades/card.h"
@@ -17,11 +18,15 @@ namespace sushi {
 
 namespace {
 
-// A sparkle plays a little above the bundle's cell, the "+N" from where the bundle lay; a
-// payment's "−N" rises from the payer's knees, below the price over the payer's head.
+// A sparkle plays a little above the bundle's cell and the "+N" rises from above it, clear of the
+// sparkle (the numbers are drawn over the world); a payment's "−N" rises beside the payer, who
+// stands on the field's centre, clear of the body and of the price over the payer's head.
 constexpr glm::vec3 kSparkleLift{0.0f, 0.15f, 0.0f};
-constexpr glm::vec3 kEarnLift{0.0f, 0.4f, 0.0f};
-constexpr glm::vec3 kPayLift{0.0f, 0.6f, 0.0f};
+constexpr glm::vec3 kEarnLift{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kPayLift{0.9f, 0.5f, 0.0f};
+// The numbers' own canvas: above the upgrades panel's (10), so that a card's price shows over
+// it, and below the reset's (20).
+constexpr int kNumbersCanvasOrder = 15;
 // A card's "−N" starts a little above the card's centre (screen rows count down), over its
 // price.
 constexpr float kCardNumberAbove = 0.25f;
@@ -104,11 +109,10 @@ void FollowCards(Engine& engine, const MoneyManager& balance, RisingNumbers& num
 
 }  // namespace
 
-void BuildLandEffects(GameObject& canvas, const EffectSettings& effects, MoneyManager& balance) {
-  Engine& engine = canvas.engine();
+void BuildLandEffects(Engine& engine, const EffectSettings& effects, MoneyManager& balance) {
   ParticleBursts& sparkles = MakeBursts(engine, kSparklesName, effects.sparkle);
   ParticleBursts& bursts = MakeBursts(engine, kBurstsName, effects.burst);
-  UiRect& layer = ui::Stretch(canvas, kRisingNumbersName);
+  Canvas& layer = ui::ScreenCanvas(engine, kRisingNumbersName, kNumbersCanvasOrder);
   RisingNumbers& numbers = layer.gameObject().AddComponent<RisingNumbers>();
   numbers.settings = effects.numbers;
 
