@@ -31,11 +31,11 @@ void ParticleBursts::Awake() {
       // A cube turned on its corner catches the light as a glint.
       look.mesh = MeshRenderer::Mesh::Box;
       look.color = settings.color;
+      look.visible = false;
       particle.transform().setLocalEulerAngles({45.0f, 45.0f * static_cast<float>(p), 45.0f});
       shot.particles.emplace_back(look);
     }
     shot.root = Handle<GameObject>(root);
-    root.SetActive(false);
   }
 }
 
@@ -50,7 +50,7 @@ void ParticleBursts::Play(glm::vec3 at) {
   shot.startedAt = engine().clock().time();
   root->transform().setPosition(at);
   Pose(shot, 0.0f);
-  root->SetActive(true);
+  Show(shot, true);
 }
 
 const std::vector<Handle<MeshRenderer>>& ParticleBursts::LastParticles() const {
@@ -98,7 +98,15 @@ void ParticleBursts::Pose(Shot& shot, float t) const {
 void ParticleBursts::Park(Shot& shot) {
   shot.isPlaying = false;
   --playing_;
-  if (GameObject* root = shot.root.get()) root->SetActive(false);
+  Show(shot, false);
+}
+
+// Hidden, not switched off: switching objects on and off walks and lists their trees, and a pool
+// that plays every frame would pay that every frame.
+void ParticleBursts::Show(Shot& shot, bool shown) {
+  for (const Handle<MeshRenderer>& particle : shot.particles) {
+    if (MeshRenderer* look = particle.get()) look->visible = shown;
+  }
 }
 
 }  // namespace sushi

@@ -13,8 +13,8 @@ class GameObject;
 class MeshRenderer;
 
 // A pool of particle effects of one look (a sparkle, a burst): `Play` sets one off at a point,
-// its particles fly out and up around it, shrink and fade, and it parks again. The pool is made
-// when the component wakes, `pool` effects of `count` particles each, so playing allocates
+// its particles fly out and up around it, shrink and fade, and it parks again, hidden. The pool is
+// made when the component wakes, `pool` effects of `count` particles each, so playing allocates
 // nothing; with every effect playing, one more restarts the oldest. Looks only: it reads the
 // game clock and nothing else of the game.
 class ParticleBursts : public Component {
@@ -43,6 +43,7 @@ class ParticleBursts : public Component {
 
   void Pose(Shot& shot, float t) const;
   void Park(Shot& shot);
+  static void Show(Shot& shot, bool shown);
 
   std::vector<Shot> shots_;
   // The shot the next Play takes: they start in turn, so it is always the oldest.

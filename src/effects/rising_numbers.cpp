@@ -62,7 +62,7 @@ void RisingNumbers::Awake() {
     number.rect = Handle<UiRect>(rect);
     number.group = Handle<UiGroup>(group);
     number.label = Handle<UiText>(label);
-    root.SetActive(false);
+    group.setAlpha(0.0f);
   }
 }
 
@@ -105,7 +105,6 @@ void RisingNumbers::Show(glm::vec3 at, bool isOnScreen, int amount) {
   number.startedAt = now;
   Write(number);
   Place(number, 0.0f);
-  if (GameObject* root = number.root.get()) root->SetActive(true);
 }
 
 void RisingNumbers::Write(Number& number) {
@@ -164,10 +163,12 @@ void RisingNumbers::Place(Number& number, float t) {
   if (UiGroup* group = number.group.get()) group->setAlpha(std::min(1.0f, 2.0f * (1.0f - t)));
 }
 
+// Hidden, not switched off: switching objects on and off walks and lists their trees, and a
+// stream of payments shows a number every few frames.
 void RisingNumbers::Park(Number& number) {
   number.isShowing = false;
   --showing_;
-  if (GameObject* root = number.root.get()) root->SetActive(false);
+  if (UiGroup* group = number.group.get()) group->setAlpha(0.0f);
 }
 
 }  // namespace sushi

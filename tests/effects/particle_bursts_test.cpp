@@ -27,9 +27,14 @@ class ParticleBurstsTest : public ::testing::Test {
   float Size(std::size_t particle) const {
     return bursts->LastParticles()[particle]->transform().localScale().x;
   }
-  int ShownRoots() const {
+  // Particles drawn, of every effect of the pool.
+  int ShownParticles() const {
     int shown = 0;
-    for (Transform* root : bursts->transform().children()) shown += root->gameObject().activeSelf();
+    for (Transform* root : bursts->transform().children()) {
+      for (Transform* particle : root->children()) {
+        shown += particle->gameObject().GetComponent<MeshRenderer>()->visible ? 1 : 0;
+      }
+    }
     return shown;
   }
 
@@ -39,8 +44,9 @@ class ParticleBurstsTest : public ::testing::Test {
 
 TEST_F(ParticleBurstsTest, TheParticlesFlyOutAndUpShrinkAndFadeAndTheEffectParks) {
   engine.Step();
-  EXPECT_EQ(ShownRoots(), 0) << "the pool waits out of sight";
+  EXPECT_EQ(ShownParticles(), 0) << "the pool waits out of sight";
   bursts->Play({2.0f, 0.0f, 3.0f});
+  EXPECT_EQ(ShownParticles(), 4);
   ASSERT_EQ(bursts->LastParticles().size(), 4u);
   EXPECT_EQ(bursts->LastParticles()[0]->gameObject().transform().parent()->position(),
             glm::vec3(2.0f, 0.0f, 3.0f));
@@ -60,7 +66,7 @@ TEST_F(ParticleBurstsTest, TheParticlesFlyOutAndUpShrinkAndFadeAndTheEffectParks
   EXPECT_EQ(bursts->Playing(), 1);
   StepSeconds(0.15);
   EXPECT_EQ(bursts->Playing(), 0);
-  EXPECT_EQ(ShownRoots(), 0) << "parked after its time";
+  EXPECT_EQ(ShownParticles(), 0) << "parked after its time";
 }
 
 TEST_F(ParticleBurstsTest, OneMoreThanThePoolRestartsTheOldest) {
