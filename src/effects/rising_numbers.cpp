@@ -29,8 +29,15 @@ constexpr float kBoxHeight = 1.3f;
 }  // namespace
 
 std::string RisingNumbers::TextOf(int amount) {
-  const long long magnitude = std::llabs(static_cast<long long>(amount));
-  return fmt::format("{0}{1}", amount < 0 ? kMinus : "+", magnitude);
+  std::string text;
+  WriteText(amount, text);
+  return text;
+}
+
+void RisingNumbers::WriteText(int amount, std::string& text) {
+  text.clear();
+  fmt::format_to(std::back_inserter(text), "{0}{1}", amount < 0 ? kMinus : "+",
+                 std::llabs(static_cast<long long>(amount)));
 }
 
 void RisingNumbers::Awake() {
@@ -110,9 +117,7 @@ void RisingNumbers::Show(glm::vec3 at, bool isOnScreen, int amount) {
 void RisingNumbers::Write(Number& number) {
   UiText* label = number.label.get();
   if (label == nullptr) return;
-  label->text.clear();
-  fmt::format_to(std::back_inserter(label->text), "{0}{1}", number.amount < 0 ? kMinus : "+",
-                 std::llabs(static_cast<long long>(number.amount)));
+  WriteText(number.amount, label->text);
   label->color = number.amount < 0 ? settings.payColor : settings.earnColor;
   // The minus takes three bytes for one sign.
   const std::size_t signs = number.amount < 0 ? label->text.size() - 2 : label->text.size();

@@ -36,8 +36,9 @@ class RisingNumbers : public Component {
   // The same from the point `at` of the screen, in the canvas's pixels.
   void ShowOnScreen(glm::vec2 at, int amount);
 
-  // "+N" or "−N".
+  // "+N" or "−N"; WriteText writes it over `text`, in the room `text` has.
   static std::string TextOf(int amount);
+  static void WriteText(int amount, std::string& text);
 
   // The numbers showing now, and the label of the one shown or joined last (empty when none);
   // for tests.
