@@ -29,7 +29,7 @@ const std::vector<std::string> kPlatform = {"platform",         "platform/store"
 // and main() above them: a folder includes only folders of earlier tiers (and the engine), so no
 // two of them include each other. The exceptions below are the only includes against it.
 const std::vector<std::vector<std::string>> kOrder = {
-    {"core"},
+    {"core", "effects"},
     {"actors"},
     {"fishing", "economy"},
     {"logistics", "upgrades", "tutorial"},
@@ -39,9 +39,9 @@ const std::vector<std::vector<std::string>> kOrder = {
     {"app"},
 };
 // The game, by subsystem.
-const std::vector<std::string> kGame = {"core",       "actors",   "fishing",  "economy",
-                                        "logistics",  "upgrades", "tutorial", "interaction",
-                                        "restaurant", "staff"};
+const std::vector<std::string> kGame = {"core",        "effects",    "actors",   "fishing",
+                                        "economy",     "logistics",  "upgrades", "tutorial",
+                                        "interaction", "restaurant", "staff"};
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> groups) {
   std::vector<std::string> all;
@@ -83,6 +83,9 @@ const std::vector<LayerRule>& Rules() {
       // The hub only names the types of the scene's player, balance and customer flow and is handed
       // them (the player hands itself over), so core includes none of them.
       {"core", kPlatform},
+      // The effects are looks only: they build on the engine alone, and the level's side wires
+      // them to the signals of the game they show, so no subsystem includes them.
+      {"effects", kPlatform},
       // Units and the player read the game instance and the hub.
       {"actors", Join({kPlatform, {"core"}})},
       // The fisher rides the diving player; the hold's icons set off from the player.

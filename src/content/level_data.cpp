@@ -329,6 +329,7 @@ const Fields<LevelData> kLevelFields = {
     field::Custom<LevelData>("sounds", [](JsonReader& r, const Json& v, const std::string& at,
                                           LevelData& level) { ReadSounds(r, v, at, level.sounds); })
         .Holds(SoundFields()),
+    field::Record("effects", &LevelData::effects, EffectFields()),
 };
 
 }  // namespace

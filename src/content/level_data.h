@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "content/level/customer_section.h"
+#include "content/level/effects_section.h"
 #include "content/level/layout.h"
 #include "content/level/level_kinds.h"
 #include "content/level/model.h"
@@ -79,6 +80,8 @@ class LevelData {
   Layout layout;
   // The game's sounds by name, synthesised at start.
   std::vector<NamedSound> sounds;
+  // The looks of the effects played where things happen.
+  EffectSettings effects;
 
   // What the game can play with but the designer should know, one line each in the reader's
   // form; the game writes them to its log at start.

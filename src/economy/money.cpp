@@ -40,6 +40,7 @@ void Money::PickUp(GameObject& by) {
   if (balance == nullptr) return;
   balance->Transfer(nullptr, transform().position(), by.transform().position() + kPickupAbovePlayer,
                     &by, kPickupSeconds, balance->stackCash);
+  balance->onMoneyAt.Invoke(balance->stackCash, transform().position());
   MoneyStack* pile = stack.get();
   if (pile != nullptr) pile->Remove(*this);
   engine().audio().Play("money");

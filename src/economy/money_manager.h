@@ -43,6 +43,10 @@ class MoneyManager : public Component {
   bool sizeTween = false;
   // Told the new balance after every `Add`: the money goal banner refreshes here.
   CallbackList<int> onMoneyChange;
+  // Told where money changes hands, for the looks that show it there: what a picked-up bundle
+  // gives (positive) at the bundle, and what a payment takes (negative) at its field. The balance
+  // itself changes only through `Add` and `Transfer`, as before.
+  CallbackList<int, glm::vec3> onMoneyAt;
 
   // Changes the balance by `amount` (negative to spend) within 0..99999, shows it, stores it and
   // tells `onMoneyChange`. A spend beyond the balance leaves 0.

@@ -176,6 +176,7 @@ void PaymentField::Pay(int amount) {
   const GameManager* hub = GameManager::Singleton.get();
   MoneyManager* balance = hub != nullptr ? hub->money.get() : nullptr;
   if (balance != nullptr) balance->Add(-amount);
+  if (balance != nullptr && amount > 0) balance->onMoneyAt.Invoke(-amount, transform().position());
   setPaidCash(_pc + amount);
   if (_pc >= cost) {
     Purchase(false);

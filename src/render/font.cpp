@@ -22,7 +22,7 @@ std::vector<char32_t> BakedCodepoints() {
   std::vector<char32_t> codepoints;
   for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
   for (char32_t c = 160; c < 256; ++c) codepoints.push_back(c);
-  for (char32_t c : {U'€', U'…', U'→', U'←', U'↑', U'↓', U'★', U'✓', U'✔', U'♥', U'•'}) {
+  for (char32_t c : {U'€', U'…', U'→', U'←', U'↑', U'↓', U'★', U'✓', U'✔', U'♥', U'•', U'−'}) {
     codepoints.push_back(c);
   }
   return codepoints;

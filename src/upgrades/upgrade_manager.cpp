@@ -166,6 +166,7 @@ void UpgradeManager::Purchase(Kind kind) {
   const int price = card->cost();
   // Affordable() found the balance, so the hub holds one.
   GameManager::Singleton->money->Add(-price);
+  onUpgrade.Invoke(kind, price);
   engine().audio().Play("card");
   if (CustomButton* effect = card->customButton()) {
     effect->SpecialTween();

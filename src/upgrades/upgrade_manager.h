@@ -36,6 +36,9 @@ class UpgradeManager : public Component {
   glm::ivec2 capacityCost{0, 0};
   glm::ivec2 diveCost{0, 0};
 
+  // Told the kind and the price of every purchase, once the price is taken.
+  CallbackList<Kind, int> onUpgrade;
+
   // Refreshes the three cards from the catcher, then the fish counter's capacity.
   void Upd();
   // Buys the next level of one card if it is affordable; nothing happens otherwise.

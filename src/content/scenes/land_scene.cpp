@@ -10,6 +10,7 @@
 #include "content/looks/ui_builder.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/player_rig.h"
+#include "content/scenes/scene_effects.h"
 #include "content/scenes/scene_ground.h"
 #include "content/scenes/tutorial_content.h"
 #include "core/game_manager.h"
@@ -74,7 +75,7 @@ void BuildLandScene(Engine& engine, const GameContent& content, const PlayerCont
   // Before the stations: the money piles and payment fields find the balance through the hub.
   GameManager* hub = engine.FindObjectOfType<GameManager>();
   Canvas* canvas = hub != nullptr ? hub->canvas.get() : nullptr;
-  BuildMoneyBalance(
+  MoneyManager& balance = BuildMoneyBalance(
       canvas != nullptr ? canvas->gameObject() : ui::ScreenCanvas(engine, "Canvas").gameObject(),
       content.level().money);
   // The walkable floor is made for the player's radius, which the level keeps equal to the
@@ -88,6 +89,7 @@ void BuildLandScene(Engine& engine, const GameContent& content, const PlayerCont
   if (canvas == nullptr) return;
   BuildMoneyGoal(canvas->gameObject());
   BuildTutorial(engine, content.level(), canvas->gameObject(), rig.player->gameObject());
+  BuildLandEffects(engine, content.level().effects, balance);
 }
 
 }  // namespace sushi
