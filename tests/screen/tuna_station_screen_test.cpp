@@ -38,12 +38,12 @@ constexpr const char* kTunaField = "Second Counter Field";
 bool IsTunaChefWhite(glm::vec3 c) {
   return c.r > 0.7f && c.g > 0.7f && c.b > 0.65f && c.r - c.b < 0.12f;
 }
-// A tuna's blue-grey skin, lit or in shade: the hue is what is compared (the chef's apron is a
-// deeper blue).
-bool IsTunaSkin(glm::vec3 c) {
+// A tuna's skin, lit or in shade: the hue of `skin` (the level's tuna, whose icon wears its
+// model's colour) is what is compared, so the chef's apron and jacket do not count.
+bool IsTunaSkin(glm::vec3 c, glm::vec3 skin) {
   const float length = glm::length(c);
   if (length < 0.2f) return false;
-  return glm::length(c / length - glm::normalize(glm::vec3(0.42f, 0.56f, 0.75f))) < 0.05f;
+  return glm::length(c / length - glm::normalize(skin)) < 0.05f;
 }
 
 struct TunaView {
@@ -128,6 +128,8 @@ TEST_P(TunaStationScreen, TheTunaStationStandsInTheKitchenOnceItsFieldIsBought) 
     EXPECT_EQ(Find(name)->activeInHierarchy(), bought) << name;
   }
   SushiTable& table = Station<SushiTable>("TunaTable");
+  const glm::vec3 skin(level.kinds.FindProduct("tuna")->icon.color);
+  const auto isTunaSkin = [skin](glm::vec3 c) { return IsTunaSkin(c, skin); };
   const glm::ivec2 chef = OnScreen(
       table.cheff.get()->gameObject().transform().position() + glm::vec3(0, 1.0f, 0), picture);
   const glm::ivec2 fish =
@@ -148,10 +150,10 @@ TEST_P(TunaStationScreen, TheTunaStationStandsInTheKitchenOnceItsFieldIsBought) 
   if (bought) {
     EXPECT_TRUE(table.state()) << "tuna on the drop-off and room on the output";
     EXPECT_GT(picture.CountNear(chef, 25, IsTunaChefWhite), 150) << "the chef in white";
-    EXPECT_GT(picture.CountNear(fish, 20, IsTunaSkin), 60) << "tuna on the worktop";
+    EXPECT_GT(picture.CountNear(fish, 20, isTunaSkin), 60) << "tuna on the worktop";
   } else {
     EXPECT_LT(picture.CountNear(chef, 25, IsTunaChefWhite), 10) << "no chef before the purchase";
-    EXPECT_LT(picture.CountNear(fish, 20, IsTunaSkin), 10);
+    EXPECT_LT(picture.CountNear(fish, 20, isTunaSkin), 10);
   }
 }
 
