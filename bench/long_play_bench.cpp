@@ -1,9 +1,9 @@
 // Ten simulated hours of bot play on the shipped level from a new game, as a player who keeps
 // the game for weeks would: the bot buys everything, then plays on (collecting, cutting,
 // serving). Reports the wall time, the process's peak memory and its resident memory at hour 1
-// and at hour 10, and whether an invariant broke. Targets: at most 60 s of wall time on one core
-// in Release, resident memory flat from hour 1 to hour 10 within 1 MB. The checked run shows what
-// the invariant checks cost on top.
+// and at hours 2 and 10, and whether an invariant broke. Targets: at most 60 s of wall time on one
+// core in Release, resident memory flat from hour 1 to hour 10 within 1 MB. The checked run shows
+// what the invariant checks cost on top.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -58,6 +58,7 @@ void TenHoursOfBotPlay(benchmark::State& state) {
   }
   double wall = 0.0;
   double hourOne = 0.0;
+  double hourTwo = 0.0;
   double hourTen = 0.0;
   for (auto _ : state) {
     Application app;
@@ -81,6 +82,7 @@ void TenHoursOfBotPlay(benchmark::State& state) {
     for (int h = 1; h <= static_cast<int>(kLongPlayHours) && !bot.stalled(); ++h) {
       for (std::int64_t i = 0; i < hour; ++i) app.Step();
       if (h == 1) hourOne = ResidentMegabytes();
+      if (h == 2) hourTwo = ResidentMegabytes();
       hourTen = ResidentMegabytes();
       if (checker && checker->broken()) break;
     }
@@ -96,6 +98,9 @@ void TenHoursOfBotPlay(benchmark::State& state) {
   state.counters["rss_h1_MB"] = hourOne;
   state.counters["rss_h10_MB"] = hourTen;
   state.counters["rss_growth_MB"] = hourTen - hourOne;
+  // The level completes a few minutes past the first hour: from the second on, nothing is built.
+  state.counters["rss_h2_MB"] = hourTwo;
+  state.counters["rss_growth_from_h2_MB"] = hourTen - hourTwo;
 }
 BENCHMARK(TenHoursOfBotPlay)
     ->ArgName("checked")
