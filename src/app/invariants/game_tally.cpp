@@ -1,5 +1,7 @@
 #include "app/invariants/game_tally.h"
 
+#include <algorithm>
+
 #include "core/game_manager.h"
 #include "core/instance.h"
 #include "economy/money_manager.h"
@@ -51,9 +53,16 @@ void ForEachTallied(const std::vector<Handle<T>>& kept, F each) {
 
 }  // namespace
 
-void TallySight::Refresh(const Engine& engine, int activation) {
-  if (engine.objects().size() == objects_ && activation == activation_) return;
-  objects_ = engine.objects().size();
+void TallySight::Refresh(Engine& engine, int activation) {
+  // The stations, piles and carriers are built with their scene (a purchase shows what is
+  // already there), so a look at each new scene, and whenever a scene holds more objects than
+  // on any visit before, finds them all; what comes and goes below that high is customers,
+  // bundles, fish and flights. A look on every change of the count would cost more than the
+  // frame it checks.
+  const std::size_t count = engine.objects().size();
+  std::size_t& highest = highest_[engine.scenes().activeName()];
+  if (activation == activation_ && count <= highest) return;
+  highest = std::max(highest, count);
   activation_ = activation;
   fields.clear();
   piles.clear();

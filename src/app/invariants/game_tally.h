@@ -23,8 +23,9 @@ class UpgradeManager;
 // frame would cost more than the frame.
 class TallySight {
  public:
-  // Finds the components again when `engine`'s objects have changed.
-  void Refresh(const Engine& engine, int activation);
+  // Finds the components again in a new scene, or when the scene holds more objects than on any
+  // visit before.
+  void Refresh(Engine& engine, int activation);
 
   std::vector<Handle<PaymentField>> fields;
   std::vector<Handle<MoneyStack>> piles;
@@ -35,7 +36,8 @@ class TallySight {
   Handle<TutorialManager> tutorial;
 
  private:
-  std::size_t objects_ = 0;
+  // The most objects each scene has held, by name.
+  std::map<std::string, std::size_t> highest_;
   int activation_ = -1;
 };
 
