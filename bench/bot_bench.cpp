@@ -5,7 +5,6 @@
 // at most 5 s of wall time on one core in Release.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,10 +13,10 @@
 #include "app/application.h"
 #include "app/bot/bot.h"
 #include "content/level_data.h"
+#include "new_game.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/ui/ui_button.h"
-#include "shipped_level.h"
 
 namespace sushi {
 namespace {
@@ -25,33 +24,16 @@ namespace {
 // Longer than the bot needs: the run ends when the level is complete.
 constexpr double kMostBotSeconds = 4.0 * 60.0 * 60.0;
 
-// The peak resident memory of the process so far, in megabytes.
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts in kilobytes
-}
-
 void BotPlaysTheShippedLevel(benchmark::State& state) {
   LevelData level;
-  std::string error;
-  if (!LoadLevelData(ShippedLevelPath().string(), level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadShippedLevel(state, level)) return;
   double simulated = 0.0;
   double wall = 0.0;
   bool complete = true;
   for (auto _ : state) {
     Application app;
-    AppSettings settings;
-    settings.memoryStore = true;
-    if (!app.Start(settings, Scenario(), level, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    app.engine().log().SetEchoToStderr(false);
-    Bot bot(ClickControl, settings.seed);
+    if (!StartNewGame(state, app, level)) return;
+    Bot bot(ClickControl, kBenchSeed);
     bot.Attach(app.engine());
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t steps = FrameClock::StepsIn(kMostBotSeconds);

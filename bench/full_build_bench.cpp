@@ -20,12 +20,12 @@
 #include "core/product_object.h"
 #include "logistics/stack.h"
 #include "logistics/sushi_table.h"
+#include "new_game.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/scenes.h"
 #include "platform/ui/ui_button.h"
 #include "restaurant/service.h"
-#include "shipped_level.h"
 #include "staff/helper.h"
 
 namespace sushi {
@@ -64,22 +64,12 @@ void StockTheStations(Engine& engine) {
 
 void LandFrameAtTheCompleteLevelsFullBuild(benchmark::State& state) {
   LevelData level;
-  std::string error;
-  if (!LoadLevelData(ShippedLevelPath().string(), level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadShippedLevel(state, level)) return;
   Application app;
-  AppSettings settings;
-  settings.memoryStore = true;
-  if (!app.Start(settings, Scenario(), level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!StartNewGame(state, app, level)) return;
   Engine& engine = app.engine();
-  engine.log().SetEchoToStderr(false);
   {
-    Bot bot(ClickControl, settings.seed);
+    Bot bot(ClickControl, kBenchSeed);
     bot.Attach(engine);
     const std::int64_t steps = FrameClock::StepsIn(kFullBuildBotSeconds);
     for (std::int64_t i = 0; i < steps && !bot.IsDone(); ++i) app.Step();

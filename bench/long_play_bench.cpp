@@ -6,7 +6,6 @@
 // what the invariant checks cost on top.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,22 +18,16 @@
 #include "app/bot/bot.h"
 #include "app/invariants/invariant_checker.h"
 #include "content/level_data.h"
+#include "new_game.h"
 #include "platform/engine.h"
 #include "platform/frame_clock.h"
 #include "platform/ui/ui_button.h"
-#include "shipped_level.h"
 
 namespace sushi {
 namespace {
 
 constexpr double kLongPlayHours = 10.0;
 constexpr double kLongPlaySecondsPerHour = 60.0 * 60.0;
-
-double LongPlayPeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts in kilobytes
-}
 
 // The resident memory of the process now, in megabytes.
 double ResidentMegabytes() {
@@ -51,25 +44,15 @@ double ResidentMegabytes() {
 void TenHoursOfBotPlay(benchmark::State& state) {
   const bool checked = state.range(0) != 0;
   LevelData level;
-  std::string error;
-  if (!LoadLevelData(ShippedLevelPath().string(), level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadShippedLevel(state, level)) return;
   double wall = 0.0;
   double hourOne = 0.0;
   double hourTwo = 0.0;
   double hourTen = 0.0;
   for (auto _ : state) {
     Application app;
-    AppSettings settings;
-    settings.memoryStore = true;
-    if (!app.Start(settings, Scenario(), level, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    app.engine().log().SetEchoToStderr(false);
-    Bot bot(ClickControl, settings.seed);
+    if (!StartNewGame(state, app, level)) return;
+    Bot bot(ClickControl, kBenchSeed);
     bot.PlayOn();
     bot.Attach(app.engine());
     std::unique_ptr<InvariantChecker> checker;
@@ -94,7 +77,7 @@ void TenHoursOfBotPlay(benchmark::State& state) {
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["wall_s"] = wall / runs;
-  state.counters["peak_MB"] = LongPlayPeakMegabytes();
+  state.counters["peak_MB"] = PeakMegabytes();
   state.counters["rss_h1_MB"] = hourOne;
   state.counters["rss_h10_MB"] = hourTen;
   state.counters["rss_growth_MB"] = hourTen - hourOne;
