@@ -16,14 +16,6 @@ namespace sushi {
 // The seed of every benchmark's game and bot.
 constexpr std::uint64_t kBenchSeed = 1;
 
-// Reads the shipped level; on failure the benchmark is skipped with the reader's message.
-inline bool LoadShippedLevel(benchmark::State& state, LevelData& level) {
-  std::string error;
-  if (LoadLevelData(ShippedLevelPath().string(), level, error)) return true;
-  state.SkipWithError(error.c_str());
-  return false;
-}
-
 // Starts a new game of `level` on a save kept in memory, its log quiet; on failure the benchmark
 // is skipped with the reason.
 inline bool StartNewGame(benchmark::State& state, Application& app, const LevelData& level) {

@@ -77,12 +77,8 @@ void LookDownOnTheRoom(Engine& engine) {
 }
 
 void BM_DrawFullBuild(benchmark::State& state) {
-  std::string error;
   LevelData level;
-  if (!LoadLevelData(ShippedLevelPath().string(), level, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!LoadShippedLevel(state, level)) return;
   // No multisampling, as the game runs on a software rasteriser.
   std::unique_ptr<DrawingWindow> drawing = DrawingWindow::Open(state, 0);
   if (!drawing) return;
