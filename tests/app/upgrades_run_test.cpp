@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/edited_level.h"
 #include "support/run_process.h"
 #include "support/scenario_run.h"
 
@@ -43,9 +44,23 @@ TEST_F(UpgradesRun, TheCardsArePressableByNameOnlyWhileThePanelIsOpen) {
   EXPECT_THAT(refused[1], HasSubstr("Scenario press at 2.5s: no control named \"UpgradeDive\""));
 }
 
-// The shipped prices: speed 100 to 3000 over ten levels, dive 500 to 3000 over three, the dive
-// card open once speed and capacity reach level 2.
+// The price of a card's next level from the shipped level's own figures: `first + (last - first)
+// * level / levels`, cut toward zero.
+int ShippedCardPrice(const std::string& card, int level, const char* levelsKey) {
+  const nlohmann::json shipped = nlohmann::json::parse(testing::ShippedLevelText());
+  const nlohmann::json& cost = shipped["upgrades"][card]["cost"];
+  const int levels = shipped["instance"]["catcher"][levelsKey].get<int>();
+  const int first = cost[0].get<int>();
+  return first + (cost[1].get<int>() - first) * level / levels;
+}
+
+// With speed and capacity at the dive card's first lock (stored level 2), the shipped prices of
+// speed's next level and of the first dive level are taken from the balance in turn.
 TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePublisher) {
+  const int speedPrice = ShippedCardPrice("speed", 2, "speedMax");
+  const int divePrice = ShippedCardPrice("dive", 0, "diveMax");
+  const int afterSpeed = 5000 - speedPrice;
+  const int afterDive = afterSpeed - divePrice;
   const auto events = Run(R"({ "store": { "money": 5000, "speed_level": 2, "capacity_level": 2 },
       "input": [ { "at": 1.0, "press": "OpenUpgrades" }, { "at": 1.5, "press": "UpgradeSpeed" },
                  { "at": 1.7, "press": "UpgradeDive" } ] })",
@@ -68,13 +83,13 @@ TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePub
       R"({"ev":"store.set","key":"speed_level","value":3})",
       R"({"ev":"store.set","key":"capacity_level","value":2})",
       R"({"ev":"store.set","key":"dive_level","value":0})",
-      R"({"ev":"store.set","key":"money","value":4320})",
-      R"({"cost":680,"ev":"upgrade","kind":"speed","level":3})",
+      R"({"ev":"store.set","key":"money","value":)" + std::to_string(afterSpeed) + "}",
+      R"({"cost":)" + std::to_string(speedPrice) + R"(,"ev":"upgrade","kind":"speed","level":3})",
       R"({"ev":"store.set","key":"speed_level","value":3})",
       R"({"ev":"store.set","key":"capacity_level","value":2})",
       R"({"ev":"store.set","key":"dive_level","value":1})",
-      R"({"ev":"store.set","key":"money","value":3820})",
-      R"({"cost":500,"ev":"upgrade","kind":"dive","level":1})",
+      R"({"ev":"store.set","key":"money","value":)" + std::to_string(afterDive) + "}",
+      R"({"cost":)" + std::to_string(divePrice) + R"(,"ev":"upgrade","kind":"dive","level":1})",
       R"({"ev":"log","kind":"info","text":"finish"})",
       R"({"complete":true,"ev":"sdk.finished","score":0})",
       R"({"ev":"sdk.started","level":1})",
@@ -84,7 +99,8 @@ TEST_F(UpgradesRun, BuyingSpeedAndDiveTakesThePricesSavesTheLevelsAndTellsThePub
 }
 
 // Every press the open panel takes sinks its card; only the one that buys bounces it. With 150
-// the first speed level (100) is bought, the second (290) is not, and the dive card is locked.
+// the first speed level (100) is bought, the second (dearer than the 50 left) is not, and the
+// dive card is locked.
 TEST_F(UpgradesRun, EveryPressSinksItsCardAndOnlyAPurchaseBouncesIt) {
   const auto events = Run(R"({ "store": { "money": 150 },
       "input": [ { "at": 0.5, "press": "UpgradeSpeed" }, { "at": 1.0, "press": "OpenUpgrades" },

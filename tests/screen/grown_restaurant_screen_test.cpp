@@ -7,6 +7,8 @@
 #include "content/kinds/logistics.h"
 #include "content/kinds/staff.h"
 #include "content/level/layout.h"
+#include "economy/money.h"
+#include "economy/money_stack.h"
 #include "logistics/stack.h"
 #include "platform/camera/camera.h"
 #include "platform/camera/camera_rig.h"
@@ -55,8 +57,15 @@ class GrownRestaurantScreen : protected testing::ShippedGame, public testing::Sc
     }
   }
 
-  // Turns the follow camera off and looks down on the room from above its middle.
+  // Turns the follow camera off and looks down on the room from above its middle. The money piles
+  // are hidden: a minute of pay with no one to pick it up stacks them tall enough to hide a helper
+  // standing behind one, wherever the helper happens to be at the shot.
   void LookDownOnTheRoom() {
+    for (MoneyStack* pile : engine.FindObjectsOfType<MoneyStack>()) {
+      for (const Handle<Money>& bundle : pile->list) {
+        if (Money* money = bundle.get()) money->gameObject().SetActive(false);
+      }
+    }
     for (CameraRig* rig : engine.FindObjectsOfType<CameraRig>()) rig->setEnabled(false);
     for (FollowCamera* follow : engine.FindObjectsOfType<FollowCamera>()) follow->setEnabled(false);
     for (GameCamera* game : engine.FindObjectsOfType<GameCamera>()) game->setEnabled(false);
