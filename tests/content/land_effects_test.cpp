@@ -52,21 +52,8 @@ class LandEffects : public testing::GameTest {
   }
   MoneyManager& Balance() const { return *GameManager::Singleton->money; }
   const std::string& Shown() const { return Balance().moneyText->text; }
-  Player& ThePlayer() const { return *GameManager::Singleton->player; }
   MoneyStack& Pile() const { return Named<MoneyStack>("Counter Money"); }
 
-  // Walks the player straight to `target` and stands still there.
-  void WalkTo(glm::vec3 target) {
-    for (int frame = 0; frame < 600; ++frame) {
-      const glm::vec3 to = target - ThePlayer().transform().position();
-      const glm::vec2 flat{to.x, to.z};
-      if (glm::length(flat) < 0.15f) break;
-      engine->input().SetStickOverride(true, glm::normalize(flat));
-      engine->Step();
-    }
-    engine->input().SetStickOverride(true, {0.0f, 0.0f});
-    for (int frame = 0; frame < 120 && ThePlayer().move; ++frame) engine->Step();
-  }
   // Steps until `done`, at most `seconds`; whether it came.
   template <class Done>
   bool StepUntilIt(Done done, double seconds) {

@@ -53,21 +53,7 @@ class ShippedMoney : public testing::GameTest {
   PaymentField& Field(const std::string& name) const {
     return *Find(name)->GetComponent<PaymentField>();
   }
-  Player& ThePlayer() const { return *GameManager::Singleton->player; }
   MoneyManager& Balance() const { return *GameManager::Singleton->money; }
-
-  // Walks the player straight to `target` and stands still there.
-  void WalkTo(glm::vec3 target) {
-    for (int frame = 0; frame < 600; ++frame) {
-      const glm::vec3 to = target - ThePlayer().transform().position();
-      const glm::vec2 flat{to.x, to.z};
-      if (glm::length(flat) < 0.15f) break;
-      engine->input().SetStickOverride(true, glm::normalize(flat));
-      engine->Step();
-    }
-    engine->input().SetStickOverride(true, {0.0f, 0.0f});
-    for (int frame = 0; frame < 120 && ThePlayer().move; ++frame) engine->Step();
-  }
 
   // Steps until the field is bought; false when it is not within `seconds`.
   bool StepUntilBought(PaymentField& field, double seconds) {

@@ -52,7 +52,6 @@ class ShippedTuna : public testing::GameTest {
     if (station == nullptr) throw std::runtime_error("no station " + name);
     return *station;
   }
-  Player& ThePlayer() const { return *GameManager::Singleton->player; }
   const FishObject& Fish(const std::string& name) const { return *level.kinds.FindFish(name); }
   const ProductObject* Product(const std::string& name) const {
     return level.kinds.FindProduct(name);

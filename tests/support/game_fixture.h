@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "actors/player.h"
 #include "content/level_data.h"
 #include "content/scenes/game_content.h"
 #include "content/scenes/scene_registry.h"
+#include "core/game_manager.h"
 #include "platform/recording_publisher.h"
 #include "platform/scenes.h"
 #include "platform/store/memory_store.h"
@@ -46,6 +50,20 @@ class GameTest : public ::testing::Test {
   }
   void StepSeconds(double seconds) {
     StepFrames(static_cast<int>(std::llround(seconds / Engine::kFixedStep)));
+  }
+  // The land scene's player, once the scene has started.
+  Player& ThePlayer() const { return *GameManager::Singleton->player; }
+  // Walks the player straight to `target` with the stick and stands still there.
+  void WalkTo(glm::vec3 target) {
+    for (int frame = 0; frame < 600; ++frame) {
+      const glm::vec3 to = target - ThePlayer().transform().position();
+      const glm::vec2 flat{to.x, to.z};
+      if (glm::length(flat) < 0.15f) break;
+      engine->input().SetStickOverride(true, glm::normalize(flat));
+      engine->Step();
+    }
+    engine->input().SetStickOverride(true, {0.0f, 0.0f});
+    for (int frame = 0; frame < 120 && ThePlayer().move; ++frame) engine->Step();
   }
   // Steps until the game clock reaches `time` (the frame at that time included).
   void StepUntil(double time) {
